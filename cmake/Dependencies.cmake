@@ -1,0 +1,24 @@
+# Every library comes from the system's packages (scripts/bootstrap installs them).
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Fontconfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
+pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
+pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+
+# Only the engine sees these; game code reaches them through engine headers.
+add_library(ruvelta_thirdparty INTERFACE)
+target_include_directories(ruvelta_thirdparty INTERFACE ${BULLET_INCLUDE_DIRS} /usr/include/stb)
+target_link_libraries(ruvelta_thirdparty INTERFACE
+    SDL2::SDL2 ${BULLET_LIBRARIES} Freetype::Freetype Fontconfig::Fontconfig Threads::Threads
+    PkgConfig::FFMPEG PkgConfig::TAGLIB PkgConfig::KISSFFT PkgConfig::EPOXY PkgConfig::EGL
+    CLI11::CLI11)
