@@ -1,0 +1,20 @@
+#include "engine/core/Assert.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+AssertHandler gHandler;
+}
+
+void setAssertHandler(AssertHandler handler) { gHandler = std::move(handler); }
+
+void assertFailed(const char* expr, const std::string& message, const char* file, int line) {
+    if (gHandler) gHandler(expr, message, file, line);
+    std::fprintf(stderr, "assertion failed: %s (%s) at %s:%d\n", expr, message.c_str(), file, line);
+    std::abort();
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+std::atomic<bool> gEnabled{true};
+std::mutex gSinkMutex;
+Log::Sink gSink;
+}  // namespace
+
+void Log::setEnabled(bool enabled) { gEnabled = enabled; }
+
+bool Log::enabled() { return gEnabled; }
+
+void Log::setSink(Sink sink) {
+    std::lock_guard lock(gSinkMutex);
+    gSink = std::move(sink);
+}
+
+void Log::write(Level level, const std::string& line) {
+    if (!gEnabled) return;
+    // Worker threads (decoding, loading) log too.
+    std::lock_guard lock(gSinkMutex);
+    if (gSink) {
+        gSink(level, line);
+        return;
+    }
+    std::fprintf(stderr, "%s%s\n", level == Level::Warning ? "warning: " : "", line.c_str());
+}
+
+}  // namespace engine
