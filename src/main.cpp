@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "frontend/Launcher.h"
+
+int main(int argc, char** argv) { return game::Launcher().run(argc, argv); }

@@ -1,0 +1,71 @@
+#include "engine/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace engine {
+
+struct CommandLine::Impl {
+    std::unique_ptr<CLI::App> owned;
+    CLI::App* app = nullptr;
+};
+
+CommandLine::CommandLine(std::string name, std::string description, std::string version)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->owned = std::make_unique<CLI::App>(std::move(description), std::move(name));
+    impl_->app = impl_->owned.get();
+    impl_->app->set_version_flag("--version", std::move(version));
+}
+
+CommandLine::CommandLine(void* app) : impl_(std::make_unique<Impl>()) {
+    impl_->app = static_cast<CLI::App*>(app);
+}
+
+CommandLine::~CommandLine() = default;
+
+void CommandLine::flag(const std::string& names, bool& target, const std::string& help) {
+    impl_->app->add_flag(names, target, help);
+}
+
+void CommandLine::option(const std::string& names, int& target, const std::string& help) {
+    impl_->app->add_option(names, target, help);
+}
+
+void CommandLine::option(const std::string& names, std::uint64_t& target, const std::string& help) {
+    impl_->app->add_option(names, target, help);
+}
+
+void CommandLine::option(const std::string& names, float& target, const std::string& help) {
+    impl_->app->add_option(names, target, help);
+}
+
+void CommandLine::option(const std::string& names, std::string& target, const std::string& help) {
+    impl_->app->add_option(names, target, help);
+}
+
+void CommandLine::positional(const std::string& name, std::string& target, const std::string& help) {
+    impl_->app->add_option(name, target, help)->required();
+}
+
+CommandLine& CommandLine::subcommand(const std::string& name, const std::string& description) {
+    CLI::App* sub = impl_->app->add_subcommand(name, description);
+    children_.push_back(std::unique_ptr<CommandLine>(new CommandLine(static_cast<void*>(sub))));
+    return *children_.back();
+}
+
+bool CommandLine::ran() const { return impl_->app->parsed(); }
+
+bool CommandLine::given(const std::string& name) const {
+    CLI::Option* o = impl_->app->get_option_no_throw(name);
+    return o && o->count() > 0;
+}
+
+int CommandLine::parse(int argc, char** argv) {
+    try {
+        impl_->app->parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return impl_->app->exit(e);
+    }
+    return -1;
+}
+
+}  // namespace engine

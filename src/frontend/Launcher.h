@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// The game's command line: what to run (a window, a headless run, a screenshot or a
+// tool command) and with which folders, seed and level.
+struct LaunchOptions {
+    bool headless = false;
+    bool autoplay = false;
+    bool fullscreen = false;
+    int level = 0;
+    float seconds = 120.0f;
+    int runs = 1;
+    std::uint64_t seed = 1;
+    float quality = -1.0f;
+    std::string dataDir;
+    std::string musicDir;
+    std::string screenshot;
+    int frames = 60;
+    int scene = 2;
+    std::string size;
+};
+
+// Parses the command line and runs what it asks for.
+class Launcher {
+public:
+    int run(int argc, char** argv);
+
+private:
+    LaunchOptions options_;
+};
+
+}  // namespace game
