@@ -111,6 +111,15 @@ public:
         return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
     }
 
+    // Every service that implements interface I, in creation order.
+    template <class I>
+    std::vector<I*> servicesOf() const {
+        std::vector<I*> found;
+        for (const auto& s : services_)
+            if (auto* i = dynamic_cast<I*>(s.get())) found.push_back(i);
+        return found;
+    }
+
     // Number of behaviours taking frame steps, for tools.
     std::size_t behaviourCount() const;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture in memory: 8-bit RGBA rows from the top. The renderer uploads it as a
+// texture and uploads again whenever `version` changes.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t version = 0;
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
+
+    // Decodes PNG, JPEG, BMP or GIF bytes; nullptr (with the reason in `error`) otherwise.
+    static std::shared_ptr<Image> decode(const std::uint8_t* data, std::size_t size,
+                                         std::string* error = nullptr);
+    // Marks the pixels as changed.
+    void touch() { ++version; }
+};
+
+}  // namespace engine
