@@ -286,13 +286,6 @@ void Engine::flushRemovals() {
 
 // ---- lookups
 
-template <class Fn>
-void Engine::forEachLoadedRoot(Fn&& fn) const {
-    if (scene_)
-        for (std::size_t i = 0; i < scene_->roots_.size(); ++i) fn(*scene_->roots_[i]);
-    for (std::size_t i = 0; i < persistent_->roots_.size(); ++i) fn(*persistent_->roots_[i]);
-}
-
 namespace {
 template <class Pred>
 Object* findInTree(Object& o, Pred& pred) {

@@ -165,7 +165,11 @@ private:
     template <class Fn>
     void forEachBehaviour(Fn&& fn);
     template <class Fn>
-    void forEachLoadedRoot(Fn&& fn) const;
+    void forEachLoadedRoot(Fn&& fn) const {
+        if (scene_)
+            for (std::size_t i = 0; i < scene_->rootCount(); ++i) fn(scene_->root(i));
+        for (std::size_t i = 0; i < persistent_->rootCount(); ++i) fn(persistent_->root(i));
+    }
 
     RoutineId startRoutine(Behaviour& owner, Routine routine);
     void stopRoutine(std::uint64_t id);
