@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
                                            ScaleCase{0.75f, 100, 0.02f, 75},   // slow motion
                                            ScaleCase{1.0f, 60, 1.0f / 60, 50}, // 1 s at 60 fps
                                            ScaleCase{4.0f, 60, 1.0f / 60, 200},
-                                           ScaleCase{6.0f, 60, 1.0f / 60, 300}));
+                                           ScaleCase{6.0f, 60, 1.0f / 60, 300}),
+                         [](const auto& info) {
+                             return "scale" + std::to_string(static_cast<int>(info.param.scale * 100));
+                         });
 
 TEST(FrameLoop, LongFramesAreClampedToAThirdOfASecond) {
     Engine engine;
