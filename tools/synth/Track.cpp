@@ -230,6 +230,8 @@ private:
     void renderDrums() {
         Random rng(s.seed * 31 + 1);
         KickParams kp;
+        // A hard beater click: it carries the kick on small speakers and in the beat band.
+        kp.click = 1.1f;
         kp.endHz = 44.0f + static_cast<float>(s.key % 5);
         SnareParams sp;
         sp.noiseHz = s.gatedSnare ? 2200.0f : 3000.0f;
@@ -254,9 +256,9 @@ private:
                 for (int st = 0; st < 16; ++st) {
                     const bool offbeat = st % 4 == 2;
                     if (bar.busyHats && st % 8 == 6 && st != 14) {
-                        mixInto(drums, at(b, st), hat(0.12f, rng), 0.17f, -0.25f);
+                        mixInto(drums, at(b, st), hat(0.12f, rng), 0.13f, -0.25f);
                     } else if (offbeat || (bar.busyHats && st % 2 == 1)) {
-                        const float vel = (offbeat ? 0.22f : 0.12f) * (0.85f + 0.3f * rng.uniform());
+                        const float vel = (offbeat ? 0.17f : 0.09f) * (0.85f + 0.3f * rng.uniform());
                         mixInto(drums, at(b, st), hat(0.03f, rng), vel, 0.25f);
                     }
                 }

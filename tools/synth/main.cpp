@@ -28,7 +28,7 @@ constexpr float kEffectMaxLimitingDb = 3.0f;
 constexpr float kMusicLoudnessDb = -13.0f;
 constexpr float kMusicCeilingDb = -2.0f;
 constexpr float kMusicMaxLimitingDb = 4.0f;
-constexpr float kMaxDecodedPeakDb = -1.2f;
+constexpr float kMaxDecodedPeakDb = -1.3f;
 
 bool writeEffect(const fs::path& dir, const std::string& name, Stereo clip, float loudnessDb) {
     master(clip, loudnessDb, kEffectCeilingDb, kEffectMaxLimitingDb, 0.001f, 0.015f);
