@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "progress/SavedList.h"
+
+namespace game {
+
+// The one saved player record. Field names and order are those of the save file; the
+// initial values are the record of a first start.
+struct PlayerData {
+    int currentLevel = 1;
+    int unlockedLevel = 1;
+    int HighestScore = 0;
+    int Gems = 0;
+    bool InitialShield = false;
+    bool DoubleShield = false;
+    bool BoostDuration = false;
+    bool PowerupCollection = false;
+    bool BoostingCombo = false;
+    bool GemsMultiplier = false;
+    bool ComboProtector = false;
+    bool Cannon = false;
+    // Car names in order of purchase.
+    SavedList<std::string> purchasedCars;
+    std::string selectedCar = "Default Car";
+    // Entry k - 1 holds the hits of the last completion of level k.
+    SavedList<int> levelHits;
+
+    friend bool operator==(const PlayerData&, const PlayerData&) = default;
+};
+
+}  // namespace game

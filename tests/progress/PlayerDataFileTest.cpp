@@ -1,0 +1,103 @@
+#include "progress/PlayerDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "SaveFixtures.h"
+#include "progress/NrbfWriter.h"
+
+using game::PlayerData;
+using game::PlayerDataFile;
+using namespace savefixtures;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Replaces the length-prefixed text `from` (shorter than 128 bytes) by `to`.
+Bytes replaceText(Bytes bytes, std::string_view from, std::string_view to) {
+    Bytes needle{static_cast<std::uint8_t>(from.size())};
+    needle.insert(needle.end(), from.begin(), from.end());
+    Bytes patch{static_cast<std::uint8_t>(to.size())};
+    patch.insert(patch.end(), to.begin(), to.end());
+    for (;;) {
+        auto it = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+        if (it == bytes.end()) return bytes;
+        it = bytes.erase(it, it + static_cast<std::ptrdiff_t>(needle.size()));
+        bytes.insert(it, patch.begin(), patch.end());
+    }
+}
+
+struct FixtureCase {
+    const char* file;
+    PlayerData (*record)();
+};
+
+class ExpectedFiles : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(ExpectedFiles, WriterMatchesTheStandardFormatterAndReaderReadsIt) {
+    Bytes expected = fixture(GetParam().file);
+    PlayerData record = GetParam().record();
+    EXPECT_EQ(PlayerDataFile::encode(record), expected);
+    std::string error;
+    auto decoded = PlayerDataFile::decode(expected, &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(*decoded, record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ExpectedFiles,
+                         testing::Values(FixtureCase{"new.dat", [] { return PlayerData{}; }},
+                                         FixtureCase{"full.dat", full},
+                                         FixtureCase{"many.dat", many},
+                                         FixtureCase{"roomy.dat", roomy}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(PlayerDataFile, ReadsFilesOfOtherLibrariesAndListTypes) {
+    auto foreign = PlayerDataFile::decode(fixture("foreign.dat"));
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(*foreign, full());
+
+    Bytes renamed = fixture("full.dat");
+    for (const char* type : {"System.String", "System.Int32"}) {
+        std::string from = std::string("System.Collections.Generic.List`1[[") + type +
+                           ", mscorlib, Version=4.0.0.0, Culture=neutral, "
+                           "PublicKeyToken=b77a5c561934e089]]";
+        std::string to = std::string("System.Collections.Generic.List`1[[") + type +
+                         ", System.Private.CoreLib]]";
+        renamed = replaceText(renamed, from, to);
+    }
+    ASSERT_NE(renamed, fixture("full.dat"));
+    auto decoded = PlayerDataFile::decode(renamed);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, full());
+}
+
+TEST(PlayerDataFile, RoundTripsEveryField) {
+    PlayerData data;
+    data.currentLevel = 12;
+    data.unlockedLevel = 41;
+    data.HighestScore = 777;
+    data.Gems = 31;
+    data.DoubleShield = data.PowerupCollection = data.BoostingCombo = true;
+    data.GemsMultiplier = data.ComboProtector = true;
+    data.selectedCar = "Sports Car";
+    auto decoded = PlayerDataFile::decode(PlayerDataFile::encode(data));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, data);
+    EXPECT_TRUE(decoded->purchasedCars.empty());
+    EXPECT_TRUE(decoded->levelHits.empty());
+
+    // Saving what was loaded gives the same bytes, room and change counters included.
+    for (const char* file : {"full.dat", "many.dat", "roomy.dat", "new.dat"}) {
+        auto loaded = PlayerDataFile::decode(fixture(file));
+        ASSERT_TRUE(loaded) << file;
+        EXPECT_EQ(PlayerDataFile::encode(*loaded), fixture(file)) << file;
+    }
+}
+
+}  // namespace
