@@ -270,7 +270,8 @@ std::optional<PlayerData> PlayerDataFile::decode(std::span<const std::uint8_t> b
 PlayerDataFile::LoadResult PlayerDataFile::load(const std::filesystem::path& path) {
     LoadResult result;
     if (!engine::files::exists(path)) return result;
-    auto bytes = engine::files::readFile(path);
+    // Checked first: reading a folder as a file is an error the stream reports by throwing.
+    auto bytes = engine::files::isDirectory(path) ? std::nullopt : engine::files::readFile(path);
     if (!bytes) {
         result.status = Status::Unreadable;
         result.error = "cannot read the file";

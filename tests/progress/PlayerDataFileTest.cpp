@@ -100,4 +100,67 @@ TEST(PlayerDataFile, RoundTripsEveryField) {
     }
 }
 
+TEST(PlayerDataFile, LoadsAndSavesRealFiles) {
+    TempDir dir;
+    auto path = dir.path() / "playerData.dat";
+
+    auto missing = PlayerDataFile::load(path);
+    EXPECT_EQ(missing.status, PlayerDataFile::Status::Missing);
+    EXPECT_EQ(missing.data, PlayerData{});
+    EXPECT_FALSE(engine::files::exists(path));
+
+    std::string error;
+    ASSERT_TRUE(PlayerDataFile::save(path, full(), &error)) << error;
+    EXPECT_EQ(engine::files::readFile(path), fixture("full.dat"));
+    auto loaded = PlayerDataFile::load(path);
+    EXPECT_EQ(loaded.status, PlayerDataFile::Status::Loaded);
+    EXPECT_EQ(loaded.data, full());
+
+    // A save cut short between writing and renaming leaves its temporary file behind;
+    // the old file still loads and the next save goes through.
+    ASSERT_TRUE(engine::files::writeFileAtomic(dir.path() / "playerData.dat.tmp", "\x00\x01"));
+    EXPECT_EQ(PlayerDataFile::load(path).data, full());
+    ASSERT_TRUE(PlayerDataFile::save(path, many(), &error)) << error;
+    EXPECT_EQ(PlayerDataFile::load(path).data, many());
+}
+
+TEST(PlayerDataFile, AFailedSaveLeavesTheOldFile) {
+    TempDir dir;
+    auto path = dir.path() / "playerData.dat";
+    ASSERT_TRUE(PlayerDataFile::save(path, full()));
+    // The temporary file cannot be created where a folder of its name stands.
+    ASSERT_TRUE(engine::files::createDirectories(dir.path() / "playerData.dat.tmp"));
+    std::string error;
+    EXPECT_FALSE(PlayerDataFile::save(path, many(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(engine::files::readFile(path), fixture("full.dat"));
+}
+
+TEST(PlayerDataFile, UnloadableFilesAreReportedAndMovedAsideUnchanged) {
+    TempDir dir;
+    auto path = dir.path() / "playerData.dat";
+    Bytes cut = fixture("full.dat");
+    cut.resize(cut.size() / 2);
+    ASSERT_TRUE(engine::files::writeFileAtomic(path, cut.data(), cut.size()));
+
+    auto corrupt = PlayerDataFile::load(path);
+    EXPECT_EQ(corrupt.status, PlayerDataFile::Status::Corrupt);
+    EXPECT_FALSE(corrupt.error.empty());
+    EXPECT_EQ(corrupt.data, PlayerData{});
+    EXPECT_EQ(engine::files::readFile(path), cut) << "loading changes nothing on disk";
+
+    EXPECT_EQ(PlayerDataFile::moveAside(path), dir.path() / "playerData.dat.corrupt");
+    EXPECT_FALSE(engine::files::exists(path));
+    EXPECT_EQ(engine::files::readFile(dir.path() / "playerData.dat.corrupt"), cut);
+
+    // A second bad file never replaces the first one moved aside.
+    ASSERT_TRUE(engine::files::writeFileAtomic(path, "junk"));
+    EXPECT_EQ(PlayerDataFile::moveAside(path), dir.path() / "playerData.dat.corrupt.2");
+    EXPECT_EQ(engine::files::readFile(dir.path() / "playerData.dat.corrupt"), cut);
+
+    // A folder where the file should be cannot be read.
+    ASSERT_TRUE(engine::files::createDirectories(path));
+    EXPECT_EQ(PlayerDataFile::load(path).status, PlayerDataFile::Status::Unreadable);
+}
+
 }  // namespace
