@@ -16,7 +16,7 @@ namespace game {
 // either a graph or an error.
 class NrbfReader {
 public:
-    static constexpr std::size_t kMaxBytes = 1 << 20;
+    static constexpr std::size_t kMaxBytes = 4 << 20;
     // Objects plus member and array slots in one graph.
     static constexpr std::size_t kMaxNodes = 1 << 18;
     // Records nested inside member values.

@@ -146,6 +146,9 @@ private:
         if (!array || array->kind != Object::Kind::Array) {
             return none(what + " has no item array");
         }
+        if (array->values.size() > std::size_t(PlayerDataFile::kMaxListCapacity)) {
+            return none(what + " is too long");
+        }
         if (sizeValue->integer < 0 || sizeValue->integer > std::int64_t(array->values.size())) {
             return none(what + " counts more items than it holds");
         }
@@ -255,6 +258,10 @@ std::vector<std::uint8_t> PlayerDataFile::encode(const PlayerData& data) {
 
 std::optional<PlayerData> PlayerDataFile::decode(std::span<const std::uint8_t> bytes,
                                                  std::string* error) {
+    if (bytes.size() > kMaxFileBytes) {
+        if (error) *error = "the file is too large for a save";
+        return std::nullopt;
+    }
     std::string why;
     auto graph = NrbfReader::read(bytes, &why);
     std::optional<PlayerData> data;

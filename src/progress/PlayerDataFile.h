@@ -21,6 +21,10 @@ public:
     static constexpr std::string_view kLibraryName =
         "Ruvelta, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     static constexpr std::string_view kClassName = "PlayerData";
+    // Far above any real save (about a kilobyte), and low enough that any record read
+    // within them is written back in a file the reader accepts.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    static constexpr std::int32_t kMaxListCapacity = 1 << 16;
 
     static std::vector<std::uint8_t> encode(const PlayerData& data);
     // The record in `bytes`; nothing when they hold no readable PlayerData, with the

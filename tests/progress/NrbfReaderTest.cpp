@@ -256,6 +256,16 @@ TEST(PlayerDataFile, WrongRecordsAreRejectedWithTheReason) {
         {"car list holding itself", patch32(full, carItems + 1, 3), "purchasedCars"},
         {"the root holding itself", patch32(full, carsRef + 1, 1), "purchasedCars"},
         {"unsigned hits", at(full, hitItems + 9, 15), "levelHits"},
+        {"room for 70000 cars", [] {
+             Bytes b = fixture("roomy.dat");
+             b = patch32(b, find(b, {17, 6, 0, 0, 0}) + 5, 70000);
+             return patch32(b, find(b, {14, 0x2B, 1, 0, 0}) + 1, 69999);
+         }(), "purchasedCars is too long"},
+        {"a file of over a megabyte", [&] {
+             Bytes b = fresh;
+             b.resize(PlayerDataFile::kMaxFileBytes + 1);
+             return b;
+         }(), "too large"},
         {"selectedCar pointing at a list", [&] {
              // The inline string becomes a reference to the car list.
              Bytes b = fresh;

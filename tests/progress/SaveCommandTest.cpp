@@ -1,0 +1,124 @@
+#include "progress/SaveCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "SaveFixtures.h"
+#include "progress/PlayerDataFile.h"
+
+using game::PlayerData;
+using game::PlayerDataFile;
+using game::runSaveCommand;
+using namespace savefixtures;
+
+namespace {
+
+struct Outcome {
+    int code = 0;
+    std::string out;
+    std::string err;
+};
+
+Outcome save(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Outcome run;
+    run.code = runSaveCommand(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(SaveCommand, ShowPrintsOneJsonLineInFieldOrder) {
+    TempDir dir;
+    auto file = (dir.path() / "playerData.dat").string();
+    ASSERT_TRUE(PlayerDataFile::save(file, full()));
+    Outcome run = save({"show", file});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"currentLevel\":7,\"unlockedLevel\":41,\"HighestScore\":123456,\"Gems\":98765,"
+              "\"InitialShield\":true,\"DoubleShield\":false,\"BoostDuration\":true,"
+              "\"PowerupCollection\":false,\"BoostingCombo\":false,\"GemsMultiplier\":false,"
+              "\"ComboProtector\":false,\"Cannon\":true,"
+              "\"purchasedCars\":[\"Red Car\",\"Ünïcødé 車\",\"Red Car\",\"Red Car\",\"Blue Car\"],"
+              "\"selectedCar\":\"Ünïcødé 車\",\"levelHits\":[0,1,5]}\n");
+}
+
+TEST(SaveCommand, WriteThenShowGivesTheRecordBack) {
+    TempDir dir;
+    auto file = (dir.path() / "playerData.dat").string();
+    Outcome written = save({"write", file,
+                        R"({"Gems": 5000, "Cannon": true, "purchasedCars": ["Bus", "Van"],
+                            "selectedCar": "Van", "levelHits": [2, 0, 4], "unlockedLevel": 4})"});
+    ASSERT_EQ(written.code, 0) << written.err;
+    auto loaded = PlayerDataFile::load(file);
+    ASSERT_EQ(loaded.status, PlayerDataFile::Status::Loaded);
+    PlayerData expected;
+    expected.Gems = 5000;
+    expected.Cannon = true;
+    expected.purchasedCars.push_back("Bus");
+    expected.purchasedCars.push_back("Van");
+    expected.selectedCar = "Van";
+    for (int hits : {2, 0, 4}) expected.levelHits.push_back(hits);
+    expected.unlockedLevel = 4;
+    EXPECT_EQ(loaded.data, expected);
+
+    // Keys left out keep the values of a new record.
+    ASSERT_EQ(save({"write", file, "{}"}).code, 0);
+    EXPECT_EQ(engine::files::readFile(file), fixture("new.dat"));
+}
+
+TEST(SaveCommand, BadInputIsRefusedAndNothingIsWritten) {
+    TempDir dir;
+    auto file = (dir.path() / "playerData.dat").string();
+    ASSERT_TRUE(PlayerDataFile::save(file, full()));
+    struct Case {
+        std::string json;
+        std::string named;
+    };
+    // More hit counts than a save may hold.
+    std::string manyHits = "{\"levelHits\": [0";
+    for (int i = 1; i < 70000; ++i) manyHits += ",0";
+    manyHits += "]}";
+    Case cases[] = {
+        {R"({"Gems": 1, "Diamonds": 3})", "\"Diamonds\""},
+        {R"({"Gems": "many"})", "\"Gems\""},
+        {R"({"Gems": 2.5})", "\"Gems\""},
+        {R"({"Gems": 2147483648})", "\"Gems\""},
+        {R"({"currentLevel": -2147483649})", "\"currentLevel\""},
+        {R"({"Cannon": 1})", "\"Cannon\""},
+        {R"({"purchasedCars": "Bus"})", "\"purchasedCars\""},
+        {R"({"purchasedCars": ["Bus", null]})", "\"purchasedCars\""},
+        {R"({"selectedCar": 3})", "\"selectedCar\""},
+        {R"({"levelHits": [1, true]})", "\"levelHits\""},
+        {R"({"levelHits": {}})", "\"levelHits\""},
+        {manyHits, "\"levelHits\""},
+        {R"([1, 2])", "JSON object"},
+        {R"({"Gems": )", "JSON object"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = save({"write", file, c.json});
+        EXPECT_EQ(run.code, 2) << c.json;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.json << ": " << run.err;
+        EXPECT_EQ(engine::files::readFile(file), fixture("full.dat")) << c.json;
+    }
+    EXPECT_EQ(save({"write", file}).code, 2);
+    EXPECT_EQ(save({"list", file}).code, 2);
+    EXPECT_EQ(save({}).code, 2);
+}
+
+TEST(SaveCommand, ShowReportsMissingAndCorruptFilesAndLeavesThem) {
+    TempDir dir;
+    auto file = (dir.path() / "playerData.dat").string();
+    Outcome missing = save({"show", file});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.out.empty());
+
+    ASSERT_TRUE(engine::files::writeFileAtomic(file, "not a save"));
+    Outcome corrupt = save({"show", file});
+    EXPECT_EQ(corrupt.code, 1);
+    EXPECT_NE(corrupt.err.find(file), std::string::npos);
+    EXPECT_EQ(engine::files::readText(file), "not a save");
+}
+
+}  // namespace
