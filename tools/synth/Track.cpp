@@ -126,8 +126,9 @@ struct Note {
     int pitch = 0;
 };
 
-// One phrase of lead melody; the second version differs in its last two bars.
-std::vector<Note> composePhrase(const TrackStyle& s, int phraseBars, Random& rng,
+// One phrase of lead melody. Phrases with the same `seed` share all but their last two bars,
+// which come from `variationSeed`: a call and its answer.
+std::vector<Note> composePhrase(const TrackStyle& s, int phraseBars, std::uint64_t seed,
                                 std::uint64_t variationSeed) {
     std::vector<Note> rhythm;
     for (int i = 0; i < static_cast<int>(s.leadRhythm.size()); ++i) {
@@ -137,10 +138,13 @@ std::vector<Note> composePhrase(const TrackStyle& s, int phraseBars, Random& rng
             ++rhythm.back().length;
         }
     }
-    const int lo = s.key + 39;
-    const int hi = s.key + 53;
-    int prev = s.key + 43;
+    // A4 to D6, whatever the key: where a synth lead sings over the pads.
+    constexpr int kLowest = 69;
+    constexpr int kHighest = 86;
+    constexpr int kCentre = 76;
+    int prev = kCentre;
     std::vector<Note> phrase;
+    Random rng(seed);
     Random variation(variationSeed);
     for (int motif = 0; motif * 2 < phraseBars; ++motif) {
         Random& r = motif * 2 + 2 >= phraseBars ? variation : rng;
@@ -149,12 +153,14 @@ std::vector<Note> composePhrase(const TrackStyle& s, int phraseBars, Random& rng
             const int bar = step / 16;
             const Chord& chord = s.progression[(bar / s.barsPerChord) % s.progression.size()];
             const bool strong = n.step % 8 == 0 || n.length >= 4;
-            const int target = prev + r.range(-5, 5);
+            const int target = prev + r.range(-7, 7);
             int best = prev;
             int bestCost = 1000;
-            for (int p : melodyPitches(s.key, chord, lo, hi)) {
+            for (int p : melodyPitches(s.key, chord, kLowest, kHighest)) {
                 if (strong && !isChordTone(s.key, chord, p)) continue;
-                const int cost = std::abs(p - target) + (p == prev ? 2 : 0);
+                // Near the random target, not stuck on one note, drawn back to the centre.
+                const int cost = 4 * std::abs(p - target) + (p == prev ? 12 : 0) +
+                                 std::abs(p - kCentre);
                 if (cost < bestCost) {
                     bestCost = cost;
                     best = p;
@@ -357,8 +363,8 @@ private:
 
     void renderLead() {
         Random rng(s.seed * 31 + 3);
-        const auto a = composePhrase(s, phraseBars, rng, s.seed * 31 + 4);
-        const auto b2 = composePhrase(s, phraseBars, rng, s.seed * 31 + 5);
+        const auto a = composePhrase(s, phraseBars, s.seed * 31 + 6, s.seed * 31 + 4);
+        const auto b2 = composePhrase(s, phraseBars, s.seed * 31 + 6, s.seed * 31 + 5);
         const auto step = static_cast<float>(stepSeconds);
         int phraseCount = 0;
         for (int b = 0; b < kBars; ++b) {
