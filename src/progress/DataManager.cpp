@@ -1,0 +1,82 @@
+#include "progress/DataManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "progress/PlayerDataFile.h"
+
+namespace game {
+
+engine::Ref<DataManager> DataManager::instance;
+
+void DataManager::awake() {
+    // A second store stays inert while the first lives.
+    if (instance) return;
+    instance = engine::Ref<DataManager>(*this);
+    Load();
+}
+
+std::filesystem::path DataManager::savePath() const {
+    const auto& folder = engine().folders().dataDir;
+    if (folder.empty()) return {};
+    return std::filesystem::path(folder.string() + "/playerData.dat");
+}
+
+void DataManager::Load() {
+    auto path = savePath();
+    if (path.empty()) {
+        engine::Log::warning("DataManager: no data folder; progress will not be saved");
+        playerData = PlayerData{};
+        return;
+    }
+    auto result = PlayerDataFile::load(path);
+    playerData = std::move(result.data);
+    switch (result.status) {
+        case PlayerDataFile::Status::Loaded:
+            engine::Log::info("DataManager: loaded ", path.string());
+            break;
+        case PlayerDataFile::Status::Missing:
+            engine::Log::info("DataManager: no save at ", path.string(), "; new player record");
+            break;
+        case PlayerDataFile::Status::Unreadable:
+        case PlayerDataFile::Status::Corrupt: {
+            std::string error;
+            auto aside = PlayerDataFile::moveAside(path, &error);
+            if (aside) {
+                engine::Log::warning("DataManager: cannot read ", path.string(), " (",
+                                     result.error, "); kept it as ", aside->string(),
+                                     " and started a new player record");
+            } else {
+                engine::Log::warning("DataManager: cannot read ", path.string(), " (",
+                                     result.error, ") and cannot move it aside (", error,
+                                     "); started a new player record");
+            }
+            break;
+        }
+    }
+}
+
+void DataManager::Save() {
+    // An inert store never loaded the file; its blank record must not replace it.
+    if (instance.get() != this) {
+        engine::Log::warning("DataManager: Save on a store that is not the live instance");
+        return;
+    }
+    auto path = savePath();
+    if (path.empty()) return;
+    std::string error;
+    bool saved = engine::files::createDirectories(path.parent_path(), &error) &&
+                 PlayerDataFile::save(path, playerData, &error);
+    if (saved) {
+        if (saveFailing_) engine::Log::info("DataManager: saving works again");
+        saveFailing_ = false;
+        return;
+    }
+    if (!saveFailing_) {
+        engine::Log::warning("DataManager: cannot save the player record (", error,
+                             "); the previous save is kept");
+    }
+    saveFailing_ = true;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/Behaviour.h"
+#include "progress/PlayerData.h"
+
+namespace game {
+
+// Owns the one live player record: loads it from the save file at wake-up and writes
+// it back whole whenever a caller asks.
+class DataManager : public engine::Behaviour {
+    ENGINE_COMPONENT(DataManager)
+public:
+    static engine::Ref<DataManager> instance;
+
+    PlayerData playerData;
+
+    void awake() override;
+    // Fills playerData from the save file, or with a new record when there is none or it
+    // cannot be read; an unreadable file is moved aside, never overwritten.
+    void Load();
+    // Writes playerData to the save file. A failure is logged and the old file kept.
+    void Save();
+
+    // The data folder followed by "/playerData.dat"; empty when there is no data folder.
+    std::filesystem::path savePath() const;
+
+private:
+    // Repeated failures of the same kind are logged only once.
+    bool saveFailing_ = false;
+};
+
+}  // namespace game
