@@ -33,7 +33,8 @@ Mono trimmed(const Mono& x) {
     const std::size_t pad = samplesFor(0.01);
     a = a > pad ? a - pad : 0;
     b = std::min(x.size(), b + pad);
-    return Mono(x.begin() + static_cast<std::ptrdiff_t>(a), x.begin() + static_cast<std::ptrdiff_t>(b));
+    return Mono(x.begin() + static_cast<std::ptrdiff_t>(a),
+                x.begin() + static_cast<std::ptrdiff_t>(b));
 }
 
 // Cubic (Catmull-Rom) resampling from `rate` to ours, slowed by `factor`.
@@ -46,9 +47,48 @@ Mono resampled(const Mono& x, int rate, float factor) {
         const auto k = static_cast<std::size_t>(pos);
         const auto t = static_cast<float>(pos - static_cast<double>(k));
         const float p0 = x[k - 1], p1 = x[k], p2 = x[k + 1], p3 = x[k + 2];
-        out[i] = p1 + 0.5f * t * (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 +
-                                                 t * (3.0f * (p1 - p2) + p3 - p0)));
+        out[i] =
+            p1 +
+            0.5f * t *
+                (p2 - p0 +
+                 t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
     }
+    return out;
+}
+
+// The fallback voice: a sawtooth glottis through three moving formant filters plus hiss.
+Mono formantVoice(const std::vector<Announcer::Phone>& phones, float pitchHz) {
+    float total = 0.0f;
+    for (const auto& p : phones) total += p.seconds;
+    Mono out(samplesFor(total + 0.05f));
+    Oscillator glottis(Oscillator::Shape::Saw);
+    Filter f1(Filter::Mode::Band, 500.0f, 5.0f);
+    Filter f2(Filter::Mode::Band, 1500.0f, 10.0f);
+    Filter f3(Filter::Mode::Band, 2500.0f, 14.0f);
+    Filter hiss(Filter::Mode::Band, 4000.0f, 1.5f);
+    Random rng(77);
+    // Formants move smoothly between phones (about 25 ms) as a real mouth does.
+    const float glide = 1.0f - std::exp(-1.0f / (0.025f * kRate));
+    Announcer::Phone cur = phones.front();
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < phones.size(); ++k) {
+        const auto& p = phones[k];
+        const std::size_t n = samplesFor(p.seconds);
+        for (std::size_t i = 0; i < n && at < out.size(); ++i, ++at) {
+            const float u = static_cast<float>(at) / static_cast<float>(out.size());
+            cur.f1 += (p.f1 - cur.f1) * glide;
+            cur.f2 += (p.f2 - cur.f2) * glide;
+            cur.f3 += (p.f3 - cur.f3) * glide;
+            cur.voiced += (p.voiced - cur.voiced) * glide;
+            cur.noise += (p.noise - cur.noise) * glide;
+            // The pitch falls across the word, like a stressed call.
+            const float src = glottis.next(pitchHz * (1.25f - 0.4f * u)) * cur.voiced;
+            const float v = f1.process(src, cur.f1) + 0.6f * f2.process(src, cur.f2) +
+                            0.35f * f3.process(src, cur.f3);
+            out[at] = v + cur.noise * hiss.process(rng.bipolar(), p.noiseHz);
+        }
+    }
+    fadeEdges(out, 0.01f, 0.04f);
     return out;
 }
 
@@ -106,41 +146,6 @@ Stereo Announcer::process(const Mono& voice) const {
     mixInto(out.r, samplesFor(0.120), dry, 0.16f);
     const Stereo hall = Reverb(0.8f, 0.35f).process(out);
     mixInto(out, 0, hall, 0.35f);
-    return out;
-}
-
-Mono formantVoice(const std::vector<Announcer::Phone>& phones, float pitchHz) {
-    float total = 0.0f;
-    for (const auto& p : phones) total += p.seconds;
-    Mono out(samplesFor(total + 0.05f));
-    Oscillator glottis(Oscillator::Shape::Saw);
-    Filter f1(Filter::Mode::Band, 500.0f, 5.0f);
-    Filter f2(Filter::Mode::Band, 1500.0f, 10.0f);
-    Filter f3(Filter::Mode::Band, 2500.0f, 14.0f);
-    Filter hiss(Filter::Mode::Band, 4000.0f, 1.5f);
-    Random rng(77);
-    // Formants move smoothly between phones (about 25 ms) as a real mouth does.
-    const float glide = 1.0f - std::exp(-1.0f / (0.025f * kRate));
-    Announcer::Phone cur = phones.front();
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < phones.size(); ++k) {
-        const auto& p = phones[k];
-        const std::size_t n = samplesFor(p.seconds);
-        for (std::size_t i = 0; i < n && at < out.size(); ++i, ++at) {
-            const float u = static_cast<float>(at) / static_cast<float>(out.size());
-            cur.f1 += (p.f1 - cur.f1) * glide;
-            cur.f2 += (p.f2 - cur.f2) * glide;
-            cur.f3 += (p.f3 - cur.f3) * glide;
-            cur.voiced += (p.voiced - cur.voiced) * glide;
-            cur.noise += (p.noise - cur.noise) * glide;
-            // The pitch falls across the word, like a stressed call.
-            const float src = glottis.next(pitchHz * (1.25f - 0.4f * u)) * cur.voiced;
-            const float v = f1.process(src, cur.f1) + 0.6f * f2.process(src, cur.f2) +
-                            0.35f * f3.process(src, cur.f3);
-            out[at] = v + cur.noise * hiss.process(rng.bipolar(), p.noiseHz);
-        }
-    }
-    fadeEdges(out, 0.01f, 0.04f);
     return out;
 }
 

@@ -40,7 +40,4 @@ private:
     bool fellBack = false;
 };
 
-// The formant voice on its own, at our rate.
-Mono formantVoice(const std::vector<Announcer::Phone>& phones, float pitchHz);
-
 }  // namespace synth

@@ -34,8 +34,8 @@ Mono snare(const SnareParams& p, Random& rng) {
         const float hz = p.bodyHz * (1.0f + 0.35f * std::exp(-t / 0.012f));
         const float tone = body.next(hz) * hitEnvelope(t, 0.0005f, 0.045f);
         const float n = rng.bipolar();
-        const float noise = (band.process(n) * 1.6f + high.process(n) * 0.6f) *
-                            hitEnvelope(t, 0.0005f, p.decay);
+        const float noise =
+            (band.process(n) * 1.6f + high.process(n) * 0.6f) * hitEnvelope(t, 0.0005f, p.decay);
         out[i] = std::tanh(1.4f * (p.tone * tone + (1.0f - p.tone) * noise));
     }
     fadeEdges(out, 0.0f, 0.03f);
@@ -48,7 +48,8 @@ Mono clap(Random& rng) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         float env = 0.0f;
-        for (int b = 0; b < 3; ++b) env = std::max(env, hitEnvelope(t - 0.009f * b, 0.0004f, 0.006f));
+        for (int b = 0; b < 3; ++b)
+            env = std::max(env, hitEnvelope(t - 0.009f * b, 0.0004f, 0.006f));
         env = std::max(env, 0.7f * hitEnvelope(t - 0.027f, 0.001f, 0.09f));
         out[i] = band.process(rng.bipolar()) * env * 2.0f;
     }

@@ -26,8 +26,8 @@ Mono noise(Random& rng, Filter::Mode mode, float fromHz, float toHz, float secon
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float u = static_cast<float>(i) / static_cast<float>(out.size());
         const float t = static_cast<float>(i) / kRate;
-        out[i] = f.process(rng.bipolar(), fromHz * std::pow(ratio, u)) *
-                 hitEnvelope(t, attack, decay);
+        out[i] =
+            f.process(rng.bipolar(), fromHz * std::pow(ratio, u)) * hitEnvelope(t, attack, decay);
     }
     fadeEdges(out, 0.0f, std::min(0.01f, seconds * 0.2f));
     return out;

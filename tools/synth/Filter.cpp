@@ -34,8 +34,6 @@ float Filter::process(float x) {
             return v1;
         case Mode::High:
             return x - k * v1 - v2;
-        case Mode::Notch:
-            return x - k * v1;
     }
     return v2;
 }

@@ -5,7 +5,7 @@ namespace synth {
 // State-variable filter (trapezoidal, stays stable under per-sample cutoff sweeps).
 class Filter {
 public:
-    enum class Mode { Low, Band, High, Notch };
+    enum class Mode { Low, Band, High };
 
     explicit Filter(Mode mode, float cutoffHz = 1000.0f, float resonance = 0.707f);
 

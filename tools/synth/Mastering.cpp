@@ -17,20 +17,25 @@ float loudnessOf(const Stereo& x) {
         sum += 0.5 * (static_cast<double>(x.l[i]) * x.l[i] + static_cast<double>(x.r[i]) * x.r[i]);
         if (i >= window) {
             const std::size_t j = i - window;
-            sum -= 0.5 * (static_cast<double>(x.l[j]) * x.l[j] +
-                          static_cast<double>(x.r[j]) * x.r[j]);
+            sum -=
+                0.5 * (static_cast<double>(x.l[j]) * x.l[j] + static_cast<double>(x.r[j]) * x.r[j]);
         }
         if (i + 1 >= window) best = std::max(best, sum);
     }
     return static_cast<float>(std::sqrt(std::max(best, 0.0) / static_cast<double>(window)));
 }
 
+namespace {
+
+// Removes DC and rumble below `hz` (two-pole high-pass, both channels).
 void highPass(Stereo& x, float hz) {
     for (Mono* ch : {&x.l, &x.r}) {
         Filter f(Filter::Mode::High, hz, 0.707f);
         for (float& v : *ch) v = f.process(v);
     }
 }
+
+}  // namespace
 
 void limit(Stereo& x, float ceilingDb) {
     const std::size_t n = x.frames();
@@ -91,7 +96,8 @@ void master(Stereo& x, float targetDb, float ceilingDb, float maxLimitingDb, flo
     const float level = loudnessOf(x);
     const float peak = std::max(peakOf(x.l), peakOf(x.r));
     if (level <= 0.0f || peak <= 0.0f) return;
-    const float g = std::min(dbToGain(targetDb) / level, dbToGain(ceilingDb + maxLimitingDb) / peak);
+    const float g =
+        std::min(dbToGain(targetDb) / level, dbToGain(ceilingDb + maxLimitingDb) / peak);
     for (Mono* ch : {&x.l, &x.r}) {
         for (float& v : *ch) v *= g;
     }

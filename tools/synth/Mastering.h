@@ -7,9 +7,6 @@ namespace synth {
 // Loudness of a clip: the RMS of its loudest 400 ms, close to what a player hears as "level".
 float loudnessOf(const Stereo& x);
 
-// Removes DC and rumble below `hz` (two-pole high-pass, both channels).
-void highPass(Stereo& x, float hz);
-
 // Look-ahead peak limiter: no sample exceeds `ceilingDb` dBFS, gain moves smoothly.
 void limit(Stereo& x, float ceilingDb);
 

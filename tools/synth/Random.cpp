@@ -14,7 +14,9 @@ std::uint32_t Random::next() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-float Random::uniform() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
+float Random::uniform() {
+    return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f);
+}
 
 int Random::range(int lo, int hi) {
     const auto span = static_cast<std::uint32_t>(hi - lo + 1);

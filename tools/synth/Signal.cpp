@@ -56,11 +56,4 @@ float peakOf(const Mono& x) {
     return p;
 }
 
-float rmsOf(const Mono& x) {
-    if (x.empty()) return 0.0f;
-    double sum = 0.0;
-    for (float v : x) sum += static_cast<double>(v) * v;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(x.size())));
-}
-
 }  // namespace synth

@@ -24,9 +24,15 @@ struct Stereo {
 inline std::size_t samplesFor(double seconds) {
     return seconds <= 0.0 ? 0 : static_cast<std::size_t>(seconds * kRate + 0.5);
 }
-inline float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
-inline float gainToDb(float gain) { return 20.0f * std::log10(std::max(gain, 1e-9f)); }
-inline float midiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+inline float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+inline float gainToDb(float gain) {
+    return 20.0f * std::log10(std::max(gain, 1e-9f));
+}
+inline float midiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 // Adds `src` into `dst` from sample `at`, cut at the end of `dst`.
 void mixInto(Mono& dst, std::size_t at, const Mono& src, float gain = 1.0f);
@@ -49,6 +55,5 @@ inline float hitEnvelope(float t, float attack, float decay) {
 float gateEnvelope(float t, float attack, float length, float release);
 
 float peakOf(const Mono& x);
-float rmsOf(const Mono& x);
 
 }  // namespace synth

@@ -120,8 +120,12 @@ Stereo slowMotion(Random& rng, float fromHz, float toHz, float seconds) {
     return place(out, 0.35f, 0.8f, 0.5f);
 }
 
-Stereo slowMotionStart(Random& rng) { return slowMotion(rng, 320.0f, 50.0f, 0.9f); }
-Stereo slowMotionStop(Random& rng) { return slowMotion(rng, 50.0f, 320.0f, 0.6f); }
+Stereo slowMotionStart(Random& rng) {
+    return slowMotion(rng, 320.0f, 50.0f, 0.9f);
+}
+Stereo slowMotionStop(Random& rng) {
+    return slowMotion(rng, 50.0f, 320.0f, 0.6f);
+}
 
 Stereo heartbeat(Random& rng) {
     Mono out(samplesFor(0.8));
@@ -186,7 +190,9 @@ Mono horn(float low, float high, float seconds) {
     return out;
 }
 
-Stereo carBeeb1(Random&) { return place(horn(392.0f, 494.0f, 0.26f), 0.15f, 0.4f, 0.2f); }
+Stereo carBeeb1(Random&) {
+    return place(horn(392.0f, 494.0f, 0.26f), 0.15f, 0.4f, 0.2f);
+}
 
 Stereo carBeeb2(Random&) {
     Mono out(samplesFor(0.32));

@@ -50,8 +50,12 @@ Stereo twoNotes(float first, float second) {
     return place(out, 0.25f, 0.5f, 0.3f);
 }
 
-Stereo pause(Random&) { return twoNotes(659.3f, 440.0f); }
-Stereo resume(Random&) { return twoNotes(440.0f, 659.3f); }
+Stereo pause(Random&) {
+    return twoNotes(659.3f, 440.0f);
+}
+Stereo resume(Random&) {
+    return twoNotes(440.0f, 659.3f);
+}
 
 Stereo carView(Random& rng) {
     Mono out = noise(rng, Filter::Mode::Band, 700.0f, 3500.0f, 0.38f, 0.12f, 0.1f, 1.5f);
@@ -94,8 +98,12 @@ Stereo chime(const std::vector<float>& notes, float gap) {
     return place(out, 0.3f, 0.6f, 0.4f);
 }
 
-Stereo pathSelected(Random&) { return chime({784.0f, 1174.7f}, 0.09f); }
-Stereo tutorialStep(Random&) { return chime({1046.5f, 1318.5f, 1568.0f}, 0.08f); }
+Stereo pathSelected(Random&) {
+    return chime({784.0f, 1174.7f}, 0.09f);
+}
+Stereo tutorialStep(Random&) {
+    return chime({1046.5f, 1318.5f, 1568.0f}, 0.08f);
+}
 
 Stereo winSound(Random& rng) {
     // Up the major arpeggio, then a held chord with a sparkle on top.

@@ -66,8 +66,16 @@ std::vector<Bar> arrangement(int phraseBars) {
 // Pad low-pass cutoff (Hz) across the track, by bar position.
 float padCutoff(float bar, float brightness) {
     static constexpr std::array<std::array<float, 2>, 10> kKeys = {{
-        {0, 400}, {4, 1500}, {8, 2400}, {24, 3800}, {40, 2000},
-        {46, 4200}, {48, 3800}, {60, 3400}, {63, 1200}, {64, 900},
+        {0, 400},
+        {4, 1500},
+        {8, 2400},
+        {24, 3800},
+        {40, 2000},
+        {46, 4200},
+        {48, 3800},
+        {60, 3400},
+        {63, 1200},
+        {64, 900},
     }};
     for (std::size_t k = 1; k < kKeys.size(); ++k) {
         if (bar <= kKeys[k][0]) {
@@ -159,8 +167,8 @@ std::vector<Note> composePhrase(const TrackStyle& s, int phraseBars, std::uint64
             for (int p : melodyPitches(s.key, chord, kLowest, kHighest)) {
                 if (strong && !isChordTone(s.key, chord, p)) continue;
                 // Near the random target, not stuck on one note, drawn back to the centre.
-                const int cost = 4 * std::abs(p - target) + (p == prev ? 12 : 0) +
-                                 std::abs(p - kCentre);
+                const int cost =
+                    4 * std::abs(p - target) + (p == prev ? 12 : 0) + std::abs(p - kCentre);
                 if (cost < bestCost) {
                     bestCost = cost;
                     best = p;
@@ -214,7 +222,12 @@ public:
           phraseBars(static_cast<int>(s.progression.size()) * s.barsPerChord),
           bars(arrangement(phraseBars)),
           frames(samplesFor(stepSeconds * 16.0 * kBars)),
-          drums(frames), snares(frames), bass(frames), pad(frames), arp(frames), lead(frames) {}
+          drums(frames),
+          snares(frames),
+          bass(frames),
+          pad(frames),
+          arp(frames),
+          lead(frames) {}
 
     Stereo render() {
         renderDrums();
@@ -264,7 +277,8 @@ private:
                     if (bar.busyHats && st % 8 == 6 && st != 14) {
                         mixInto(drums, at(b, st), hat(0.12f, rng), 0.13f, -0.25f);
                     } else if (offbeat || (bar.busyHats && st % 2 == 1)) {
-                        const float vel = (offbeat ? 0.17f : 0.09f) * (0.85f + 0.3f * rng.uniform());
+                        const float vel =
+                            (offbeat ? 0.17f : 0.09f) * (0.85f + 0.3f * rng.uniform());
                         mixInto(drums, at(b, st), hat(0.03f, rng), vel, 0.25f);
                     }
                 }
@@ -273,7 +287,8 @@ private:
                 // Sixteenths in the second bar, eighths in the first, swelling into the drop.
                 const bool second = b == 47 || !bars[b + 1].roll;
                 for (int st = 0; st < 16; st += second ? 1 : 2) {
-                    const float u = (static_cast<float>(st) / 16.0f + (second ? 1.0f : 0.0f)) / 2.0f;
+                    const float u =
+                        (static_cast<float>(st) / 16.0f + (second ? 1.0f : 0.0f)) / 2.0f;
                     mixInto(drums, at(b, st), snare(sp, rng), 0.15f + 0.4f * u);
                     snareHits.push_back(at(b, st));
                 }
@@ -347,9 +362,9 @@ private:
             if (!bars[b].arp) continue;
             const auto tones = triad(chordAt(b));
             const int base = nearest(s.key, tones[0], s.key + 27);
-            const std::array<int, 6> notes = {base,          base + tones[1] - tones[0],
-                                              base + 7,      base + 12,
-                                              base + 12 + tones[1] - tones[0], base + 19};
+            const std::array<int, 6> notes = {
+                base,      base + tones[1] - tones[0],      base + 7,
+                base + 12, base + 12 + tones[1] - tones[0], base + 19};
             float bright = bars[b].part == Part::Chorus ? 0.55f : 0.4f;
             if (b < 8) bright = 0.05f + 0.045f * static_cast<float>(b);
             if (bars[b].part == Part::Outro) bright = 0.4f - 0.08f * static_cast<float>(b - 60);
@@ -436,6 +451,8 @@ private:
 
 }  // namespace
 
-Stereo renderTrack(const TrackStyle& style) { return Renderer(style).render(); }
+Stereo renderTrack(const TrackStyle& style) {
+    return Renderer(style).render();
+}
 
 }  // namespace synth

@@ -70,11 +70,11 @@ Mono leadNote(float hz, float fromHz, float seconds, Random& rng) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float glide = std::exp(-t / 0.025f);
-        const float vibrato = 1.0f + 0.006f * std::min(1.0f, std::max(0.0f, t - 0.2f) * 3.0f) *
-                                         vib.next(5.5f);
+        const float vibrato =
+            1.0f + 0.006f * std::min(1.0f, std::max(0.0f, t - 0.2f) * 3.0f) * vib.next(5.5f);
         const float f = (hz + (fromHz - hz) * glide) * vibrato;
-        const float x = 0.4f * a.next(f * 1.004f) + 0.4f * b.next(f * 0.996f) +
-                        0.2f * c.next(f * 0.5f);
+        const float x =
+            0.4f * a.next(f * 1.004f) + 0.4f * b.next(f * 0.996f) + 0.2f * c.next(f * 0.5f);
         const float cutoff = 1800.0f + 2600.0f * std::exp(-t / 0.25f);
         out[i] = lp.process(x, cutoff) * gateEnvelope(t, 0.008f, seconds, 0.11f);
     }

@@ -1,6 +1,5 @@
 // Renders the game's built-in sound effects (WAV) and music tracks (Ogg Vorbis) at build time.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -88,8 +87,8 @@ int renderMusic(const fs::path& dir, std::size_t index, std::size_t count) {
     const auto& tracks = builtinTracks();
     // The build starts one command per track; a count that disagrees would drop tracks.
     if (count != tracks.size() || index >= tracks.size()) {
-        std::fprintf(stderr, "synth: asked for track %zu of %zu, but there are %zu tracks\n",
-                     index, count, tracks.size());
+        std::fprintf(stderr, "synth: asked for track %zu of %zu, but there are %zu tracks\n", index,
+                     count, tracks.size());
         return 1;
     }
     const TrackStyle& style = tracks[index];
