@@ -24,6 +24,7 @@ Stereo eventBegin(Random& rng) {
     mixInto(out, n, tone(Shape::Saw, 880.0f, 870.0f, 0.4f, 0.002f, 0.12f), 0.5f);
     mixInto(out, n, tone(Shape::Sine, 110.0f, 55.0f, 0.35f, 0.002f, 0.12f), 0.7f);
     mixInto(out, 0, riser(0.8f, rng), 0.3f);
+    lowPass(out, 9000.0f);
     return place(out, 0.3f, 0.7f, 0.5f);
 }
 
@@ -129,16 +130,17 @@ Stereo slowMotionStop(Random& rng) {
 
 Stereo heartbeat(Random& rng) {
     Mono out(samplesFor(0.8));
+    // Driven hard so its overtones carry on small speakers that cannot play the fundamental.
     KickParams thump;
-    thump.startHz = 90.0f;
-    thump.endHz = 45.0f;
+    thump.startHz = 140.0f;
+    thump.endHz = 58.0f;
     thump.sweep = 0.04f;
     thump.decay = 0.09f;
     thump.click = 0.05f;
-    thump.drive = 1.2f;
+    thump.drive = 3.0f;
     mixInto(out, 0, kick(thump, rng), 1.0f);
     mixInto(out, samplesFor(0.24), kick(thump, rng), 0.7f);
-    lowPass(out, 300.0f);
+    lowPass(out, 900.0f);
     return place(out, 0.1f, 0.4f, 0.2f);
 }
 
