@@ -1,0 +1,190 @@
+#include "engine/audio/AudioDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string avError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+int interruptCheck(void* opaque) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(opaque);
+    return cancel && cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// Owns the FFmpeg objects of one decode.
+struct DecodeState {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwrContext* resampler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+
+    ~DecodeState() {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        swr_free(&resampler);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+};
+
+class Decoder {
+public:
+    Decoder(int sampleRate, const std::atomic<bool>* cancel, AudioClip& clip)
+        : rate_(sampleRate), cancel_(cancel), clip_(clip),
+          maxFrames_(static_cast<std::size_t>(AudioDecoder::kMaxSeconds * sampleRate)) {}
+
+    std::string open(const std::filesystem::path& path) {
+        s_.format = avformat_alloc_context();
+        if (!s_.format) return "out of memory";
+        s_.format->interrupt_callback = {&interruptCheck, const_cast<std::atomic<bool>*>(cancel_)};
+        if (int r = avformat_open_input(&s_.format, path.c_str(), nullptr, nullptr); r < 0) {
+            return "cannot open: " + avError(r);
+        }
+        if (int r = avformat_find_stream_info(s_.format, nullptr); r < 0) {
+            return "cannot read the stream: " + avError(r);
+        }
+        const AVCodec* codec = nullptr;
+        stream_ = av_find_best_stream(s_.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        if (stream_ < 0 || !codec) return "no audio stream";
+        s_.codec = avcodec_alloc_context3(codec);
+        if (!s_.codec) return "out of memory";
+        avcodec_parameters_to_context(s_.codec, s_.format->streams[stream_]->codecpar);
+        if (int r = avcodec_open2(s_.codec, codec, nullptr); r < 0) {
+            return "cannot open the decoder: " + avError(r);
+        }
+        return openResampler();
+    }
+
+    std::string run() {
+        s_.packet = av_packet_alloc();
+        s_.frame = av_frame_alloc();
+        if (!s_.packet || !s_.frame) return "out of memory";
+        // One allocation for the whole clip when the container knows its length.
+        if (s_.format->duration > 0) {
+            double seconds = std::min(static_cast<double>(s_.format->duration) / AV_TIME_BASE,
+                                      AudioDecoder::kMaxSeconds);
+            clip_.samples.reserve(static_cast<std::size_t>((seconds + 1.0) * rate_) *
+                                  AudioClip::kChannels);
+        }
+        while (!full()) {
+            if (cancelled()) return "cancelled";
+            int r = av_read_frame(s_.format, s_.packet);
+            // A read error past the first frames is a truncated file: keep what we have.
+            if (r < 0) break;
+            if (s_.packet->stream_index == stream_) {
+                // Corrupt packets are skipped; the rest of the file may still play.
+                if (avcodec_send_packet(s_.codec, s_.packet) >= 0) receiveFrames();
+            }
+            av_packet_unref(s_.packet);
+        }
+        if (!full()) {
+            avcodec_send_packet(s_.codec, nullptr);
+            receiveFrames();
+            convert(nullptr, 0);
+        }
+        if (full()) clip_.samples.resize(maxFrames_ * AudioClip::kChannels);
+        if (clip_.frames() == 0) return "no audio could be decoded";
+        return {};
+    }
+
+    bool full() const { return clip_.frames() >= maxFrames_; }
+
+private:
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+    std::string openResampler() {
+        AVChannelLayout in{};
+        if (s_.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+            s_.codec->ch_layout.nb_channels <= 0) {
+            av_channel_layout_default(&in, std::max(s_.codec->ch_layout.nb_channels, 1));
+        } else {
+            av_channel_layout_copy(&in, &s_.codec->ch_layout);
+        }
+        AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+        int r = swr_alloc_set_opts2(&s_.resampler, &out, AV_SAMPLE_FMT_FLT, rate_, &in,
+                                    s_.codec->sample_fmt, s_.codec->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        if (r < 0 || s_.codec->sample_rate <= 0) return "unsupported sample format";
+        if ((r = swr_init(s_.resampler)) < 0) return "cannot resample: " + avError(r);
+        return {};
+    }
+
+    void receiveFrames() {
+        while (avcodec_receive_frame(s_.codec, s_.frame) >= 0) {
+            convert(const_cast<const std::uint8_t**>(s_.frame->extended_data),
+                    s_.frame->nb_samples);
+            av_frame_unref(s_.frame);
+        }
+    }
+
+    void convert(const std::uint8_t** input, int count) {
+        int room = swr_get_out_samples(s_.resampler, count);
+        if (room <= 0) return;
+        std::size_t at = clip_.samples.size();
+        clip_.samples.resize(at + static_cast<std::size_t>(room) * AudioClip::kChannels);
+        auto* out = reinterpret_cast<std::uint8_t*>(clip_.samples.data() + at);
+        int got = swr_convert(s_.resampler, &out, room, input, count);
+        clip_.samples.resize(at + static_cast<std::size_t>(std::max(got, 0)) *
+                                      AudioClip::kChannels);
+    }
+
+    DecodeState s_;
+    int rate_;
+    const std::atomic<bool>* cancel_;
+    AudioClip& clip_;
+    std::size_t maxFrames_;
+    int stream_ = -1;
+};
+
+}  // namespace
+
+DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sampleRate,
+                                      const std::atomic<bool>* cancel) {
+    // Failures come back as our own text; FFmpeg's chatter on stderr only adds noise.
+    av_log_set_level(AV_LOG_FATAL);
+    DecodeResult result;
+    std::error_code ec;
+    // A pipe or device would block the reader forever.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.error = path.string() + ": not a readable file";
+        return result;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = path.stem().string();
+    clip->sampleRate = sampleRate;
+    Decoder decoder(sampleRate, cancel, *clip);
+    std::string error = decoder.open(path);
+    if (error.empty()) {
+        error = decoder.run();
+        if (error.empty() && decoder.full()) {
+            Log::info("Audio: ", path.string(), " is longer than ", kMaxSeconds,
+                      " s; only its beginning is kept");
+        }
+    }
+    if (!error.empty()) {
+        result.error = path.string() + ": " + error;
+        return result;
+    }
+    clip->samples.shrink_to_fit();
+    result.clip = std::move(clip);
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+// What a decode gave: a clip, or an error text saying why there is none.
+struct DecodeResult {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+};
+
+// Decodes any audio file FFmpeg can read (mp3, m4a/aac, ogg vorbis, opus, flac, wav, ...)
+// into a stereo float clip at the mixer's rate.
+class AudioDecoder {
+public:
+    // Longest audio kept from one file; a longer file is cut here (with a log line) so that
+    // an hour-long mix in a music folder cannot exhaust memory.
+    static constexpr double kMaxSeconds = 15.0 * 60.0;
+
+    // Decodes `path` at `sampleRate`; the clip is named after the file without its
+    // extension. `cancel`, when given, aborts a running decode as soon as it reads true.
+    static DecodeResult decodeFile(const std::filesystem::path& path, int sampleRate,
+                                   const std::atomic<bool>* cancel = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Mixer;
+
+// The system's default audio output, fed by the mixer from SDL's audio thread.
+class AudioDevice {
+public:
+    // At most 20 ms of latency at 48 kHz.
+    static constexpr int kBufferFrames = 512;
+
+    explicit AudioDevice(Mixer& mixer) : mixer_(mixer) {}
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // Opens the default output; false (with the reason in lastError()) when there is none.
+    bool open();
+    void close();
+    bool isOpen() const { return device_ != 0; }
+    // False once the device has gone away (unplugged, switched off).
+    bool isAlive() const;
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    static void callback(void* user, std::uint8_t* stream, int bytes);
+
+    Mixer& mixer_;
+    std::uint32_t device_ = 0;
+    bool sdlAudioInit_ = false;
+    std::string lastError_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+// Writes a clip as an audio file with FFmpeg's encoders, the format chosen by the file's
+// extension: .wav, .flac, .ogg (vorbis), .opus, .mp3, .m4a (aac). Test fixtures and
+// tools use it to make real files of every kind the decoder reads.
+class AudioEncoder {
+public:
+    // Empty on success, otherwise why the file could not be written.
+    static std::string encodeFile(const AudioClip& clip, const std::filesystem::path& path);
+};
+
+}  // namespace engine

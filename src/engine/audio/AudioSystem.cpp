@@ -1,0 +1,157 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/audio/AudioVoice.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Frames mixed per call when there is no device; a third of a second fits in four.
+constexpr std::size_t kScratchFrames = 4096;
+// Real seconds between attempts to reopen a lost output.
+constexpr double kReopenInterval = 3.0;
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine)
+    : EngineService(engine), mixer_(kSampleRate), device_(mixer_),
+      scratch_(kScratchFrames * AudioClip::kChannels), history_(VoiceState::kHistory) {}
+
+AudioSystem::~AudioSystem() {
+    cancel_ = true;
+    for (auto& request : pending_) {
+        if (request->work_.valid()) request->work_.wait();
+    }
+    device_.close();
+}
+
+void AudioSystem::openDevice() {
+    wantDevice_ = true;
+    if (device_.open()) return;
+    Log::warning("Audio: no output device (", device_.lastError(), "); the game plays silently");
+    // Without any output there is nothing to watch for; stay silent.
+    wantDevice_ = false;
+}
+
+void AudioSystem::frameBegin() {
+    checkDevice();
+    if (!device_.isOpen()) mixByFrameTime(engine().time().unscaledDeltaTime);
+    finishRequests();
+}
+
+void AudioSystem::checkDevice() {
+    if (!wantDevice_) return;
+    const double now = engine().time().realtimeSinceStartup;
+    if (device_.isOpen()) {
+        if (device_.isAlive()) return;
+        Log::warning("Audio: the output device went away; switching to the default one");
+        device_.close();
+        nextReopen_ = now;
+    }
+    if (now < nextReopen_) return;
+    if (device_.open()) {
+        Log::info("Audio: playing on the default output again");
+        return;
+    }
+    nextReopen_ = now + kReopenInterval;
+}
+
+void AudioSystem::mixByFrameTime(float seconds) {
+    framesOwed_ += static_cast<double>(std::max(seconds, 0.0f)) * mixer_.sampleRate();
+    auto frames = static_cast<std::size_t>(framesOwed_);
+    framesOwed_ -= static_cast<double>(frames);
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, kScratchFrames);
+        mixer_.mix(scratch_.data(), n);
+        frames -= n;
+    }
+}
+
+DecodeResult AudioSystem::loadFile(const std::filesystem::path& path) {
+    return AudioDecoder::decodeFile(path, mixer_.sampleRate(), &cancel_);
+}
+
+std::vector<std::shared_ptr<AudioClip>> AudioSystem::loadFolder(std::string_view folder) {
+    // An engine made without folders (tests, tools) uses the usual asset location.
+    std::filesystem::path assets = engine().folders().assetDir;
+    if (assets.empty()) assets = Folders::defaultAssetDir();
+    const std::filesystem::path dir = assets / folder;
+    std::string error;
+    auto entries = files::listDirectory(dir, &error);
+    if (!entries) {
+        Log::warning("Audio: cannot list the asset folder ", dir.string(), ": ", error);
+        return {};
+    }
+    std::vector<std::filesystem::path> paths;
+    for (const auto& e : *entries) {
+        if (!e.isDirectory) paths.push_back(e.path);
+    }
+    // Each worker takes the next file; the results keep the listing's order.
+    std::vector<DecodeResult> results(paths.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < paths.size(); i = next++) results[i] = loadFile(paths[i]);
+    };
+    const std::size_t workers =
+        std::min<std::size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    threads.clear();
+
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (auto& r : results) {
+        if (r.clip) {
+            clips.push_back(std::move(r.clip));
+        } else {
+            Log::warning("Audio: skipped ", r.error);
+        }
+    }
+    return clips;
+}
+
+std::shared_ptr<AudioRequest> AudioSystem::requestClip(std::string url) {
+    auto request = std::make_shared<AudioRequest>();
+    request->url_ = url;
+    request->frame_ = engine().time().frameCount;
+    constexpr std::string_view kScheme = "file://";
+    std::string path;
+    if (url.starts_with(kScheme)) {
+        path = url.substr(kScheme.size());
+        if (path.starts_with("localhost/")) path.erase(0, std::string_view("localhost").size());
+    }
+    if (path.empty()) {
+        std::promise<DecodeResult> refused;
+        refused.set_value({nullptr, "Cannot load '" + url + "': only file:// addresses work"});
+        request->work_ = refused.get_future();
+    } else {
+        request->work_ = std::async(std::launch::async, [this, path] { return loadFile(path); });
+    }
+    pending_.push_back(request);
+    return request;
+}
+
+void AudioSystem::finishRequests() {
+    const std::uint64_t frame = engine().time().frameCount;
+    std::erase_if(pending_, [&](const std::shared_ptr<AudioRequest>& r) {
+        if (r->frame_ >= frame) return false;
+        if (r->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        r->result_ = r->work_.get();
+        r->done_ = true;
+        return true;
+    });
+}
+
+void AudioSystem::getSpectrum(const AudioVoice& voice, std::span<float> out) {
+    ENGINE_ASSERT(out.size() == Spectrum::kBins, "the spectrum has 512 bins");
+    static_assert(VoiceState::kHistory == Spectrum::kSize);
+    mixer_.copyHistory(voice.state(), history_.data());
+    spectrum_.compute(history_.data(), out.data());
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioRequest.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/Spectrum.h"
+#include "engine/core/EngineService.h"
+
+namespace engine {
+
+class AudioVoice;
+
+// The engine's sound: the mixer, the output device, clip loading, media requests and the
+// spectrum. Without a device (headless, tests, or none found) it mixes as much audio as
+// each frame's unscaled time asks, so voices end and spectra move exactly as they would.
+class AudioSystem : public EngineService {
+public:
+    static constexpr int kSampleRate = 48000;
+
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
+
+    // Plays through the system's default output from now on. With no output at all the
+    // game goes on silently after one log line; a lost output is reopened.
+    void openDevice();
+    // True while an output device is playing the mix.
+    bool hasDevice() const { return device_.isOpen(); }
+
+    Mixer& mixer() { return mixer_; }
+    int sampleRate() const { return mixer_.sampleRate(); }
+
+    // Every clip of the asset folder `folder` ("Music", "Sounds"), in file-name order,
+    // decoded in parallel; files that do not decode are logged and left out.
+    std::vector<std::shared_ptr<AudioClip>> loadFolder(std::string_view folder);
+    // Decodes one file at once, on this thread.
+    DecodeResult loadFile(const std::filesystem::path& path);
+
+    // Decodes the file at a "file://" address on a worker thread.
+    std::shared_ptr<AudioRequest> requestClip(std::string url);
+
+    // Magnitude spectrum of channel 0 of what `voice` has just played (Blackman window,
+    // 0 Hz to half the output rate) into `out`, whose size must be Spectrum::kBins.
+    // Allocates nothing.
+    void getSpectrum(const AudioVoice& voice, std::span<float> out);
+
+    // Mixes by frame time when there is no device; checks the device; finishes requests.
+    void frameBegin() override;
+
+private:
+    void mixByFrameTime(float seconds);
+    void checkDevice();
+    void finishRequests();
+
+    Mixer mixer_;
+    AudioDevice device_;
+    Spectrum spectrum_;
+    std::vector<float> scratch_;
+    std::vector<float> history_;
+    double framesOwed_ = 0.0;
+    bool wantDevice_ = false;
+    double nextReopen_ = 0.0;
+    std::atomic<bool> cancel_{false};
+    std::vector<std::shared_ptr<AudioRequest>> pending_;
+};
+
+}  // namespace engine

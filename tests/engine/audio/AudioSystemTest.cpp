@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "engine/app/HeadlessLoop.h"
+#include "engine/audio/AudioEncoder.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/core/Engine.h"
+#include "AudioFixtures.h"
+
+using namespace engine;
+using namespace audiotest;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// An engine with one scene holding one voice.
+struct VoiceScene {
+    Engine engine;
+    HeadlessLoop loop{engine};
+    Ref<AudioVoice> voice;
+
+    explicit VoiceScene(std::shared_ptr<AudioClip> clip, EngineConfig config = {})
+        : engine(std::move(config)) {
+        engine.registerScene(0, "Audio", [this, clip](Scene& s) {
+            voice = s.create("Speaker").add<AudioVoice>();
+            voice->setClip(clip);
+        });
+        engine.loadSceneNow(0);
+    }
+
+    // Frames until the voice stops, at most `limit`.
+    int framesUntilSilent(int limit = 10000) {
+        int frames = 0;
+        while (voice->isPlaying() && frames < limit) {
+            loop.step(1, kDt);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+}  // namespace
+
+TEST(Voice, PlaysToTheEndAndRewinds) {
+    VoiceScene s(sine(1.0, 220.0));
+    EXPECT_FALSE(s.voice->isPlaying());
+    EXPECT_EQ(s.voice->time(), 0.0);
+    s.voice->play();
+    s.loop.step(30, kDt);
+    EXPECT_NEAR(s.voice->time(), 0.5, 0.001);
+    EXPECT_NEAR(s.framesUntilSilent(), 30, 1);
+    EXPECT_FALSE(s.voice->isPlaying());
+    EXPECT_EQ(s.voice->time(), 0.0);
+}
+
+TEST(Voice, PitchChangesHowLongItPlays) {
+    for (float pitch : {2.0f, 0.5f}) {
+        VoiceScene s(sine(1.0, 220.0));
+        s.voice->setPitch(pitch);
+        s.voice->play();
+        EXPECT_NEAR(s.framesUntilSilent(), 60 / pitch, 1) << pitch;
+    }
+}
+
+TEST(Voice, PauseHoldsThePositionAndPlayRestarts) {
+    VoiceScene s(sine(2.0, 220.0));
+    s.voice->play(0.1);
+    EXPECT_NEAR(s.voice->time(), 0.1, 1e-6);
+    s.loop.step(30, kDt);
+    s.voice->pause();
+    EXPECT_FALSE(s.voice->isPlaying());
+    EXPECT_TRUE(s.voice->isPaused());
+    s.loop.step(60, kDt);
+    EXPECT_NEAR(s.voice->time(), 0.6, 0.001);
+    s.voice->resume();
+    s.loop.step(6, kDt);
+    EXPECT_NEAR(s.voice->time(), 0.7, 0.001);
+    // A playing voice asked to play starts again from where it is told.
+    s.voice->play();
+    EXPECT_EQ(s.voice->time(), 0.0);
+    EXPECT_TRUE(s.voice->isPlaying());
+    s.voice->setTime(1.5);
+    s.loop.step(6, kDt);
+    EXPECT_NEAR(s.voice->time(), 1.6, 0.001);
+    s.voice->stop();
+    EXPECT_EQ(s.voice->time(), 0.0);
+    EXPECT_FALSE(s.voice->isPlaying());
+}
+
+// The null device mixes the frame's real time, whatever the game's time scale.
+TEST(Voice, HeadlessMixingFollowsUnscaledTime) {
+    VoiceScene s(sine(2.0, 220.0));
+    s.engine.time().timeScale = 0.0f;
+    s.voice->play();
+    s.loop.step(30, kDt);
+    EXPECT_NEAR(s.voice->time(), 0.5, 0.001);
+}
+
+TEST(Mixer, AddsVoicesWithVolumeAndBusGain) {
+    Mixer mixer(48000);
+    VoiceState a, b;
+    auto clip = std::make_shared<AudioClip>();
+    clip->samples.assign(200, 0.25f);
+    a.clip = b.clip = clip;
+    a.playing = b.playing = true;
+    b.volume = 0.5f;
+    b.bus = 1;
+    mixer.setBusVolume(1, 0.5f);
+    mixer.add(&a);
+    mixer.add(&b);
+    std::vector<float> out(20);
+    mixer.mix(out.data(), 10);
+    for (float v : out) EXPECT_FLOAT_EQ(v, 0.25f + 0.25f * 0.5f * 0.5f);
+    // Loud sums are limited, not wrapped.
+    a.volume = 1.0f;
+    clip->samples.assign(200, 0.9f);
+    mixer.setBusVolume(1, 1.0f);
+    b.volume = 1.0f;
+    mixer.mix(out.data(), 10);
+    for (float v : out) EXPECT_FLOAT_EQ(v, 1.0f);
+    mixer.remove(&a);
+    mixer.remove(&b);
+}
+
+TEST(Spectrum, ASinePeaksInItsBin) {
+    // Bin k holds k × 48000 / 1024 Hz: 1 kHz lands in bin 21 (984 Hz), 6 kHz in bin 128.
+    for (auto [hz, bin] : {std::pair{1000.0, 21}, std::pair{6000.0, 128}}) {
+        VoiceScene s(sine(1.0, hz));
+        s.voice->play();
+        s.loop.step(10, kDt);
+        std::vector<float> bins(Spectrum::kBins);
+        s.engine.service<AudioSystem>().getSpectrum(*s.voice, bins);
+        const auto peak = std::max_element(bins.begin(), bins.end()) - bins.begin();
+        EXPECT_EQ(peak, bin) << hz;
+        EXPECT_TRUE(std::all_of(bins.begin(), bins.end(), [](float v) { return v >= 0.0f; }));
+        // Far from the tone the Blackman window leaves almost nothing.
+        EXPECT_LT(bins[bin + 40], bins[bin] * 1e-3f);
+    }
+}
+
+TEST(AudioRequest, DecodesOnAWorkerAndFinishesInALaterFrame) {
+    TempDir dir;
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 440.0), dir.path / "My Song.ogg"), "");
+    Engine e;
+    HeadlessLoop loop(e);
+    auto& audio = e.service<AudioSystem>();
+    auto good = audio.requestClip("file://" + (dir.path / "My Song.ogg").string());
+    auto missing = audio.requestClip("file://" + (dir.path / "gone.mp3").string());
+    auto web = audio.requestClip("https://example.invalid/a.mp3");
+    // Even a quick decode waits for the next frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(good->isDone());
+    for (int i = 0; i < 300 && !(good->isDone() && missing->isDone() && web->isDone()); ++i) {
+        loop.step(1, kDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(good->isDone());
+    ASSERT_TRUE(good->clip()) << good->error();
+    EXPECT_EQ(good->clip()->name, "My Song");
+    EXPECT_NEAR(good->clip()->length(), 0.3, 0.03);
+    for (const auto& bad : {missing, web}) {
+        ASSERT_TRUE(bad->isDone());
+        EXPECT_FALSE(bad->clip());
+        EXPECT_FALSE(bad->error().empty());
+    }
+}
+
+TEST(AudioSystem, LoadsAnAssetFolderInNameOrder) {
+    TempDir dir;
+    fs::create_directories(dir.path / "Sounds" / "Nested");
+    for (const char* name : {"b.wav", "A.flac", "a(v-0.5).ogg", "c.mp3"}) {
+        ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.1, 440.0), dir.path / "Sounds" / name), "");
+    }
+    std::ofstream(dir.path / "Sounds" / "broken.wav") << "nope";
+    EngineConfig config;
+    config.folders.assetDir = dir.path;
+    Engine e(config);
+    LogCapture log;
+    auto clips = e.service<AudioSystem>().loadFolder("Sounds");
+    std::vector<std::string> names;
+    for (const auto& c : clips) names.push_back(c->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "a(v-0.5)", "b", "c"}));
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("broken.wav"), std::string::npos);
+    EXPECT_TRUE(e.service<AudioSystem>().loadFolder("Music").empty());
+}
+
+// With no usable output the game carries on silently, mixing by frame time.
+TEST(AudioDevice, NoDeviceMeansSilenceAndOneLogLine) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    VoiceScene s(sine(1.0, 220.0));
+    LogCapture log;
+    s.engine.service<AudioSystem>().openDevice();
+    EXPECT_FALSE(s.engine.service<AudioSystem>().hasDevice());
+    s.voice->play();
+    s.loop.step(30, kDt);
+    EXPECT_NEAR(s.voice->time(), 0.5, 0.001);
+    EXPECT_EQ(log.lines.size(), 1u);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// A real output thread (SDL's dummy driver) plays the voice in real time.
+TEST(AudioDevice, TheDeviceThreadPlaysVoices) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    VoiceScene s(sine(5.0, 220.0));
+    auto& audio = s.engine.service<AudioSystem>();
+    audio.openDevice();
+    ASSERT_TRUE(audio.hasDevice());
+    s.voice->play();
+    for (int i = 0; i < 400 && s.voice->time() < 0.05; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(s.voice->time(), 0.05);
+    // Frames no longer mix by themselves while a device plays.
+    const double before = s.voice->time();
+    s.loop.step(60, 1.0f);
+    EXPECT_LT(s.voice->time() - before, 3.0);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
