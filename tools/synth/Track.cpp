@@ -14,11 +14,11 @@ namespace {
 
 constexpr int kBars = 64;
 
-enum class Part { Intro, Verse, Chorus, Breakdown, Outro };
+enum class Section { Intro, Verse, Chorus, Breakdown, Outro };
 
 // What plays in one bar.
 struct Bar {
-    Part part = Part::Intro;
+    Section section = Section::Intro;
     bool kick = false;
     bool snare = false;
     bool hats = false;
@@ -37,24 +37,24 @@ std::vector<Bar> arrangement(int phraseBars) {
     for (int b = 0; b < kBars; ++b) {
         Bar& x = bars[b];
         if (b < 8) {
-            x.part = Part::Intro;
+            x.section = Section::Intro;
             x.kick = x.hats = b >= 4;
         } else if (b < 24) {
-            x.part = Part::Verse;
+            x.section = Section::Verse;
             x.kick = x.hats = x.bass = true;
             x.snare = b >= 12;
         } else if (b < 40 || (b >= 48 && b < 60)) {
-            x.part = Part::Chorus;
+            x.section = Section::Chorus;
             x.kick = x.hats = x.busyHats = x.bass = x.snare = x.lead = true;
             x.leadBar = (b - (b < 40 ? 24 : 48)) % phraseBars;
         } else if (b < 48) {
-            x.part = Part::Breakdown;
+            x.section = Section::Breakdown;
             x.arp = b >= 42;
             x.lead = b < 46;
             x.leadBar = (b - 40) % phraseBars;
             x.roll = b >= 46;
         } else {
-            x.part = Part::Outro;
+            x.section = Section::Outro;
             x.kick = x.hats = b < 62;
         }
     }
@@ -309,7 +309,7 @@ private:
         const auto step = static_cast<float>(stepSeconds);
         for (int b = 0; b < kBars; ++b) {
             const int root = s.key + chordAt(b).root;
-            if (bars[b].part == Part::Breakdown && !bars[b].roll) {
+            if (bars[b].section == Section::Breakdown && !bars[b].roll) {
                 // Long low notes keep the floor under the quiet passage.
                 if (b % s.barsPerChord == 0 || s.barsPerChord == 1) {
                     const float len = step * 16.0f * static_cast<float>(s.barsPerChord) - 0.03f;
@@ -322,7 +322,7 @@ private:
                 if (!hits[st % 4]) continue;
                 int note = root;
                 if (s.bass == TrackStyle::Bass::Octaves && st % 4 == 2) note += 12;
-                const float bright = bars[b].part == Part::Chorus ? 0.45f : 0.3f;
+                const float bright = bars[b].section == Section::Chorus ? 0.45f : 0.3f;
                 const float len = (s.bass == TrackStyle::Bass::Octaves ? 1.7f : 0.8f) * step;
                 mixInto(bass, at(b, st), bassNote(midiToHz(note), len, bright), 0.42f, 0.0f);
             }
@@ -365,9 +365,9 @@ private:
             const std::array<int, 6> notes = {
                 base,      base + tones[1] - tones[0],      base + 7,
                 base + 12, base + 12 + tones[1] - tones[0], base + 19};
-            float bright = bars[b].part == Part::Chorus ? 0.55f : 0.4f;
+            float bright = bars[b].section == Section::Chorus ? 0.55f : 0.4f;
             if (b < 8) bright = 0.05f + 0.045f * static_cast<float>(b);
-            if (bars[b].part == Part::Outro) bright = 0.4f - 0.08f * static_cast<float>(b - 60);
+            if (bars[b].section == Section::Outro) bright = 0.4f - 0.08f * static_cast<float>(b - 60);
             for (int st = 0; st < 16; ++st) {
                 const int n = notes[pattern[st % 8]];
                 const float pan = st % 2 == 0 ? -0.35f : 0.35f;
@@ -385,7 +385,7 @@ private:
         for (int b = 0; b < kBars; ++b) {
             if (!bars[b].lead || bars[b].leadBar != 0) continue;
             const auto& phrase = phraseCount++ % 2 == 0 ? a : b2;
-            const float gain = bars[b].part == Part::Breakdown ? 0.15f : 0.17f;
+            const float gain = bars[b].section == Section::Breakdown ? 0.15f : 0.17f;
             int prev = phrase.front().pitch;
             for (const Note& n : phrase) {
                 const int bar = b + n.step / 16;
