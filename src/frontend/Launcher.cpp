@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include <iostream>
+
 #include "engine/app/CommandLine.h"
+#include "progress/SaveCommand.h"
 
 namespace game {
 
@@ -43,7 +46,12 @@ int Launcher::run(int argc, char** argv) {
     musicScan.positional("dir", musicDir, "Music folder");
 
     if (int code = cli.parse(argc, argv); code >= 0) return code;
-    if (save.ran()) return notYet("the save command");
+    if (saveShow.ran()) return runSaveCommand({"show", saveFile}, std::cout, std::cerr);
+    if (saveWrite.ran()) return runSaveCommand({"write", saveFile, saveJson}, std::cout, std::cerr);
+    if (save.ran()) {
+        std::cerr << "ruvelta save: say show FILE or write FILE JSON\n";
+        return 2;
+    }
     if (music.ran()) return notYet("the music command");
     if (!o.screenshot.empty()) return notYet("--screenshot");
     if (o.headless) return notYet("--headless");
