@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+class Engine;
+
+// A video-ad service: ready placements that show full screen and report how they ended.
+class AdService {
+public:
+    // How a shown ad ended; only a finished one earns a reward.
+    enum class ShowResult { Failed, Skipped, Finished };
+    using FinishHandler = std::function<void(ShowResult)>;
+
+    virtual ~AdService() = default;
+
+    // Starts the service for the game registered as `gameId`; `testMode` shows test ads.
+    virtual void initialize(std::string_view gameId, bool testMode) = 0;
+    // True when an ad of `placementId` can be shown now.
+    virtual bool isReady(std::string_view placementId) const = 0;
+    // Shows an ad of `placementId`; `onFinish` (may be empty) hears how it ended, in a later
+    // frame when it could not be shown.
+    virtual void show(std::string_view placementId, FinishHandler onFinish) = 0;
+
+    // The engine's ad service: one installed before, or else the local house ads.
+    static AdService& of(Engine& engine);
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/core/EngineService.h"
+#include "platform/AnalyticsService.h"
+
+namespace engine {
+
+// Analytics without a server: one JSON line per event (name, parameters, UTC time) in
+// the data folder, with the previous megabyte kept beside it.
+class LocalAnalytics : public EngineService, public AnalyticsService {
+public:
+    // Stored setting (int, default 1): 0 drops every event.
+    static constexpr const char* kEnabledSetting = "AnalyticsEnabled";
+    static constexpr const char* kLogFile = "analytics.jsonl";
+    // The log is moved to "<name>.1" before it would grow past this many bytes.
+    static constexpr std::uintmax_t kRotateBytes = 1024 * 1024;
+
+    explicit LocalAnalytics(Engine& engine);
+
+    void sendEvent(std::string_view name, const Parameters& parameters) override;
+
+    std::filesystem::path logFile() const;
+
+private:
+    // Appends one line; false when the file cannot be written.
+    bool append(const std::filesystem::path& file, const std::string& line);
+
+    bool failureLogged_ = false;
+};
+
+}  // namespace engine

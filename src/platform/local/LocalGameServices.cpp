@@ -1,0 +1,121 @@
+#include "platform/local/LocalGameServices.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "platform/local/UtcClock.h"
+
+namespace engine {
+
+namespace {
+
+std::filesystem::path inDataDir(const Engine& engine, const char* name) {
+    const auto& dir = engine.folders().dataDir;
+    return dir.empty() ? std::filesystem::path() : dir / name;
+}
+
+// The system's name for the person at the keyboard.
+std::string systemUserName() {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
+        return pw->pw_name;
+    if (const char* user = std::getenv("USER"); user && *user) return user;
+    return "Player";
+}
+
+}  // namespace
+
+LocalGameServices::LocalGameServices(Engine& engine)
+    : EngineService(engine),
+      leaderboard_(inDataDir(engine, kLeaderboardFile)),
+      achievements_(inDataDir(engine, kAchievementsFile)) {}
+
+LocalGameServices::~LocalGameServices() { flush(); }
+
+void LocalGameServices::configure(const GameServicesCatalogue& catalogue) {
+    catalogue_ = catalogue;
+}
+
+void LocalGameServices::activate() { active_ = true; }
+
+void LocalGameServices::signIn(Completion done) {
+    pendingSignIns_.push_back(std::move(done));
+}
+
+bool LocalGameServices::accepts(const char* what, const Completion& done) {
+    if (signedIn_) return true;
+    Log::info("game services: ", what, " ignored, nobody is signed in");
+    if (done) done(false);
+    return false;
+}
+
+const AchievementInfo* LocalGameServices::find(std::string_view achievementId) {
+    for (const auto& a : catalogue_.achievements)
+        if (a.id == achievementId) return &a;
+    if (warnedIds_.insert(std::string(achievementId)).second)
+        Log::warning("game services: unknown achievement \"", achievementId, "\"");
+    return nullptr;
+}
+
+void LocalGameServices::reportScore(std::int64_t score, std::string_view leaderboardId,
+                                    Completion done) {
+    if (!accepts("score", done)) return;
+    leaderboard_.report(leaderboardId, {score, userName_, UtcClock::now()});
+    if (done) done(true);
+}
+
+void LocalGameServices::reportProgress(std::string_view achievementId, double percent,
+                                       Completion done) {
+    if (!accepts("achievement", done)) return;
+    const AchievementInfo* a = find(achievementId);
+    if (a) achievements_.setPercent(a->id, percent, a->totalSteps, UtcClock::now());
+    if (done) done(a != nullptr);
+}
+
+void LocalGameServices::incrementAchievement(std::string_view achievementId, int steps,
+                                             Completion done) {
+    if (!accepts("achievement step", done)) return;
+    const AchievementInfo* a = find(achievementId);
+    bool incremental = a && a->totalSteps > 0;
+    if (a && !incremental && warnedIds_.insert(a->id).second)
+        Log::warning("game services: \"", a->id, "\" is not an incremental achievement");
+    if (incremental) achievements_.increment(a->id, steps, a->totalSteps, UtcClock::now());
+    if (done) done(incremental);
+}
+
+void LocalGameServices::showLeaderboard() {
+    if (signedIn_) screen_ = Screen::Leaderboard;
+}
+
+void LocalGameServices::showAchievements() {
+    if (signedIn_) screen_ = Screen::Achievements;
+}
+
+void LocalGameServices::flush() {
+    if (leaderboard_.dirty()) leaderboard_.save();
+    if (achievements_.dirty()) achievements_.save();
+    lastWrite_ = engine().time().realtimeSinceStartup;
+}
+
+void LocalGameServices::frameBegin() {
+    if (pendingSignIns_.empty()) return;
+    bool allowed = engine().settings().getInt(kSignInSetting, 1) != 0;
+    signedIn_ = active_ && allowed;
+    if (signedIn_ && userName_.empty()) userName_ = systemUserName();
+    if (!signedIn_)
+        Log::info("game services: sign-in failed (",
+                  active_ ? "switched off in the settings" : "not activated", ")");
+    for (auto& done : std::exchange(pendingSignIns_, {}))
+        if (done) done(signedIn_);
+}
+
+void LocalGameServices::frameEnd() {
+    if (!leaderboard_.dirty() && !achievements_.dirty()) return;
+    if (engine().time().realtimeSinceStartup - lastWrite_ >= kWriteInterval) flush();
+}
+
+}  // namespace engine

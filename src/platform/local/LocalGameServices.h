@@ -1,0 +1,75 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "platform/GameServices.h"
+#include "platform/local/LocalAchievements.h"
+#include "platform/local/LocalLeaderboard.h"
+
+namespace engine {
+
+// Game services without a platform: a local profile named after the system's user, a
+// leaderboard and achievements kept in the data folder, and their two screens.
+class LocalGameServices : public EngineService, public GameServices {
+public:
+    // Stored setting (int, default 1): 0 makes every sign-in fail.
+    static constexpr const char* kSignInSetting = "GameServicesSignIn";
+    static constexpr const char* kLeaderboardFile = "leaderboard.json";
+    static constexpr const char* kAchievementsFile = "achievements.json";
+    // Reports are gathered and written at most this often (real seconds), and at exit.
+    static constexpr double kWriteInterval = 1.0;
+
+    enum class Screen { None, Leaderboard, Achievements };
+
+    explicit LocalGameServices(Engine& engine);
+    ~LocalGameServices() override;
+
+    void configure(const GameServicesCatalogue& catalogue) override;
+    void activate() override;
+    void signIn(Completion done) override;
+    bool signedIn() const override { return signedIn_; }
+    std::string userName() const override { return signedIn_ ? userName_ : std::string(); }
+    void reportScore(std::int64_t score, std::string_view leaderboardId,
+                     Completion done) override;
+    void reportProgress(std::string_view achievementId, double percent,
+                        Completion done) override;
+    void incrementAchievement(std::string_view achievementId, int steps,
+                              Completion done) override;
+    void showLeaderboard() override;
+    void showAchievements() override;
+
+    // For the screens: which one is open, and what they show.
+    Screen screen() const { return screen_; }
+    void closeScreen() { screen_ = Screen::None; }
+    const GameServicesCatalogue& catalogue() const { return catalogue_; }
+    const LocalLeaderboard& leaderboard() const { return leaderboard_; }
+    const LocalAchievements& achievements() const { return achievements_; }
+
+    // Writes pending reports now.
+    void flush();
+
+    void frameBegin() override;
+    void frameEnd() override;
+
+private:
+    // The registered achievement, or nullptr (and a warning once per id) when unknown.
+    const AchievementInfo* find(std::string_view achievementId);
+    // Reports count only for a signed-in user, as on a real platform.
+    bool accepts(const char* what, const Completion& done);
+
+    GameServicesCatalogue catalogue_;
+    LocalLeaderboard leaderboard_;
+    LocalAchievements achievements_;
+    bool active_ = false;
+    bool signedIn_ = false;
+    std::string userName_;
+    std::vector<Completion> pendingSignIns_;
+    Screen screen_ = Screen::None;
+    double lastWrite_ = -kWriteInterval;
+    std::set<std::string, std::less<>> warnedIds_;
+};
+
+}  // namespace engine

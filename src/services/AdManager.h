@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "platform/AdService.h"
+#include "services/ServicesConfig.h"
+
+namespace game {
+
+// Video ads: a regular ad after every third finished run or a run of 1500 points, and a
+// rewarded ad that triples the gems of a run.
+class AdManager : public engine::Behaviour {
+    ENGINE_COMPONENT(AdManager)
+public:
+    enum class RewardType : std::int32_t { TripleGems = 0, Revive = 1 };
+
+    // A run of at least this score brings a regular ad at once.
+    static constexpr int kHighScore = 1500;
+    // Finished runs per regular ad.
+    static constexpr int kRunsPerAd = 3;
+    // Game seconds between looks for a ready ad.
+    static constexpr double kPollInterval = 0.25;
+
+    // What a triple-gems reward touches outside the manager: the run that offered it and
+    // the saved record. Filled in by the run.
+    struct RewardHooks {
+        // Plays the purchase sound ("Store Open").
+        std::function<void()> playStoreOpenSound;
+        // The gems collected in the run; nullptr once the run is gone.
+        std::function<int*()> collectedGems;
+        // Shows the gem balance on the car's gem counter.
+        std::function<void(const std::string&)> setGemsText;
+        // The saved gem balance; nullptr when there is no record.
+        std::function<int*()> gems;
+        // Saves the player record.
+        std::function<void()> save;
+    };
+
+    // The one active manager.
+    inline static engine::Ref<AdManager> instance;
+
+    std::string gameId{ServicesConfig::adGameId};
+    std::string videoPlaceholder = "video";
+    std::string rewardedVideoPlaceholder = "rewardedVideo";
+    int gamesCounter = 0;
+    RewardType currentReward = RewardType::TripleGems;
+    RewardHooks rewardHooks;
+
+    void start() override;
+
+    // Counts a finished run of `score` points; shows a regular ad when one is due.
+    void FinishGame(int score);
+    // Waits for a regular ad and shows it.
+    engine::Routine ShowRegularAd();
+    // Waits for a rewarded ad, shows it and hides the offer; runs on the caller's object.
+    engine::Routine ShowRewarededAd(RewardType targetReward);
+    // Pays the reward of a rewarded ad watched to the end.
+    void AdFinished(engine::AdService::ShowResult result);
+};
+
+}  // namespace game

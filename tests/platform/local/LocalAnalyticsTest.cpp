@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "platform/AnalyticsService.h"
+#include "platform/TempDataDir.h"
+#include "platform/local/LocalAnalytics.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<nlohmann::json> readLines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(files::readText(file).value_or(""));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(LocalAnalytics, AppendsOneJsonLinePerEventAcrossARestart) {
+    TempDataDir dir;
+    {
+        Engine engine(dir.config());
+        AnalyticsService& analytics = AnalyticsService::of(engine);
+        EXPECT_NE(dynamic_cast<LocalAnalytics*>(&analytics), nullptr);
+        analytics.sendEvent("level_start", {{"level_index", std::int64_t{3}}});
+    }
+    Engine engine(dir.config());
+    AnalyticsService::of(engine).sendEvent(
+        "mixed", {{"n", 1.5}, {"b", true}, {"s", std::string("caf\xc3\xa9")}});
+    auto lines = readLines(dir.path / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "level_start");
+    EXPECT_EQ(lines[0]["parameters"], nlohmann::json({{"level_index", 3}}));
+    EXPECT_EQ(lines[0]["time"].get<std::string>().size(), 20u);
+    EXPECT_EQ(lines[0]["time"].get<std::string>().back(), 'Z');
+    EXPECT_EQ(lines[1]["parameters"], nlohmann::json({{"n", 1.5}, {"b", true}, {"s", "café"}}));
+}
+
+TEST(LocalAnalytics, TheStoredSettingSwitchesItOff) {
+    TempDataDir dir;
+    Engine engine(dir.config());
+    engine.settings().setInt(LocalAnalytics::kEnabledSetting, 0);
+    AnalyticsService::of(engine).sendEvent("level_start", {});
+    EXPECT_FALSE(fs::exists(dir.path / "analytics.jsonl"));
+    engine.settings().setInt(LocalAnalytics::kEnabledSetting, 1);
+    AnalyticsService::of(engine).sendEvent("level_start", {});
+    EXPECT_EQ(readLines(dir.path / "analytics.jsonl").size(), 1u);
+}
+
+TEST(LocalAnalytics, RotatesBeforeTheLogPassesOneMegabyte) {
+    TempDataDir dir;
+    fs::path file = dir.path / "analytics.jsonl";
+    std::string filler = nlohmann::json({{"name", "old"}}).dump() + "\n";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (std::uintmax_t n = 0; n + filler.size() <= LocalAnalytics::kRotateBytes - 20;)
+            out << filler, n += filler.size();
+    }
+    std::uintmax_t before = fs::file_size(file);
+    Engine engine(dir.config());
+    AnalyticsService::of(engine).sendEvent("level_complete", {{"level_index", std::int64_t{40}}});
+    EXPECT_EQ(fs::file_size(fs::path(file.string() + ".1")), before) << "old log kept whole";
+    auto lines = readLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "level_complete");
+    AnalyticsService::of(engine).sendEvent("level_start", {});
+    EXPECT_EQ(readLines(file).size(), 2u) << "a small log is not rotated again";
+}
+
+}  // namespace

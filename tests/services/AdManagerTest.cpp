@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/HeadlessLoop.h"
+#include "engine/core/Engine.h"
+#include "platform/TempDataDir.h"
+#include "platform/local/LocalAdService.h"
+#include "services/AdManager.h"
+
+using namespace engine;
+using game::AdManager;
+using Result = AdService::ShowResult;
+
+namespace {
+
+// An ad service that is always ready and only records what it was asked to show.
+class RecordingAds : public EngineService, public AdService {
+public:
+    using EngineService::EngineService;
+    void initialize(std::string_view, bool testMode) override {
+        ++initializations;
+        this->testMode = testMode;
+    }
+    bool isReady(std::string_view) const override { return true; }
+    void show(std::string_view placement, FinishHandler) override {
+        shown.emplace_back(placement);
+    }
+    int initializations = 0;
+    bool testMode = false;
+    std::vector<std::string> shown;
+};
+
+// Holds the rewarded ad's sequence the way the run's controller does.
+class RunStandIn : public Behaviour {
+    ENGINE_COMPONENT(RunStandIn)
+};
+
+constexpr float kDt = 1.0f / 16.0f;
+
+struct Scene0 {
+    Engine engine;
+    HeadlessLoop loop{engine};
+    Ref<AdManager> manager;
+    Ref<RunStandIn> run;
+    Ref<Object> offer;
+
+    explicit Scene0(bool recording) {
+        if (recording) engine.service<RecordingAds>();
+        engine.registerScene(0, "Game", [this](engine::Scene& s) {
+            manager = s.create("GameController").add<AdManager>();
+            run = s.create("Game").add<RunStandIn>();
+            offer = s.create("TripleGemsReward");
+        });
+        engine.loadSceneNow(0);
+        loop.step(1, kDt);
+    }
+    RecordingAds& ads() { return engine.service<RecordingAds>(); }
+    LocalAdService& houseAds() { return engine.service<LocalAdService>(); }
+};
+
+TEST(AdManager, BecomesTheInstanceAndInitialisesTheServiceInTestModeOnce) {
+    Scene0 s(true);
+    EXPECT_EQ(AdManager::instance.get(), s.manager.get());
+    auto& second = s.engine.activeScene()->create("Second").add<AdManager>();
+    s.loop.step(1, kDt);
+    EXPECT_EQ(AdManager::instance.get(), s.manager.get()) << "a newcomer stays inert";
+    EXPECT_NE(AdManager::instance.get(), &second);
+    EXPECT_EQ(s.ads().initializations, 1);
+    EXPECT_TRUE(s.ads().testMode);
+}
+
+// Which finished runs bring a regular ad: every third, or any of 1500 and more, after
+// which the count starts again.
+TEST(AdManager, RegularAdsFollowEveryThirdRunOrAHighScore) {
+    struct Case {
+        std::vector<int> scores;
+        std::vector<int> adsAfter;  // regular ads shown after each run, in total
+    };
+    for (const Case& c : {Case{{100, 100, 100}, {0, 0, 1}},
+                          Case{{1500, 100, 100, 100}, {1, 1, 1, 2}},
+                          Case{{100, 1499, 1500, 100, 100, 2000}, {0, 0, 1, 1, 1, 2}},
+                          Case{{0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 1, 2, 2}}}) {
+        Scene0 s(true);
+        for (std::size_t i = 0; i < c.scores.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "run " << i << " scoring " << c.scores[i]);
+            AdManager::instance->FinishGame(c.scores[i]);
+            s.loop.step(1, kDt);
+            EXPECT_EQ(s.ads().shown.size(), static_cast<std::size_t>(c.adsAfter[i]));
+        }
+        for (const auto& placement : s.ads().shown) EXPECT_EQ(placement, "video");
+    }
+}
+
+TEST(AdManager, ARegularAdWaitsUntilTheHouseAdIsReady) {
+    Scene0 s(false);
+    s.manager->FinishGame(1500);
+    EXPECT_EQ(s.manager->gamesCounter, 0);
+    EXPECT_FALSE(s.houseAds().showing());
+    s.loop.step(13, kDt);  // 0.875 s
+    EXPECT_FALSE(s.houseAds().showing());
+    s.loop.step(6, kDt);   // past the 1 s it takes, within one look every 0.25 s
+    EXPECT_TRUE(s.houseAds().showing());
+    EXPECT_EQ(s.houseAds().placement(), "video");
+}
+
+// Stand-ins for the run and the saved record the reward touches.
+struct Wallet {
+    Wallet(int gems, int collected) : gems(gems), collected(collected) {}
+    int gems;
+    int collected;
+    int saves = 0;
+    int sounds = 0;
+    std::string gemsText;
+    AdManager::RewardHooks hooks() {
+        return {[this] { ++sounds; }, [this] { return &collected; },
+                [this](const std::string& t) { gemsText = t; }, [this] { return &gems; },
+                [this] { ++saves; }};
+    }
+};
+
+// The triple-gems reward through the house ad, watched to the end or closed early.
+TEST(AdManager, AFinishedRewardedAdTriplesTheRunsGemsAndASkippedOnePaysNothing) {
+    struct Case {
+        int collected;
+        bool closeEarly;
+        int gemsAfter;
+        int collectedAfter;
+    };
+    for (Case c : {Case{12, false, 50 + 24, 36}, Case{0, false, 50, 0},
+                   Case{12, true, 50, 12}}) {
+        SCOPED_TRACE(testing::Message() << c.collected << (c.closeEarly ? " closed" : ""));
+        LogCapture log;
+        Scene0 s(false);
+        Wallet w(50, c.collected);
+        s.manager->rewardHooks = w.hooks();
+        s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
+        EXPECT_TRUE(s.offer->activeSelf()) << "the offer stays until the ad shows";
+        s.loop.step(20, kDt);
+        ASSERT_TRUE(s.houseAds().showing());
+        EXPECT_EQ(s.houseAds().placement(), "rewardedVideo");
+        EXPECT_FALSE(s.offer->activeSelf());
+        if (c.closeEarly) {
+            s.loop.step(40, kDt);
+            EXPECT_TRUE(s.houseAds().close());
+        }
+        s.loop.step(90, kDt);
+        EXPECT_FALSE(s.houseAds().showing());
+        EXPECT_EQ(w.gems, c.gemsAfter);
+        EXPECT_EQ(w.collected, c.collectedAfter);
+        EXPECT_EQ(log.has("Ad did not complete"), c.closeEarly);
+        EXPECT_EQ(w.saves, c.closeEarly ? 0 : 1);
+        EXPECT_EQ(w.sounds, c.closeEarly ? 0 : 1);
+        EXPECT_EQ(w.gemsText, c.closeEarly ? "" : std::to_string(c.gemsAfter));
+    }
+}
+
+TEST(AdManager, AFailedOrReviveAdPaysNothing) {
+    Scene0 s(false);
+    Wallet w(50, 12);
+    s.manager->rewardHooks = w.hooks();
+    s.manager->AdFinished(Result::Failed);
+    s.manager->currentReward = AdManager::RewardType::Revive;
+    s.manager->AdFinished(Result::Finished);
+    EXPECT_EQ(w.gems, 50);
+    EXPECT_EQ(w.collected, 12);
+}
+
+// The sequence belongs to the run: leaving the run ends it, and a manager that goes away
+// while it waits leaves it nothing to touch.
+TEST(AdManager, TheRewardedSequenceEndsWithItsHostOrTheManager) {
+    for (bool destroyManager : {false, true}) {
+        SCOPED_TRACE(destroyManager ? "manager destroyed" : "run destroyed");
+        Scene0 s(false);
+        s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
+        s.loop.step(4, kDt);
+        s.engine.destroy(destroyManager ? s.manager->object() : s.run->object());
+        s.loop.step(40, kDt);
+        EXPECT_FALSE(s.houseAds().showing());
+        EXPECT_TRUE(s.offer->activeSelf());
+    }
+}
+
+}  // namespace
