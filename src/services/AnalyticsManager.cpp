@@ -12,11 +12,13 @@ void AnalyticsManager::awake() {
 }
 
 void AnalyticsManager::LevelBegin(int id) {
-    engine::AnalyticsService::of(engine()).sendEvent("level_start", {{"level_index", std::int64_t{id}}});
+    engine::AnalyticsService::of(engine()).sendEvent("level_start",
+                                                     {{"level_index", std::int64_t{id}}});
 }
 
 void AnalyticsManager::LevelComplete(int id) {
-    engine::AnalyticsService::of(engine()).sendEvent("level_complete", {{"level_index", std::int64_t{id}}});
+    engine::AnalyticsService::of(engine()).sendEvent("level_complete",
+                                                     {{"level_index", std::int64_t{id}}});
 }
 
 }  // namespace game

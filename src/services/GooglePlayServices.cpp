@@ -14,18 +14,26 @@ namespace {
 
 std::string_view scoreAchievement(int newBest) {
     switch (newBest) {
-        case 200: return GPGSIds::achievement_baby_steps;
-        case 400: return GPGSIds::achievement_getting_there;
-        case 600: return GPGSIds::achievement_turning_pro;
-        case 800: return GPGSIds::achievement_pro;
-        case 1000: return GPGSIds::achievement_expert;
-        default: return {};
+        case 200:
+            return GPGSIds::achievement_baby_steps;
+        case 400:
+            return GPGSIds::achievement_getting_there;
+        case 600:
+            return GPGSIds::achievement_turning_pro;
+        case 800:
+            return GPGSIds::achievement_pro;
+        case 1000:
+            return GPGSIds::achievement_expert;
+        default:
+            return {};
     }
 }
 
 }  // namespace
 
-GooglePlayServices::GooglePlayServices() { method("Authenticate", &GooglePlayServices::Authenticate); }
+GooglePlayServices::GooglePlayServices() {
+    method("Authenticate", &GooglePlayServices::Authenticate);
+}
 
 void GooglePlayServices::awake() {
     if (instance) return;
@@ -55,7 +63,9 @@ void GooglePlayServices::addIncrementalAchievement(std::string_view achievementI
     engine::GameServices::of(engine()).incrementAchievement(achievementId, 1, {});
 }
 
-void GooglePlayServices::ShowLeaderboard() { engine::GameServices::of(engine()).showLeaderboard(); }
+void GooglePlayServices::ShowLeaderboard() {
+    engine::GameServices::of(engine()).showLeaderboard();
+}
 
 void GooglePlayServices::ShowAchievements() {
     engine::GameServices::of(engine()).showAchievements();

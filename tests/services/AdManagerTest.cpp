@@ -24,9 +24,7 @@ public:
         this->testMode = testMode;
     }
     bool isReady(std::string_view) const override { return true; }
-    void show(std::string_view placement, FinishHandler) override {
-        shown.emplace_back(placement);
-    }
+    void show(std::string_view placement, FinishHandler) override { shown.emplace_back(placement); }
     int initializations = 0;
     bool testMode = false;
     std::vector<std::string> shown;
@@ -78,10 +76,10 @@ TEST(AdManager, RegularAdsFollowEveryThirdRunOrAHighScore) {
         std::vector<int> scores;
         std::vector<int> adsAfter;  // regular ads shown after each run, in total
     };
-    for (const Case& c : {Case{{100, 100, 100}, {0, 0, 1}},
-                          Case{{1500, 100, 100, 100}, {1, 1, 1, 2}},
-                          Case{{100, 1499, 1500, 100, 100, 2000}, {0, 0, 1, 1, 1, 2}},
-                          Case{{0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 1, 2, 2}}}) {
+    for (const Case& c :
+         {Case{{100, 100, 100}, {0, 0, 1}}, Case{{1500, 100, 100, 100}, {1, 1, 1, 2}},
+          Case{{100, 1499, 1500, 100, 100, 2000}, {0, 0, 1, 1, 1, 2}},
+          Case{{0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 1, 2, 2}}}) {
         Scene0 s(true);
         for (std::size_t i = 0; i < c.scores.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "run " << i << " scoring " << c.scores[i]);
@@ -100,7 +98,7 @@ TEST(AdManager, ARegularAdWaitsUntilTheHouseAdIsReady) {
     EXPECT_FALSE(s.houseAds().showing());
     s.loop.step(13, kDt);  // 0.875 s
     EXPECT_FALSE(s.houseAds().showing());
-    s.loop.step(6, kDt);   // past the 1 s it takes, within one look every 0.25 s
+    s.loop.step(6, kDt);  // past the 1 s it takes, within one look every 0.25 s
     EXPECT_TRUE(s.houseAds().showing());
     EXPECT_EQ(s.houseAds().placement(), "video");
 }
@@ -128,8 +126,7 @@ TEST(AdManager, AFinishedRewardedAdTriplesTheRunsGemsAndASkippedOnePaysNothing) 
         int gemsAfter;
         int collectedAfter;
     };
-    for (Case c : {Case{12, false, 50 + 24, 36}, Case{0, false, 50, 0},
-                   Case{12, true, 50, 12}}) {
+    for (Case c : {Case{12, false, 50 + 24, 36}, Case{0, false, 50, 0}, Case{12, true, 50, 12}}) {
         SCOPED_TRACE(testing::Message() << c.collected << (c.closeEarly ? " closed" : ""));
         LogCapture log;
         Scene0 s(false);

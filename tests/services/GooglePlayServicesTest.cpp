@@ -119,11 +119,11 @@ TEST(GooglePlayServices, NewBestScoresUnlockTheScoreAchievementsOnTheWay) {
         return recorded.unlocked;
     };
     using Ids = std::vector<std::string>;
-    EXPECT_EQ(run(0, 1000),
-              (Ids{std::string(GPGSIds::achievement_baby_steps),
-                   std::string(GPGSIds::achievement_getting_there),
-                   std::string(GPGSIds::achievement_turning_pro),
-                   std::string(GPGSIds::achievement_pro), std::string(GPGSIds::achievement_expert)}));
+    EXPECT_EQ(run(0, 1000), (Ids{std::string(GPGSIds::achievement_baby_steps),
+                                 std::string(GPGSIds::achievement_getting_there),
+                                 std::string(GPGSIds::achievement_turning_pro),
+                                 std::string(GPGSIds::achievement_pro),
+                                 std::string(GPGSIds::achievement_expert)}));
     EXPECT_EQ(run(1000, 1000), Ids{});
     EXPECT_EQ(run(450, 650), Ids{std::string(GPGSIds::achievement_turning_pro)});
     EXPECT_EQ(run(199, 199), Ids{});

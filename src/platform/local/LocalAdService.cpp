@@ -11,9 +11,13 @@ namespace engine {
 
 LocalAdService::LocalAdService(Engine& engine) : EngineService(engine) {}
 
-double LocalAdService::now() const { return engine().time().realtimeSinceStartup; }
+double LocalAdService::now() const {
+    return engine().time().realtimeSinceStartup;
+}
 
-double LocalAdService::elapsed() const { return current_ ? now() - current_->shownAt : 0.0; }
+double LocalAdService::elapsed() const {
+    return current_ ? now() - current_->shownAt : 0.0;
+}
 
 void LocalAdService::initialize(std::string_view gameId, bool testMode) {
     if (initialized_) return;
@@ -43,7 +47,9 @@ int LocalAdService::secondsLeft() const {
     return static_cast<int>(std::ceil(std::max(0.0, kShowSeconds - elapsed())));
 }
 
-bool LocalAdService::canClose() const { return current_ && elapsed() >= kClosableAfter; }
+bool LocalAdService::canClose() const {
+    return current_ && elapsed() >= kClosableAfter;
+}
 
 bool LocalAdService::close() {
     if (!canClose()) return false;

@@ -34,13 +34,17 @@ LocalGameServices::LocalGameServices(Engine& engine)
       leaderboard_(inDataDir(engine, kLeaderboardFile)),
       achievements_(inDataDir(engine, kAchievementsFile)) {}
 
-LocalGameServices::~LocalGameServices() { flush(); }
+LocalGameServices::~LocalGameServices() {
+    flush();
+}
 
 void LocalGameServices::configure(const GameServicesCatalogue& catalogue) {
     catalogue_ = catalogue;
 }
 
-void LocalGameServices::activate() { active_ = true; }
+void LocalGameServices::activate() {
+    active_ = true;
+}
 
 void LocalGameServices::signIn(Completion done) {
     pendingSignIns_.push_back(std::move(done));

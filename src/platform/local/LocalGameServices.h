@@ -32,12 +32,9 @@ public:
     void signIn(Completion done) override;
     bool signedIn() const override { return signedIn_; }
     std::string userName() const override { return signedIn_ ? userName_ : std::string(); }
-    void reportScore(std::int64_t score, std::string_view leaderboardId,
-                     Completion done) override;
-    void reportProgress(std::string_view achievementId, double percent,
-                        Completion done) override;
-    void incrementAchievement(std::string_view achievementId, int steps,
-                              Completion done) override;
+    void reportScore(std::int64_t score, std::string_view leaderboardId, Completion done) override;
+    void reportProgress(std::string_view achievementId, double percent, Completion done) override;
+    void incrementAchievement(std::string_view achievementId, int steps, Completion done) override;
     void showLeaderboard() override;
     void showAchievements() override;
 

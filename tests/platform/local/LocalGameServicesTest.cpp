@@ -29,8 +29,7 @@ struct Profile {
     int signIns = 0;
     bool signedIn = false;
 
-    explicit Profile(const TempDataDir& dir, bool signInAllowed = true)
-        : engine(dir.config()) {
+    explicit Profile(const TempDataDir& dir, bool signInAllowed = true) : engine(dir.config()) {
         if (!signInAllowed) engine.settings().setInt(LocalGameServices::kSignInSetting, 0);
         services.configure(catalogue());
         services.activate();
@@ -87,8 +86,7 @@ TEST(LocalGameServices, LeaderboardKeepsTheBestFiftyWithDatesAcrossARestart) {
     TempDataDir dir;
     {
         Profile p(dir);
-        for (int score : {500, 100, 500, 900})
-            p.services.reportScore(score, "board", {});
+        for (int score : {500, 100, 500, 900}) p.services.reportScore(score, "board", {});
         for (int i = 0; i < 60; ++i) p.services.reportScore(200 + i, "board", {});
         p.services.reportScore(5, "board", {});  // below all fifty
         const auto& best = p.services.leaderboard().scores("board");
@@ -98,8 +96,8 @@ TEST(LocalGameServices, LeaderboardKeepsTheBestFiftyWithDatesAcrossARestart) {
         EXPECT_EQ(best[2].score, 500);
         EXPECT_EQ(best.back().score, 200 + 60 - 47);
         EXPECT_EQ(best[0].player, p.services.userName());
-        EXPECT_TRUE(std::regex_match(best[0].date,
-                                     std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+        EXPECT_TRUE(
+            std::regex_match(best[0].date, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
         p.services.showLeaderboard();
         EXPECT_EQ(p.services.screen(), LocalGameServices::Screen::Leaderboard);
     }
@@ -120,8 +118,8 @@ TEST(LocalGameServices, AchievementsUnlockAndCountStepsAcrossARestart) {
         p.services.reportProgress("once", 100.0, {});
         p.services.incrementAchievement("steps", 1, {});
         p.services.incrementAchievement("steps", 1, {});
-        p.services.incrementAchievement("once", 1, {});     // not incremental
-        p.services.reportProgress("nobody", 100.0, {});     // not registered
+        p.services.incrementAchievement("once", 1, {});  // not incremental
+        p.services.reportProgress("nobody", 100.0, {});  // not registered
         p.services.reportProgress("nobody", 100.0, {});
         EXPECT_EQ(log.warnings.size(), 2u) << "one warning per id";
         auto steps = p.services.achievements().progress("steps");
