@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "progress/DataManager.h"
 
 namespace game {
 
@@ -51,16 +52,17 @@ void AdManager::AdFinished(ShowResult result) {
     if (currentReward != RewardType::TripleGems) return;
     const RewardHooks& h = rewardHooks;
     int* collected = h.collectedGems ? h.collectedGems() : nullptr;
-    int* gems = h.gems ? h.gems() : nullptr;
-    if (!collected || !gems) {
+    DataManager* data = DataManager::instance.get();
+    if (!collected || !data) {
         engine::Log::warning("ads: the run or the player record is gone; the reward is not paid");
         return;
     }
     if (h.playStoreOpenSound) h.playStoreOpenSound();
     // The run's gems were added to the balance one by one already; two more times triples them.
-    *gems += 2 * *collected;
-    if (h.save) h.save();
-    if (h.setGemsText) h.setGemsText(std::to_string(*gems));
+    int& gems = data->playerData.Gems;
+    gems += 2 * *collected;
+    data->Save();
+    if (h.setGemsText) h.setGemsText(std::to_string(gems));
     *collected *= 3;
 }
 

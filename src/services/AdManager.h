@@ -27,8 +27,7 @@ public:
     // Game seconds between looks for a ready ad.
     static constexpr double kPollInterval = 0.25;
 
-    // What a triple-gems reward touches outside the manager: the run that offered it and
-    // the saved record. Filled in by the run.
+    // What a triple-gems reward touches in the run that offered it; the run fills it in.
     struct RewardHooks {
         // Plays the purchase sound ("Store Open").
         std::function<void()> playStoreOpenSound;
@@ -36,10 +35,6 @@ public:
         std::function<int*()> collectedGems;
         // Shows the gem balance on the car's gem counter.
         std::function<void(const std::string&)> setGemsText;
-        // The saved gem balance; nullptr when there is no record.
-        std::function<int*()> gems;
-        // Saves the player record.
-        std::function<void()> save;
     };
 
     // The one active manager.
@@ -60,7 +55,7 @@ public:
     engine::Routine ShowRegularAd();
     // Waits for a rewarded ad, shows it and hides the offer; runs on the caller's object.
     engine::Routine ShowRewarededAd(RewardType targetReward);
-    // Pays the reward of a rewarded ad watched to the end.
+    // Pays the reward of a rewarded ad watched to the end into the saved record.
     void AdFinished(engine::AdService::ShowResult result);
 };
 

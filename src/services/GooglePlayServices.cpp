@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/GameServices.h"
+#include "progress/DataManager.h"
 #include "services/GPGSIds.h"
 #include "services/ServicesConfig.h"
 
@@ -71,7 +72,13 @@ void GooglePlayServices::ShowAchievements() {
     engine::GameServices::of(engine()).showAchievements();
 }
 
-void GooglePlayServices::CheckScoreAchievements(int score, int& highestScore) {
+void GooglePlayServices::CheckScoreAchievements(int score) {
+    DataManager* data = DataManager::instance.get();
+    if (!data) {
+        engine::Log::warning("game services: no player record to compare the score with");
+        return;
+    }
+    int& highestScore = data->playerData.HighestScore;
     if (score <= highestScore) return;
     highestScore = score;
     std::string_view id = scoreAchievement(score);

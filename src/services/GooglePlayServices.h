@@ -35,10 +35,10 @@ public:
     void ShowLeaderboard();
     void ShowAchievements();
 
-    // The run's new-best check of each point it scores: when `score` beats `highestScore`
-    // (the saved record's), raises it and unlocks the score achievement of exactly that
+    // The run's new-best check of each point it scores: when `score` beats the saved
+    // HighestScore, raises it (in memory) and unlocks the score achievement of exactly that
     // value through the live wrapper.
-    static void CheckScoreAchievements(int score, int& highestScore);
+    static void CheckScoreAchievements(int score);
 };
 
 }  // namespace game

@@ -7,10 +7,13 @@
 #include "engine/core/Engine.h"
 #include "platform/TempDataDir.h"
 #include "platform/local/LocalAdService.h"
+#include "progress/DataManager.h"
+#include "progress/PlayerDataFile.h"
 #include "services/AdManager.h"
 
 using namespace engine;
 using game::AdManager;
+using game::DataManager;
 using Result = AdService::ShowResult;
 
 namespace {
@@ -38,7 +41,8 @@ class RunStandIn : public Behaviour {
 constexpr float kDt = 1.0f / 16.0f;
 
 struct Scene0 {
-    Engine engine;
+    TempDataDir dir;
+    Engine engine{dir.config()};
     HeadlessLoop loop{engine};
     Ref<AdManager> manager;
     Ref<RunStandIn> run;
@@ -47,7 +51,9 @@ struct Scene0 {
     explicit Scene0(bool recording) {
         if (recording) engine.service<RecordingAds>();
         engine.registerScene(0, "Game", [this](engine::Scene& s) {
-            manager = s.create("GameController").add<AdManager>();
+            Object& controller = s.create("GameController");
+            controller.add<DataManager>();
+            manager = controller.add<AdManager>();
             run = s.create("Game").add<RunStandIn>();
             offer = s.create("TripleGemsReward");
         });
@@ -103,20 +109,21 @@ TEST(AdManager, ARegularAdWaitsUntilTheHouseAdIsReady) {
     EXPECT_EQ(s.houseAds().placement(), "video");
 }
 
-// Stand-ins for the run and the saved record the reward touches.
-struct Wallet {
-    Wallet(int gems, int collected) : gems(gems), collected(collected) {}
-    int gems;
+// Stand-in for the run the reward touches.
+struct RunCounters {
+    explicit RunCounters(int collected) : collected(collected) {}
     int collected;
-    int saves = 0;
     int sounds = 0;
     std::string gemsText;
     AdManager::RewardHooks hooks() {
         return {[this] { ++sounds; }, [this] { return &collected; },
-                [this](const std::string& t) { gemsText = t; }, [this] { return &gems; },
-                [this] { ++saves; }};
+                [this](const std::string& t) { gemsText = t; }};
     }
 };
+
+int savedGems(const Scene0& s) {
+    return game::PlayerDataFile::load(s.dir.path / "playerData.dat").data.Gems;
+}
 
 // The triple-gems reward through the house ad, watched to the end or closed early.
 TEST(AdManager, AFinishedRewardedAdTriplesTheRunsGemsAndASkippedOnePaysNothing) {
@@ -130,7 +137,8 @@ TEST(AdManager, AFinishedRewardedAdTriplesTheRunsGemsAndASkippedOnePaysNothing) 
         SCOPED_TRACE(testing::Message() << c.collected << (c.closeEarly ? " closed" : ""));
         LogCapture log;
         Scene0 s(false);
-        Wallet w(50, c.collected);
+        DataManager::instance->playerData.Gems = 50;
+        RunCounters w(c.collected);
         s.manager->rewardHooks = w.hooks();
         s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
         EXPECT_TRUE(s.offer->activeSelf()) << "the offer stays until the ad shows";
@@ -144,24 +152,36 @@ TEST(AdManager, AFinishedRewardedAdTriplesTheRunsGemsAndASkippedOnePaysNothing) 
         }
         s.loop.step(90, kDt);
         EXPECT_FALSE(s.houseAds().showing());
-        EXPECT_EQ(w.gems, c.gemsAfter);
+        EXPECT_EQ(DataManager::instance->playerData.Gems, c.gemsAfter);
         EXPECT_EQ(w.collected, c.collectedAfter);
         EXPECT_EQ(log.has("Ad did not complete"), c.closeEarly);
-        EXPECT_EQ(w.saves, c.closeEarly ? 0 : 1);
+        if (c.closeEarly)
+            EXPECT_FALSE(std::filesystem::exists(s.dir.path / "playerData.dat")) << "no save";
+        else
+            EXPECT_EQ(savedGems(s), c.gemsAfter);
         EXPECT_EQ(w.sounds, c.closeEarly ? 0 : 1);
         EXPECT_EQ(w.gemsText, c.closeEarly ? "" : std::to_string(c.gemsAfter));
     }
 }
 
-TEST(AdManager, AFailedOrReviveAdPaysNothing) {
+TEST(AdManager, AFailedOrReviveAdOrOneOutlivingItsRunPaysNothing) {
     Scene0 s(false);
-    Wallet w(50, 12);
+    DataManager::instance->playerData.Gems = 50;
+    RunCounters w(12);
     s.manager->rewardHooks = w.hooks();
     s.manager->AdFinished(Result::Failed);
     s.manager->currentReward = AdManager::RewardType::Revive;
     s.manager->AdFinished(Result::Finished);
-    EXPECT_EQ(w.gems, 50);
+    EXPECT_EQ(DataManager::instance->playerData.Gems, 50);
     EXPECT_EQ(w.collected, 12);
+
+    s.manager->currentReward = AdManager::RewardType::TripleGems;
+    s.manager->rewardHooks.collectedGems = [] { return nullptr; };
+    LogCapture log;
+    s.manager->AdFinished(Result::Finished);
+    EXPECT_EQ(DataManager::instance->playerData.Gems, 50);
+    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(w.sounds, 0);
 }
 
 // The sequence belongs to the run: leaving the run ends it, and a manager that goes away

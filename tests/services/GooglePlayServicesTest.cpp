@@ -8,11 +8,13 @@
 #include "engine/core/Engine.h"
 #include "platform/TempDataDir.h"
 #include "platform/local/LocalGameServices.h"
+#include "progress/DataManager.h"
 #include "services/GPGSIds.h"
 #include "services/GooglePlayServices.h"
 #include "services/ServicesConfig.h"
 
 using namespace engine;
+using game::DataManager;
 using game::GooglePlayServices;
 using game::GPGSIds;
 
@@ -26,6 +28,7 @@ struct Menu {
     explicit Menu(const TempDataDir& dir, bool signInAllowed = true) : engine(dir.config()) {
         if (!signInAllowed) engine.settings().setInt(LocalGameServices::kSignInSetting, 0);
         engine.registerScene(1, "Menu", [this](engine::Scene& s) {
+            s.create("Data").add<DataManager>();
             wrapper = s.create("GameController").add<GooglePlayServices>();
         });
         engine.loadSceneNow(1);
@@ -110,11 +113,12 @@ TEST(GooglePlayServices, NewBestScoresUnlockTheScoreAchievementsOnTheWay) {
     TempDataDir dir;
     Menu m(dir);
     auto& recorded = m.engine.service<RecordingServices>();
+    int& record = DataManager::instance->playerData.HighestScore;
     auto run = [&](int oldRecord, int finalScore) {
         recorded.unlocked.clear();
-        int record = oldRecord;
+        record = oldRecord;
         for (int score = 1; score <= finalScore; ++score)
-            GooglePlayServices::CheckScoreAchievements(score, record);
+            GooglePlayServices::CheckScoreAchievements(score);
         EXPECT_EQ(record, std::max(oldRecord, finalScore));
         return recorded.unlocked;
     };
@@ -129,14 +133,14 @@ TEST(GooglePlayServices, NewBestScoresUnlockTheScoreAchievementsOnTheWay) {
     EXPECT_EQ(run(199, 199), Ids{});
     EXPECT_EQ(run(1000, 1400), Ids{}) << "nothing past 1000";
 
-    int record = 0;
-    GooglePlayServices::CheckScoreAchievements(200, record);
-    EXPECT_EQ(record, 200);
+    record = 0;
     m.engine.destroyImmediate(m.wrapper->object());
     LogCapture log;
-    GooglePlayServices::CheckScoreAchievements(400, record);
+    recorded.unlocked.clear();
+    GooglePlayServices::CheckScoreAchievements(400);
     EXPECT_EQ(record, 400) << "the record rises without a wrapper";
     EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_TRUE(recorded.unlocked.empty());
 }
 
 }  // namespace
