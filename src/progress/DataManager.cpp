@@ -43,12 +43,12 @@ void DataManager::Load() {
             std::string error;
             auto aside = PlayerDataFile::moveAside(path, &error);
             if (aside) {
-                engine::Log::warning("DataManager: cannot read ", path.string(), " (",
-                                     result.error, "); kept it as ", aside->string(),
+                engine::Log::warning("DataManager: cannot read ", path.string(), " (", result.error,
+                                     "); kept it as ", aside->string(),
                                      " and started a new player record");
             } else {
-                engine::Log::warning("DataManager: cannot read ", path.string(), " (",
-                                     result.error, ") and cannot move it aside (", error,
+                engine::Log::warning("DataManager: cannot read ", path.string(), " (", result.error,
+                                     ") and cannot move it aside (", error,
                                      "); started a new player record");
             }
             break;

@@ -43,8 +43,7 @@ constexpr Row kRows[] = {
 
 LevelManager::Level::Level(int id, int enemyInitialVelocity, int enemyVelocityIncrement,
                            int EnemiesChanceRate, int newEnmiesUnlockRate, int winningScore,
-                           glm::vec4 levelColor, glm::vec4 bloomColor,
-                           glm::vec4 environmentColor)
+                           glm::vec4 levelColor, glm::vec4 bloomColor, glm::vec4 environmentColor)
     : id(id),
       enemyInitialVelocity(enemyInitialVelocity),
       enemyVelocityIncrement(enemyVelocityIncrement),
@@ -56,11 +55,11 @@ LevelManager::Level::Level(int id, int enemyInitialVelocity, int enemyVelocityIn
       environmentColor(environmentColor) {}
 
 LevelManager::LevelManager()
-    : levelEnvironmentColors{rgb(0, 120, 0),   rgb(120, 0, 0),  rgb(120, 0, 100),
-                             rgb(90, 0, 120),  rgb(30, 0, 60),  rgb(0, 90, 255),
-                             rgb(0, 100, 40),  rgb(255, 255, 255), rgb(255, 130, 0)},
-      levelBloomColors{rgb(255, 0, 200), rgb(255, 0, 70), rgb(255, 0, 240),
-                       rgb(215, 0, 255), rgb(0, 80, 255), rgb(0, 80, 255),
+    : levelEnvironmentColors{rgb(0, 120, 0),  rgb(120, 0, 0),     rgb(120, 0, 100),
+                             rgb(90, 0, 120), rgb(30, 0, 60),     rgb(0, 90, 255),
+                             rgb(0, 100, 40), rgb(255, 255, 255), rgb(255, 130, 0)},
+      levelBloomColors{rgb(255, 0, 200), rgb(255, 0, 70),  rgb(255, 0, 240),
+                       rgb(215, 0, 255), rgb(0, 80, 255),  rgb(0, 80, 255),
                        rgb(0, 255, 80),  rgb(255, 250, 0), rgb(255, 120, 0)},
       levelAdjustmentColors{rgb(255, 255, 255), rgb(255, 145, 145), rgb(255, 140, 210),
                             rgb(230, 140, 255), rgb(145, 145, 255), rgb(145, 235, 255),

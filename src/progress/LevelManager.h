@@ -14,8 +14,8 @@ public:
     // One level; other code keeps references to these and never changes them.
     struct Level {
         Level(int id, int enemyInitialVelocity, int enemyVelocityIncrement, int EnemiesChanceRate,
-              int newEnmiesUnlockRate, int winningScore, glm::vec4 levelColor,
-              glm::vec4 bloomColor, glm::vec4 environmentColor);
+              int newEnmiesUnlockRate, int winningScore, glm::vec4 levelColor, glm::vec4 bloomColor,
+              glm::vec4 environmentColor);
 
         int id;
         // Traffic speed at the start of a run, in traffic speed units.

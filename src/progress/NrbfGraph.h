@@ -26,7 +26,9 @@ struct NrbfGraph {
         std::string text;
         std::int32_t id = 0;
 
-        bool isPrimitive(nrbf::PrimitiveType t) const { return kind == Kind::Primitive && type == t; }
+        bool isPrimitive(nrbf::PrimitiveType t) const {
+            return kind == Kind::Primitive && type == t;
+        }
     };
 
     struct Object {

@@ -131,15 +131,22 @@ private:
                 out.integer = v;
                 return true;
             }
-            case PrimitiveType::Char: return utf8Char(out);
-            case PrimitiveType::Decimal: return text(out.text);
-            case PrimitiveType::Int16: return integer<std::int16_t>(out);
-            case PrimitiveType::UInt16: return integer<std::uint16_t>(out);
-            case PrimitiveType::Int32: return integer<std::int32_t>(out);
-            case PrimitiveType::UInt32: return integer<std::uint32_t>(out);
+            case PrimitiveType::Char:
+                return utf8Char(out);
+            case PrimitiveType::Decimal:
+                return text(out.text);
+            case PrimitiveType::Int16:
+                return integer<std::int16_t>(out);
+            case PrimitiveType::UInt16:
+                return integer<std::uint16_t>(out);
+            case PrimitiveType::Int32:
+                return integer<std::int32_t>(out);
+            case PrimitiveType::UInt32:
+                return integer<std::uint32_t>(out);
             case PrimitiveType::Int64:
             case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime: return integer<std::int64_t>(out);
+            case PrimitiveType::DateTime:
+                return integer<std::int64_t>(out);
             case PrimitiveType::UInt64: {
                 std::uint64_t v = 0;
                 if (!little(v)) return false;
@@ -152,8 +159,10 @@ private:
                 out.real = v;
                 return true;
             }
-            case PrimitiveType::Double: return little(out.real);
-            default: return failed("not a primitive type");
+            case PrimitiveType::Double:
+                return little(out.real);
+            default:
+                return failed("not a primitive type");
         }
     }
 
@@ -168,8 +177,11 @@ private:
     bool utf8Char(Value& out) {
         std::uint8_t lead = 0;
         if (!u8(lead)) return false;
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
-                  : (lead >> 3) == 0x1E ? 3 : -1;
+        int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xE  ? 2
+                    : (lead >> 3) == 0x1E ? 3
+                                          : -1;
         if (extra < 0) return failed("bad character");
         std::uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int i = 0; i < extra; ++i) {
@@ -187,16 +199,20 @@ private:
     static std::size_t minSize(PrimitiveType type) {
         switch (type) {
             case PrimitiveType::Int16:
-            case PrimitiveType::UInt16: return 2;
+            case PrimitiveType::UInt16:
+                return 2;
             case PrimitiveType::Int32:
             case PrimitiveType::UInt32:
-            case PrimitiveType::Single: return 4;
+            case PrimitiveType::Single:
+                return 4;
             case PrimitiveType::Int64:
             case PrimitiveType::UInt64:
             case PrimitiveType::Double:
             case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime: return 8;
-            default: return 1;
+            case PrimitiveType::DateTime:
+                return 8;
+            default:
+                return 1;
         }
     }
 
@@ -236,19 +252,24 @@ private:
             if (!u8(tag)) return false;
         }
         switch (static_cast<Record>(tag)) {
-            case Record::ClassWithId: return classWithId(out, depth);
-            case Record::SystemClassWithMembers: return classRecord(false, false, out, depth);
-            case Record::ClassWithMembers: return classRecord(false, true, out, depth);
+            case Record::ClassWithId:
+                return classWithId(out, depth);
+            case Record::SystemClassWithMembers:
+                return classRecord(false, false, out, depth);
+            case Record::ClassWithMembers:
+                return classRecord(false, true, out, depth);
             case Record::SystemClassWithMembersAndTypes:
                 return classRecord(true, false, out, depth);
-            case Record::ClassWithMembersAndTypes: return classRecord(true, true, out, depth);
+            case Record::ClassWithMembersAndTypes:
+                return classRecord(true, true, out, depth);
             case Record::BinaryObjectString: {
                 std::int32_t id = 0;
                 Object object;
                 object.kind = Object::Kind::String;
                 return i32(id) && text(object.text) && newObject(id, std::move(object), out);
             }
-            case Record::BinaryArray: return binaryArray(out, depth);
+            case Record::BinaryArray:
+                return binaryArray(out, depth);
             case Record::MemberPrimitiveTyped: {
                 PrimitiveType type{};
                 return primitiveType(type) && primitive(type, out);
@@ -256,7 +277,8 @@ private:
             case Record::MemberReference:
                 out.kind = Value::Kind::Reference;
                 return i32(out.id);
-            case Record::ObjectNull: return true;
+            case Record::ObjectNull:
+                return true;
             case Record::ObjectNullMultiple256: {
                 std::uint8_t n = 0;
                 if (!u8(n)) return false;
@@ -269,14 +291,16 @@ private:
                 nulls = n;
                 return nulls > 0 || failed("empty run of nulls");
             }
-            case Record::ArraySinglePrimitive: return singlePrimitiveArray(out);
+            case Record::ArraySinglePrimitive:
+                return singlePrimitiveArray(out);
             case Record::ArraySingleObject:
             case Record::ArraySingleString: {
                 std::int32_t id = 0, length = 0;
                 if (!i32(id) || !count(length)) return false;
                 return elements(id, length, out, depth);
             }
-            default: return failed("unknown record type " + std::to_string(tag));
+            default:
+                return failed("unknown record type " + std::to_string(tag));
         }
     }
 
@@ -308,7 +332,8 @@ private:
             std::int32_t libraryId = 0;
             if (!i32(libraryId)) return false;
             auto it = libraries_.find(libraryId);
-            if (it == libraries_.end()) return failed("unknown library " + std::to_string(libraryId));
+            if (it == libraries_.end())
+                return failed("unknown library " + std::to_string(libraryId));
             info.library = it->second;
         }
         if (classes_.count(id)) return failed("object id " + std::to_string(id) + " used twice");
@@ -340,13 +365,16 @@ private:
         std::string ignored;
         switch (type) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: return primitiveType(primitiveOut);
-            case BinaryType::SystemClass: return text(ignored);
+            case BinaryType::PrimitiveArray:
+                return primitiveType(primitiveOut);
+            case BinaryType::SystemClass:
+                return text(ignored);
             case BinaryType::Class: {
                 std::int32_t libraryId = 0;
                 return text(ignored) && i32(libraryId);
             }
-            default: return true;
+            default:
+                return true;
         }
     }
 
@@ -401,7 +429,8 @@ private:
 
     // Elements written as records, where runs of nulls may stand for many slots.
     bool elements(std::int32_t id, std::int64_t length, Value& out, int depth) {
-        if (!spend(static_cast<std::size_t>(std::min<std::int64_t>(length, NrbfReader::kMaxNodes + 1)))) {
+        if (!spend(static_cast<std::size_t>(
+                std::min<std::int64_t>(length, NrbfReader::kMaxNodes + 1)))) {
             return false;
         }
         Object object;

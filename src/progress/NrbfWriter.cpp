@@ -82,14 +82,18 @@ void NrbfWriter::arraySinglePrimitive(std::int32_t id, std::int32_t length,
     byte(static_cast<std::uint8_t>(type));
 }
 
-void NrbfWriter::messageEnd() { record(Record::MessageEnd); }
+void NrbfWriter::messageEnd() {
+    record(Record::MessageEnd);
+}
 
 void NrbfWriter::int32(std::int32_t value) {
     auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i) byte(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
-void NrbfWriter::boolean(bool value) { byte(value ? 1 : 0); }
+void NrbfWriter::boolean(bool value) {
+    byte(value ? 1 : 0);
+}
 
 void NrbfWriter::text(std::string_view value) {
     // The length in bytes, 7 bits per byte, low bits first.

@@ -56,7 +56,8 @@ public:
 
     std::optional<PlayerData> run() {
         const Object* root = graph_.root();
-        if (!root || root->kind != Object::Kind::Class || root->name != PlayerDataFile::kClassName) {
+        if (!root || root->kind != Object::Kind::Class ||
+            root->name != PlayerDataFile::kClassName) {
             return fail("the root object is no " + std::string(PlayerDataFile::kClassName));
         }
         root_ = root;
@@ -71,7 +72,8 @@ public:
                   boolean("BoostingCombo", data.BoostingCombo) &&
                   boolean("GemsMultiplier", data.GemsMultiplier) &&
                   boolean("ComboProtector", data.ComboProtector) &&
-                  boolean("Cannon", data.Cannon) && stringList("purchasedCars", data.purchasedCars) &&
+                  boolean("Cannon", data.Cannon) &&
+                  stringList("purchasedCars", data.purchasedCars) &&
                   text(member("selectedCar"), "selectedCar", data.selectedCar) &&
                   intList("levelHits", data.levelHits);
         if (!ok) return std::nullopt;
@@ -104,7 +106,8 @@ private:
     bool integer(const char* name, int& out) {
         const Value* value = member(name);
         if (!value) return false;
-        if (!value->isPrimitive(PrimitiveType::Int32)) return failed(std::string(name) + " is no Int32");
+        if (!value->isPrimitive(PrimitiveType::Int32))
+            return failed(std::string(name) + " is no Int32");
         out = static_cast<int>(value->integer);
         return true;
     }
@@ -200,23 +203,29 @@ std::vector<std::uint8_t> PlayerDataFile::encode(const PlayerData& data) {
     NrbfWriter out;
     out.header(kRootId);
     out.library(kLibraryId, kLibraryName);
-    out.classWithMembersAndTypes(
-        kRootId, kClassName,
-        {intMember("currentLevel"), intMember("unlockedLevel"), intMember("HighestScore"),
-         intMember("Gems"), boolMember("InitialShield"), boolMember("DoubleShield"),
-         boolMember("BoostDuration"), boolMember("PowerupCollection"),
-         boolMember("BoostingCombo"), boolMember("GemsMultiplier"),
-         boolMember("ComboProtector"), boolMember("Cannon"),
-         {"purchasedCars", BinaryType::SystemClass, {}, kStringListType},
-         {"selectedCar", BinaryType::String, {}, {}},
-         {"levelHits", BinaryType::SystemClass, {}, kIntListType}},
-        kLibraryId);
+    out.classWithMembersAndTypes(kRootId, kClassName,
+                                 {intMember("currentLevel"),
+                                  intMember("unlockedLevel"),
+                                  intMember("HighestScore"),
+                                  intMember("Gems"),
+                                  boolMember("InitialShield"),
+                                  boolMember("DoubleShield"),
+                                  boolMember("BoostDuration"),
+                                  boolMember("PowerupCollection"),
+                                  boolMember("BoostingCombo"),
+                                  boolMember("GemsMultiplier"),
+                                  boolMember("ComboProtector"),
+                                  boolMember("Cannon"),
+                                  {"purchasedCars", BinaryType::SystemClass, {}, kStringListType},
+                                  {"selectedCar", BinaryType::String, {}, {}},
+                                  {"levelHits", BinaryType::SystemClass, {}, kIntListType}},
+                                 kLibraryId);
     for (int v : {data.currentLevel, data.unlockedLevel, data.HighestScore, data.Gems}) {
         out.int32(v);
     }
-    for (bool v : {data.InitialShield, data.DoubleShield, data.BoostDuration,
-                   data.PowerupCollection, data.BoostingCombo, data.GemsMultiplier,
-                   data.ComboProtector, data.Cannon}) {
+    for (bool v :
+         {data.InitialShield, data.DoubleShield, data.BoostDuration, data.PowerupCollection,
+          data.BoostingCombo, data.GemsMultiplier, data.ComboProtector, data.Cannon}) {
         out.boolean(v);
     }
     out.reference(kCarsId);
@@ -313,4 +322,3 @@ std::optional<std::filesystem::path> PlayerDataFile::moveAside(const std::filesy
 }
 
 }  // namespace game
-

@@ -1,9 +1,8 @@
 #include "progress/SaveCommand.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "progress/PlayerDataFile.h"
@@ -27,9 +26,9 @@ struct Field {
 
 std::optional<std::string> toInt(const Json& value, int& out) {
     if (!value.is_number_integer()) return "must be an integer";
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > INT32_MAX
-                                   : value.get<std::int64_t>() < INT32_MIN ||
-                                         value.get<std::int64_t>() > INT32_MAX) {
+    if (value.is_number_unsigned()
+            ? value.get<std::uint64_t>() > INT32_MAX
+            : value.get<std::int64_t>() < INT32_MIN || value.get<std::int64_t>() > INT32_MAX) {
         return "must fit in 32 bits";
     }
     out = value.get<int>();
@@ -108,7 +107,8 @@ int show(const std::string& file, std::ostream& out, std::ostream& err) {
             err << "ruvelta save: " << file << " holds no readable record: " << result.error
                 << "\n";
             return kFileError;
-        case PlayerDataFile::Status::Loaded: break;
+        case PlayerDataFile::Status::Loaded:
+            break;
     }
     Json json = Json::object();
     for (const auto& field : fields()) json[field.name] = field.read(result.data);

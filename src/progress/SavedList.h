@@ -61,9 +61,7 @@ private:
     static constexpr std::int64_t kMaxCapacity = 0x7FEFFFFF;
 
     // The counter wraps like the 32-bit one it stands for.
-    void bump() {
-        version_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(version_) + 1u);
-    }
+    void bump() { version_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(version_) + 1u); }
 
     std::vector<T> items_;
     std::int64_t capacity_ = 0;

@@ -1,5 +1,3 @@
-#include "progress/DataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "progress/DataManager.h"
 #include "progress/PlayerDataFile.h"
 
 using game::DataManager;
@@ -33,9 +32,8 @@ public:
 // One start of the app: an engine on `dataDir` whose first scene holds a store.
 struct App {
     explicit App(const fs::path& dataDir) : engine(config(dataDir)) {
-        engine.registerScene(0, "Menu", [](engine::Scene& s) {
-            s.create("GameController").add<DataManager>();
-        });
+        engine.registerScene(
+            0, "Menu", [](engine::Scene& s) { s.create("GameController").add<DataManager>(); });
         engine.loadSceneNow(0);
     }
     static engine::EngineConfig config(const fs::path& dataDir) {
@@ -89,8 +87,8 @@ TEST(DataManager, ProgressSurvivesARestartOnlyWhenSaved) {
 TEST(DataManager, LoadsFilesOfTheStandardFormatter) {
     TempDir dir;
     auto bytes = fixture("foreign.dat");
-    ASSERT_TRUE(engine::files::writeFileAtomic(dir.path() / "playerData.dat", bytes.data(),
-                                               bytes.size()));
+    ASSERT_TRUE(
+        engine::files::writeFileAtomic(dir.path() / "playerData.dat", bytes.data(), bytes.size()));
     App app(dir.path());
     EXPECT_EQ(app.data(), full());
 }

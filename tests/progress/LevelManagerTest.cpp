@@ -1,20 +1,20 @@
-#include "progress/LevelManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "progress/LevelManager.h"
 
 using game::LevelManager;
 
 namespace {
 
-glm::vec4 rgb(int r, int g, int b) { return glm::vec4(r, g, b, 255) / 255.0f; }
+glm::vec4 rgb(int r, int g, int b) {
+    return glm::vec4(r, g, b, 255) / 255.0f;
+}
 
 struct Catalogue {
     Catalogue() {
-        engine.registerScene(0, "Menu", [](engine::Scene& s) {
-            s.create("GameController").add<LevelManager>();
-        });
+        engine.registerScene(
+            0, "Menu", [](engine::Scene& s) { s.create("GameController").add<LevelManager>(); });
         engine.loadSceneNow(0);
     }
     const std::vector<LevelManager::Level>& levels() { return LevelManager::instance->levels; }
@@ -36,8 +36,11 @@ TEST(LevelManager, HoldsFortyLevelsThatFollowTheirBuildingRules) {
         int unlock[] = {90, 85, 75};
         EXPECT_EQ(level.EnemiesChanceRate, n <= 3 ? chance[n - 1] : std::max(75 - 5 * n, 10));
         EXPECT_EQ(level.newEnmiesUnlockRate, n <= 3 ? unlock[n - 1] : std::max(85 - 5 * n, 20));
-        int score = n == 1 ? 100 : n == 2 ? 150 : n <= 25 ? 125 + 25 * n
-                  : n <= 30 ? 750 + 50 * (n - 25) : 1000 + 100 * (n - 30);
+        int score = n == 1    ? 100
+                    : n == 2  ? 150
+                    : n <= 25 ? 125 + 25 * n
+                    : n <= 30 ? 750 + 50 * (n - 25)
+                              : 1000 + 100 * (n - 30);
         EXPECT_EQ(level.winningScore, score);
         // Colour position (n - 1) mod 9 in all three lists.
         auto at = static_cast<std::size_t>((n - 1) % 9);

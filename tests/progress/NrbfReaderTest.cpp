@@ -1,11 +1,10 @@
-#include "progress/NrbfReader.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string_view>
 
 #include "SaveFixtures.h"
+#include "progress/NrbfReader.h"
 #include "progress/PlayerDataFile.h"
 
 using game::NrbfGraph;
@@ -28,7 +27,8 @@ struct Stream {
         return *this;
     }
     Stream& i32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            u8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     Stream& str(std::string_view s) {
@@ -67,11 +67,14 @@ TEST(NrbfReader, ReadsRecordLayoutsOtherWritersUse) {
     // The record without member types, members in another order, lists whose items are a
     // general array with a run of nulls and an object array of boxed integers.
     Stream s;
-    s.header().library(2, "Some Other Game").untypedClass(1, "PlayerData",
-        {"levelHits", "selectedCar", "purchasedCars", "Cannon", "ComboProtector",
-         "GemsMultiplier", "BoostingCombo", "PowerupCollection", "BoostDuration",
-         "DoubleShield", "InitialShield", "Gems", "HighestScore", "unlockedLevel",
-         "currentLevel"}, 2);
+    s.header()
+        .library(2, "Some Other Game")
+        .untypedClass(1, "PlayerData",
+                      {"levelHits", "selectedCar", "purchasedCars", "Cannon", "ComboProtector",
+                       "GemsMultiplier", "BoostingCombo", "PowerupCollection", "BoostDuration",
+                       "DoubleShield", "InitialShield", "Gems", "HighestScore", "unlockedLevel",
+                       "currentLevel"},
+                      2);
     s.ref(5).string(4, "Van").ref(3);
     for (bool b : {true, false, true, false, true, false, true, false}) s.boolean(b);
     s.int32(250).int32(900).int32(12).int32(11);
@@ -184,27 +187,34 @@ TEST(NrbfReader, HostileLengthsAndShapesAreRejected) {
         {"string array of 2^31 - 1", patch32(full, carArray + 5, 0x7FFFFFFF)},
         {"string array of -2^31", patch32(full, carArray + 5, 0x80000000)},
         {"int array of 2^31 - 1", patch32(full, hitArray + 5, 0x7FFFFFFF)},
-        {"string of 2^31 - 1 bytes", [&] {
+        {"string of 2^31 - 1 bytes",
+         [&] {
              Bytes b = full;
              b.erase(b.begin() + static_cast<std::ptrdiff_t>(redCar));
-             b.insert(b.begin() + static_cast<std::ptrdiff_t>(redCar), {0xFF, 0xFF, 0xFF, 0xFF, 0x07});
+             b.insert(b.begin() + static_cast<std::ptrdiff_t>(redCar),
+                      {0xFF, 0xFF, 0xFF, 0xFF, 0x07});
              return b;
          }()},
-        {"string length of six bytes", [&] {
+        {"string length of six bytes",
+         [&] {
              Bytes b = full;
              b.erase(b.begin() + static_cast<std::ptrdiff_t>(redCar));
-             b.insert(b.begin() + static_cast<std::ptrdiff_t>(redCar), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
+             b.insert(b.begin() + static_cast<std::ptrdiff_t>(redCar),
+                      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
              return b;
          }()},
-        {"2^31 - 1 nulls", Stream().header().u8(17).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end().bytes},
+        {"2^31 - 1 nulls",
+         Stream().header().u8(17).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end().bytes},
         {"nulls past the end", Stream().header().u8(17).i32(1).i32(2).u8(13).u8(3).end().bytes},
         {"a rank of 2^31 - 1", Stream().header().u8(7).i32(1).u8(0).i32(0x7FFFFFFF).end().bytes},
-        {"2^16 by 2^16 elements", Stream().header().u8(7).i32(1).u8(2).i32(2).i32(65536).i32(65536).u8(1).end().bytes},
+        {"2^16 by 2^16 elements",
+         Stream().header().u8(7).i32(1).u8(2).i32(2).i32(65536).i32(65536).u8(1).end().bytes},
         {"2^31 - 1 members", Stream().header().u8(2).i32(1).str("X").i32(0x7FFFFFFF).end().bytes},
         {"no end record", Stream().header().string(1, "PlayerData").bytes},
         {"no root object", Stream().header(9).string(1, "PlayerData").end().bytes},
         {"an object id used twice", Stream().header().string(1, "a").string(1, "b").end().bytes},
-        {"a class of an unknown library", Stream().header().untypedClass(1, "PlayerData", {}, 5).end().bytes},
+        {"a class of an unknown library",
+         Stream().header().untypedClass(1, "PlayerData", {}, 5).end().bytes},
         {"an unknown record", Stream().header().u8(21).end().bytes},
         {"a reference at the top", Stream().header().ref(1).end().bytes},
         {"version 2 of the format", Stream().u8(0).i32(1).i32(-1).i32(2).i32(0).end().bytes},
@@ -256,17 +266,22 @@ TEST(PlayerDataFile, WrongRecordsAreRejectedWithTheReason) {
         {"car list holding itself", patch32(full, carItems + 1, 3), "purchasedCars"},
         {"the root holding itself", patch32(full, carsRef + 1, 1), "purchasedCars"},
         {"unsigned hits", at(full, hitItems + 9, 15), "levelHits"},
-        {"room for 70000 cars", [] {
+        {"room for 70000 cars",
+         [] {
              Bytes b = fixture("roomy.dat");
              b = patch32(b, find(b, {17, 6, 0, 0, 0}) + 5, 70000);
              return patch32(b, find(b, {14, 0x2B, 1, 0, 0}) + 1, 69999);
-         }(), "purchasedCars is too long"},
-        {"a file of over a megabyte", [&] {
+         }(),
+         "purchasedCars is too long"},
+        {"a file of over a megabyte",
+         [&] {
              Bytes b = fresh;
              b.resize(PlayerDataFile::kMaxFileBytes + 1);
              return b;
-         }(), "too large"},
-        {"selectedCar pointing at a list", [&] {
+         }(),
+         "too large"},
+        {"selectedCar pointing at a list",
+         [&] {
              // The inline string becomes a reference to the car list.
              Bytes b = fresh;
              std::size_t text = find(b, {9, 3, 0, 0, 0, 6, 4}) + 5;
@@ -275,7 +290,8 @@ TEST(PlayerDataFile, WrongRecordsAreRejectedWithTheReason) {
              Bytes ref{9, 3, 0, 0, 0};
              b.insert(b.begin() + static_cast<std::ptrdiff_t>(text), ref.begin(), ref.end());
              return b;
-         }(), "selectedCar"},
+         }(),
+         "selectedCar"},
     };
     for (const auto& c : cases) {
         std::string why;

@@ -1,5 +1,3 @@
-#include "progress/PlayerDataFile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 
 #include "SaveFixtures.h"
 #include "progress/NrbfWriter.h"
+#include "progress/PlayerDataFile.h"
 
 using game::PlayerData;
 using game::PlayerDataFile;

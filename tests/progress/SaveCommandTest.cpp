@@ -1,11 +1,10 @@
-#include "progress/SaveCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "SaveFixtures.h"
 #include "progress/PlayerDataFile.h"
+#include "progress/SaveCommand.h"
 
 using game::PlayerData;
 using game::PlayerDataFile;
@@ -48,7 +47,7 @@ TEST(SaveCommand, WriteThenShowGivesTheRecordBack) {
     TempDir dir;
     auto file = (dir.path() / "playerData.dat").string();
     Outcome written = save({"write", file,
-                        R"({"Gems": 5000, "Cannon": true, "purchasedCars": ["Bus", "Van"],
+                            R"({"Gems": 5000, "Cannon": true, "purchasedCars": ["Bus", "Van"],
                             "selectedCar": "Van", "levelHits": [2, 0, 4], "unlockedLevel": 4})"});
     ASSERT_EQ(written.code, 0) << written.err;
     auto loaded = PlayerDataFile::load(file);
