@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the save file reader. Seed it with tests/fixtures/nrbf/*.dat.
+// Feeds arbitrary bytes to the save file reader. Seed it with tests/fixtures/nrbf/*.dat and
+// give it -dict=fuzz/save_reader.dict.
 // Besides crashes and sanitizer reports it checks that any record it reads is written
 // back in a file that reads as the same record.
 #include <cstddef>
