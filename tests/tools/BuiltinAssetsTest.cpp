@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Spectrum.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -62,6 +64,7 @@ fs::path assetsDir() {
 struct Audio {
     int rate = 0;
     int channels = 0;
+    float bpm = 0.0f;            // from the track's "BPM" tag
     std::vector<float> samples;  // interleaved
     std::size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
@@ -108,6 +111,9 @@ std::optional<Audio> readOgg(const fs::path& path) {
     Audio a;
     a.rate = static_cast<int>(ov_info(&vf, -1)->rate);
     a.channels = ov_info(&vf, -1)->channels;
+    if (const char* bpm = vorbis_comment_query(ov_comment(&vf, -1), "BPM", 0)) {
+        a.bpm = std::strtof(bpm, nullptr);
+    }
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -147,6 +153,37 @@ std::vector<double> windowLevels(const Audio& a, double seconds) {
         out.push_back(10.0 * std::log10(std::max(sum / static_cast<double>(window), 1e-12)));
     }
     return out;
+}
+
+// The beat value the game reacts to, from the engine's own spectrum of channel 0: every bin
+// weighted by its index + 1, summed, divided by 512, times 10.
+float beatBand(const Audio& a, std::size_t endFrame, engine::Spectrum& spectrum) {
+    constexpr std::size_t n = engine::Spectrum::kSize;
+    std::vector<float> block(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        // The n frames before `endFrame`; before the start and after the end is silence.
+        const std::size_t frame = endFrame + i;
+        if (frame >= n && frame - n < a.frames()) block[i] = a.samples[(frame - n) * a.channels];
+    }
+    std::vector<float> bins(engine::Spectrum::kBins);
+    spectrum.compute(block.data(), bins.data());
+    float sum = 0.0f;
+    for (std::size_t j = 0; j < bins.size(); ++j) sum += bins[j] * static_cast<float>(j + 1);
+    return sum / static_cast<float>(bins.size()) * 10.0f;
+}
+
+// Loudest beat value of the frames that would see a moment at `frame` (within 25 ms after it).
+float beatBandAround(const Audio& a, std::size_t frame, engine::Spectrum& spectrum) {
+    float best = 0.0f;
+    for (std::size_t d = 0; d <= 1200; d += 200) {
+        best = std::max(best, beatBand(a, frame + d + 256, spectrum));
+    }
+    return best;
+}
+
+float median(std::vector<float> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 // The lookup name of a clip: everything before the first "(v-"; the rest must be a volume.
@@ -250,6 +287,28 @@ TEST(BuiltinMusic, TracksAreLongStereoVorbisWithoutClippingOrSilence) {
         const auto [lo, hi] = std::minmax_element(levels.begin() + 1, levels.end() - 1);
         EXPECT_GT(*hi - *lo, 4.0);
         EXPECT_GT(*hi, -20.0) << "busy parts too quiet";
+    }
+}
+
+// The camera and picture pulse on loud moments of the beat band; the kicks and snares must
+// stand out there, not the hats and synths between them.
+TEST(BuiltinMusic, BeatsLeadTheBeatBand) {
+    engine::Spectrum spectrum;
+    for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
+        SCOPED_TRACE(path.filename().string());
+        const auto a = readOgg(path);
+        ASSERT_TRUE(a.has_value());
+        ASSERT_GE(a->bpm, 120.0f);
+        ASSERT_LE(a->bpm, 130.0f);
+        const double beat = 60.0 / a->bpm * a->rate;
+        std::vector<float> onBeat;
+        std::vector<float> between;
+        for (double t = 0.0; t + beat < static_cast<double>(a->frames()); t += beat) {
+            onBeat.push_back(beatBandAround(*a, static_cast<std::size_t>(t), spectrum));
+            between.push_back(
+                beatBandAround(*a, static_cast<std::size_t>(t + beat / 2.0), spectrum));
+        }
+        EXPECT_GT(median(onBeat), 2.0f * median(between));
     }
 }
 

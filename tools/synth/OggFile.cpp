@@ -23,7 +23,7 @@ bool writePages(std::ofstream& out, ogg_stream_state& os, bool flush) {
 
 }  // namespace
 
-bool writeOgg(const std::filesystem::path& path, const Stereo& audio, const std::string& title,
+bool writeOgg(const std::filesystem::path& path, const Stereo& audio, const OggTags& tags,
               float quality) {
     std::filesystem::path tmp = path;
     tmp += ".part";
@@ -38,8 +38,7 @@ bool writeOgg(const std::filesystem::path& path, const Stereo& audio, const std:
     }
     vorbis_comment vc;
     vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
-    vorbis_comment_add_tag(&vc, "ARTIST", "Ruvelta");
+    for (const auto& [key, value] : tags) vorbis_comment_add_tag(&vc, key.c_str(), value.c_str());
     vorbis_dsp_state vd;
     vorbis_block vb;
     vorbis_analysis_init(&vd, &vi);

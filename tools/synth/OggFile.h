@@ -3,13 +3,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Signal.h"
 
 namespace synth {
 
-// Encodes stereo Vorbis at our rate with a title comment; temporary name, then rename.
-bool writeOgg(const std::filesystem::path& path, const Stereo& audio, const std::string& title,
+// Comment tags of a track, e.g. {"TITLE", "Neon Skyline"}.
+using OggTags = std::vector<std::pair<std::string, std::string>>;
+
+// Encodes stereo Vorbis at our rate with the given tags; temporary name, then rename.
+bool writeOgg(const std::filesystem::path& path, const Stereo& audio, const OggTags& tags,
               float quality);
 
 // Highest absolute sample of the decoded file, or nothing if it does not decode.

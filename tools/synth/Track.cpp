@@ -367,7 +367,8 @@ private:
                 base + 12, base + 12 + tones[1] - tones[0], base + 19};
             float bright = bars[b].section == Section::Chorus ? 0.55f : 0.4f;
             if (b < 8) bright = 0.05f + 0.045f * static_cast<float>(b);
-            if (bars[b].section == Section::Outro) bright = 0.4f - 0.08f * static_cast<float>(b - 60);
+            if (bars[b].section == Section::Outro)
+                bright = 0.4f - 0.08f * static_cast<float>(b - 60);
             for (int st = 0; st < 16; ++st) {
                 const int n = notes[pattern[st % 8]];
                 const float pan = st % 2 == 0 ? -0.35f : 0.35f;

@@ -1,5 +1,6 @@
 // Renders the game's built-in sound effects (WAV) and music tracks (Ogg Vorbis) at build time.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -97,9 +98,13 @@ int renderMusic(const fs::path& dir, std::size_t index, std::size_t count) {
     Stereo audio = renderTrack(style);
     master(audio, kMusicLoudnessDb, kMusicCeilingDb, kMusicMaxLimitingDb, 0.05f, 2.5f);
     const fs::path file = dir / (style.title + ".ogg");
+    // The tempo tag lets tools (and the asset test) find the beat grid; bar 1 starts at 0 s.
+    const OggTags tags = {{"TITLE", style.title},
+                          {"ARTIST", "Ruvelta"},
+                          {"BPM", std::to_string(std::lround(style.bpm))}};
     // Lossy coding can push peaks up; if the decoded file is too hot, turn down and redo.
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (!writeOgg(file, audio, style.title, 0.5f)) {
+        if (!writeOgg(file, audio, tags, 0.5f)) {
             std::fprintf(stderr, "synth: cannot write %s\n", file.c_str());
             return 1;
         }
