@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// A collider shaped like a mesh: its convex hull, or (convex off) the triangles themselves.
+// A body that moves uses the hull either way, since Bullet moves no triangle soups.
+class MeshCollider : public Collider {
+    ENGINE_COMPONENT(MeshCollider)
+public:
+    MeshCollider() = default;
+    explicit MeshCollider(std::shared_ptr<const Mesh> mesh, bool convex = true)
+        : mesh_(std::move(mesh)), convex_(convex) {}
+
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<const Mesh> mesh);
+    bool convex() const { return convex_; }
+    void setConvex(bool convex);
+
+private:
+    std::unique_ptr<btCollisionShape> makeShape(ColliderRecord& record,
+                                                const glm::vec3& scale) const override;
+    std::uint64_t shapeVersion() const override { return mesh_ ? mesh_->version : 0; }
+
+    std::shared_ptr<const Mesh> mesh_;
+    bool convex_ = true;
+};
+
+}  // namespace engine
