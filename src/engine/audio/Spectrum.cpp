@@ -7,9 +7,14 @@
 
 namespace engine {
 
-// A full-scale sine centred on a bin reads 1: the window's coherent gain is 0.42, so the
-// raw FFT peak is 0.42 × kSize / 2.
-const float Spectrum::kScale = 2.0f / (0.42f * static_cast<float>(Spectrum::kSize));
+// A full-scale sine centred on a bin reads 0.5 (the window's coherent gain is 0.42, so the
+// raw peak is 0.42 × kSize / 2). Calibrated at 60 frames a second on the built-in tracks
+// (channel 0 before the voice's volume): the beat band peaks at 5 to 10 in their busy
+// parts, above 1.75 on nearly every kick and snare, which gives the camera 2 to 2.7
+// accepted beats a second; it passes 10 on under 0.1 % of frames and stays below 0.6 in
+// the quiet intros and breaks. Twice this scale pulses the camera nearly non-stop (4 to 7
+// beats a second, peaks near 20); two thirds of it misses most beats of the quieter track.
+const float Spectrum::kScale = 1.0f / (0.42f * static_cast<float>(Spectrum::kSize));
 
 Spectrum::Spectrum()
     : fft_(kiss_fftr_alloc(static_cast<int>(kSize), 0, nullptr, nullptr)), window_(kSize),

@@ -1,0 +1,281 @@
+#include "music/AudioManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "music/CameraBeat.h"
+#include "music/ImageBeat.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kVolumeMark = "(v-";
+// A freshly started track begins here, so it is never mistaken for one that has ended.
+constexpr double kStartPosition = 0.1;
+// Game seconds PlayRandomMusic waits for one of the player's files before a built-in track.
+constexpr double kExternalLoadLimit = 3.0;
+constexpr float kBeatThreshold = 1.75f;
+constexpr float kImageBeatThreshold = 3.0f;
+constexpr float kImageBeatScale = 0.36f;
+constexpr float kFirstDecrease = 0.005f;
+constexpr float kDecreaseGrowth = 1.2f;
+constexpr int kMenuScene = 1;
+
+}  // namespace
+
+engine::Ref<AudioManager> AudioManager::instance;
+
+AudioManager::AudioManager() = default;
+
+void AudioManager::awake() {
+    if (instance) {
+        engine().destroy(object());
+        return;
+    }
+    instance = this;
+    engine().keepAcrossScenes(object());
+    musicList.clear();
+    LoadResourcesIntoList("Music", 1, defaultMusicVolume, musicList);
+    soundEffectsList.clear();
+    LoadResourcesIntoList("Sounds", 3, defaultSoundVolume, soundEffectsList);
+    bandsBuffer.assign(freqBands.size(), 0.0f);
+    bufferDecrease.assign(freqBands.size(), 0.0f);
+    applyVolumeSettings();
+}
+
+void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources,
+                                         float volume, SoundList& list) {
+    for (auto& clip : engine().service<engine::AudioSystem>().loadFolder(path)) {
+        LoadAudioClipIntoList(std::move(clip), numberOfSources, volume, list);
+    }
+}
+
+void AudioManager::LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip,
+                                         int numberOfSources, float volume, SoundList& list) {
+    auto sound = std::make_shared<Sound>();
+    sound->name = clip->name;
+    if (const auto mark = sound->name.find(kVolumeMark); mark != std::string::npos) {
+        std::string number = sound->name.substr(mark + kVolumeMark.size());
+        std::erase(number, ')');
+        sound->name.resize(mark);
+        float parsed = 0.0f;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(),
+                                                  parsed);
+        if (error == std::errc() && end == number.data() + number.size()) {
+            volume = parsed;
+        } else {
+            engine::Log::warning("Audio: the volume in '", clip->name,
+                                 "' is not a number; it plays at ", volume);
+        }
+    }
+    const int bus = &list == &soundEffectsList ? kEffectsBus : kMusicBus;
+    for (int i = 0; i < std::max(numberOfSources, 1); ++i) {
+        auto& voice = object().add<engine::AudioVoice>();
+        voice.setClip(clip);
+        voice.setVolume(volume);
+        voice.setBus(bus);
+        sound->sources.emplace_back(voice);
+    }
+    sound->clip = std::move(clip);
+    list.push_back(std::move(sound));
+}
+
+void AudioManager::PlaySoundEffect(const std::string& name, float pitch) {
+    const auto found = std::find_if(soundEffectsList.begin(), soundEffectsList.end(),
+                                    [&](const auto& s) { return s->name == name; });
+    if (found == soundEffectsList.end()) {
+        engine::Log::warning("Sound effect: ", name, " was not found!");
+        return;
+    }
+    const auto& sources = (*found)->sources;
+    // Every voice busy: the first one starts over rather than adding a fourth.
+    engine::AudioVoice* voice = sources.front().get();
+    for (const auto& s : sources) {
+        if (s && !s->isPlaying()) {
+            voice = s.get();
+            break;
+        }
+    }
+    if (!voice) return;
+    voice->setPitch(pitch);
+    voice->play();
+}
+
+engine::AudioVoice* AudioManager::musicVoice() const {
+    return currentMusic && !currentMusic->sources.empty() ? currentMusic->sources[0].get()
+                                                          : nullptr;
+}
+
+std::shared_ptr<AudioManager::Sound> AudioManager::randomBuiltInTrack() {
+    if (musicList.empty()) {
+        engine::Log::warning("Audio: there are no built-in tracks to play");
+        return nullptr;
+    }
+    return musicList[static_cast<std::size_t>(
+        random().range(0, static_cast<int>(musicList.size()) - 1))];
+}
+
+void AudioManager::startAtOneTenth() {
+    if (auto* voice = musicVoice()) voice->play(kStartPosition);
+}
+
+engine::Routine AudioManager::PlayRandomMusic() {
+    StopMusic();
+    if (!externalMusicList.empty()) {
+        const std::string path = externalMusicList[static_cast<std::size_t>(
+            random().range(0, static_cast<int>(externalMusicList.size()) - 1))];
+        auto tempList = std::make_shared<SoundList>();
+        startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
+        const double startTime = time().time;
+        co_await engine::waitUntil([this, tempList, startTime] {
+            return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
+        });
+        currentMusic = tempList->size() == 1 ? tempList->front() : randomBuiltInTrack();
+    } else {
+        currentMusic = randomBuiltInTrack();
+        if (currentMusic) {
+            if (engine::Object* title = engine().find("AudioTitle")) {
+                title->setLocalPosition(glm::vec3(0.0f));
+            }
+        }
+    }
+    startAtOneTenth();
+}
+
+engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int numberOfSources,
+                                                    float volume,
+                                                    std::weak_ptr<SoundList> list) {
+    auto request = engine().service<engine::AudioSystem>().requestClip("file://" + path);
+    co_await engine::waitUntil([request] { return request->isDone(); });
+    if (!request->clip()) {
+        engine::Log::info(request->error());
+        co_return;
+    }
+    // Nobody waits for this list any more (the time limit passed or the caller ended):
+    // keeping the late track would hold its voice and decoded clip until the app ends.
+    if (auto waiting = list.lock()) {
+        LoadAudioClipIntoList(request->clip(), numberOfSources, volume, *waiting);
+    }
+}
+
+void AudioManager::PlayRandomInternalMusic() {
+    currentMusic = randomBuiltInTrack();
+    startAtOneTenth();
+}
+
+void AudioManager::StopMusic() {
+    if (!currentMusic) return;
+    if (auto* voice = musicVoice()) voice->stop();
+    const bool builtIn =
+        std::find(musicList.begin(), musicList.end(), currentMusic) != musicList.end();
+    if (!builtIn) {
+        // A track from the player's folder is loaded afresh each time; free it now.
+        for (auto& source : currentMusic->sources) {
+            if (source) engine().destroy(*source);
+        }
+        currentMusic->sources.clear();
+        currentMusic->clip.reset();
+    }
+    currentMusic.reset();
+}
+
+void AudioManager::PauseMusic() {
+    if (auto* voice = musicVoice()) voice->pause();
+}
+
+void AudioManager::ResumeMusic() {
+    if (auto* voice = musicVoice()) voice->resume();
+}
+
+bool AudioManager::isPlaying() const {
+    const auto* voice = musicVoice();
+    return voice && voice->isPlaying();
+}
+
+void AudioManager::setPitch(float pitch) {
+    if (auto* voice = musicVoice()) voice->setPitch(pitch);
+}
+
+float AudioManager::getPitch() const {
+    const auto* voice = musicVoice();
+    return voice ? voice->pitch() : 1.0f;
+}
+
+void AudioManager::ResetPitches() {
+    for (const auto& track : musicList) {
+        if (!track->sources.empty() && track->sources[0]) track->sources[0]->setPitch(1.0f);
+    }
+}
+
+void AudioManager::applyVolumeSettings() {
+    auto& mixer = engine().service<engine::AudioSystem>().mixer();
+    mixer.setBusVolume(kMusicBus, settings().getFloat("MusicVolume", 1.0f));
+    mixer.setBusVolume(kEffectsBus, settings().getFloat("EffectsVolume", 1.0f));
+}
+
+void AudioManager::frameStep() {
+    if (instance.get() != this) return;
+    applyVolumeSettings();
+    checkEndOfTrack();
+    updateSpectrum();
+}
+
+void AudioManager::checkEndOfTrack() {
+    engine::AudioVoice* voice = musicVoice();
+    if (!voice || voice->isPaused() || voice->time() != 0.0) return;
+    const engine::Scene* scene = engine().activeScene();
+    if (scene && scene->index() == kMenuScene) {
+        PlayRandomInternalMusic();
+    } else {
+        voice->play();
+    }
+}
+
+void AudioManager::updateSpectrum() {
+    engine::AudioVoice* voice = musicVoice();
+    if (!voice || !voice->isPlaying()) return;
+    engine().service<engine::AudioSystem>().getSpectrum(*voice, samples);
+    MakeBands();
+    StrikeBeats();
+}
+
+void AudioManager::StrikeBeats() {
+    CameraBeat* camera = cameraBeat.get();
+    if (!camera) return;
+    const float beat = bandsBuffer.back();
+    if (beat > kBeatThreshold) {
+        camera->Beat(beat);
+        if (beat > kImageBeatThreshold && imageBeat) imageBeat->Beat(beat * kImageBeatScale);
+    }
+}
+
+void AudioManager::MakeBands() {
+    const int bands = static_cast<int>(freqBands.size());
+    const int perBand = static_cast<int>(samples.size()) / bands;
+    for (int i = 0; i < bands; ++i) {
+        // The last band spans every sample from the lowest bin, divided by all of them:
+        // a weighted loudness of the whole spectrum, which is what the beats follow.
+        const bool last = i == bands - 1;
+        const int from = last ? 0 : perBand * i;
+        const int count = last ? perBand * bands : perBand;
+        float sum = 0.0f;
+        for (int j = from; j < from + count; ++j) {
+            sum += samples[static_cast<std::size_t>(j)] * static_cast<float>(j + 1);
+        }
+        const auto b = static_cast<std::size_t>(i);
+        freqBands[b] = sum / static_cast<float>(count) * 10.0f;
+        if (freqBands[b] > bandsBuffer[b]) {
+            bandsBuffer[b] = freqBands[b];
+            bufferDecrease[b] = kFirstDecrease;
+        } else {
+            bandsBuffer[b] -= bufferDecrease[b];
+            bufferDecrease[b] *= kDecreaseGrowth;
+        }
+    }
+}
+
+}  // namespace game

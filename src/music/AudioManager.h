@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace game {
+
+class CameraBeat;
+class ImageBeat;
+
+// The game's one audio service: loads the built-in sounds and tracks, plays effects by
+// name, picks, starts, pauses, stops and re-pitches the music, and turns the playing
+// music's spectrum into the bands and beats every visual reads.
+class AudioManager : public engine::Behaviour {
+    ENGINE_COMPONENT(AudioManager)
+
+public:
+    // One loaded sound and the voices ready to play it.
+    struct Sound {
+        std::shared_ptr<const engine::AudioClip> clip;
+        // Bound to `clip` and set to the sound's volume; one for music, three for effects.
+        std::vector<engine::Ref<engine::AudioVoice>> sources;
+        std::string name;
+    };
+    using SoundList = std::vector<std::shared_ptr<Sound>>;
+
+    // Mixer groups that the stored "MusicVolume" and "EffectsVolume" settings scale.
+    static constexpr int kMusicBus = 1;
+    static constexpr int kEffectsBus = 2;
+    static constexpr int kBandCount = 16;
+    static constexpr int kSampleCount = 512;
+
+    float defaultSoundVolume = 1.0f;
+    float defaultMusicVolume = 0.625f;
+    static engine::Ref<AudioManager> instance;
+    // Full paths of the player's own tracks; filled by the music-folder support.
+    std::vector<std::string> externalMusicList;
+    SoundList musicList;
+    SoundList soundEffectsList;
+    std::shared_ptr<Sound> currentMusic;
+    std::vector<float> samples = std::vector<float>(kSampleCount, 0.0f);
+    std::vector<float> freqBands = std::vector<float>(kBandCount, 0.0f);
+    std::vector<float> bandsBuffer;
+    std::vector<float> bufferDecrease;
+    engine::Ref<CameraBeat> cameraBeat;
+    engine::Ref<ImageBeat> imageBeat;
+    engine::Ref<engine::Object> audioTextureObject;
+    float audioTextureBackgroundTimer = 0.0f;
+
+    AudioManager();
+
+    void awake() override;
+    void frameStep() override;
+
+    void PlaySoundEffect(const std::string& name) { PlaySoundEffect(name, 1.0f); }
+    void PlaySoundEffect(const std::string& name, float pitch);
+    // Stops the music and starts a random track, the player's own when there are any; the
+    // caller runs the sequence.
+    engine::Routine PlayRandomMusic();
+    void PlayRandomInternalMusic();
+    void StopMusic();
+    void PauseMusic();
+    void ResumeMusic();
+    bool isPlaying() const;
+    void setPitch(float pitch);
+    float getPitch() const;
+    void ResetPitches();
+
+    void LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
+                               SoundList& list);
+    void LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip,
+                               int numberOfSources, float volume, SoundList& list);
+    // Decodes one of the player's files into a record appended to `list`. The list is held
+    // weakly: a load that finishes after everyone stopped waiting for it is dropped.
+    virtual engine::Routine LoadAudioFileIntoList(std::string path, int numberOfSources,
+                                                  float volume, std::weak_ptr<SoundList> list);
+
+    // samples -> freqBands -> bandsBuffer.
+    void MakeBands();
+    // Strikes the camera pulse, and on louder beats the image pulse, from the beat band.
+    void StrikeBeats();
+
+    // The voice of the current track, or nullptr.
+    engine::AudioVoice* musicVoice() const;
+
+private:
+    void applyVolumeSettings();
+    void checkEndOfTrack();
+    void updateSpectrum();
+    std::shared_ptr<Sound> randomBuiltInTrack();
+    void startAtOneTenth();
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+// Widens the camera's field of view for a moment on beats and gameplay hits.
+class CameraBeat : public engine::Behaviour {
+    ENGINE_COMPONENT(CameraBeat)
+
+public:
+    // Degrees.
+    float fieldOfView = 60.0f;
+    float originalFieldOfView = 60.0f;
+    float targetFieldOfView = 60.0f;
+    float animationSpeed = 9.0f;
+
+    void awake() override;
+    void frameStep() override;
+    // Asks for originalFieldOfView + 3 × additionalView degrees (narrower when negative).
+    void Beat(float additionalView);
+};
+
+}  // namespace game

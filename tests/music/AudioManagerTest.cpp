@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/audio/AudioSystem.h"
+#include "MusicFixture.h"
+
+using namespace musictest;
+using game::AudioManager;
+
+namespace {
+
+std::vector<std::string> names(const AudioManager::SoundList& list) {
+    std::vector<std::string> out;
+    for (const auto& s : list) out.push_back(s->name);
+    return out;
+}
+
+const AudioManager::Sound& effect(const AudioManager& audio, const std::string& name) {
+    for (const auto& s : audio.soundEffectsList)
+        if (s->name == name) return *s;
+    throw std::runtime_error("no effect " + name);
+}
+
+bool inMusicList(const AudioManager& audio) {
+    return std::find(audio.musicList.begin(), audio.musicList.end(), audio.currentMusic) !=
+           audio.musicList.end();
+}
+
+// Waits a while before loading, like a slow disk; a negative delay never loads.
+class SlowLoader : public AudioManager {
+    ENGINE_COMPONENT(SlowLoader)
+
+public:
+    double delay = 0.0;
+    engine::Routine LoadAudioFileIntoList(std::string path, int n, float volume,
+                                          std::weak_ptr<SoundList> list) override {
+        if (delay < 0.0) co_await engine::waitUntil([] { return false; });
+        co_await engine::wait(delay);
+        co_await AudioManager::LoadAudioFileIntoList(std::move(path), n, volume, list);
+    }
+};
+
+}  // namespace
+
+TEST(AudioManagerLoading, BuildsRecordsWithVoicesAndVolumes) {
+    MusicWorld w;
+    LogCapture log;
+    AudioManager& audio = w.start();
+    EXPECT_EQ(names(audio.musicList), (std::vector<std::string>{"Track A", "Track B"}));
+    // File-name order; everything before the suffix is the name, a trailing space too.
+    EXPECT_EQ(names(audio.soundEffectsList),
+              (std::vector<std::string>{"Click", "Drum ", "Drum", "Odd"}));
+    struct Case {
+        std::string name;
+        float volume;
+    };
+    for (const Case& c : std::vector<Case>{{"Click", 1.0f}, {"Drum", 0.5f}, {"Drum ", 0.25f},
+                                           {"Odd", 1.0f}}) {
+        const auto& sound = effect(audio, c.name);
+        ASSERT_EQ(sound.sources.size(), 3u) << c.name;
+        for (const auto& v : sound.sources) {
+            EXPECT_FLOAT_EQ(v->volume(), c.volume) << c.name;
+            EXPECT_EQ(v->clip(), sound.clip);
+            EXPECT_EQ(v->bus(), AudioManager::kEffectsBus);
+        }
+    }
+    for (const auto& track : audio.musicList) {
+        ASSERT_EQ(track->sources.size(), 1u);
+        EXPECT_FLOAT_EQ(track->sources[0]->volume(), 0.625f);
+        EXPECT_EQ(track->sources[0]->bus(), AudioManager::kMusicBus);
+    }
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("Odd(v-loud)"), std::string::npos);
+    EXPECT_EQ(audio.bandsBuffer, std::vector<float>(16, 0.0f));
+    EXPECT_EQ(audio.bufferDecrease, std::vector<float>(16, 0.0f));
+}
+
+TEST(AudioManagerLoading, OneServiceSurvivesAndASecondRemovesItself) {
+    MusicWorld w;
+    w.extra[1] = [](engine::Scene& s) { s.create("Second Audio").add<AudioManager>(); };
+    AudioManager& audio = w.start();
+    audio.PlayRandomInternalMusic();
+    w.load(1);
+    w.step(1);
+    EXPECT_EQ(AudioManager::instance.get(), &audio);
+    EXPECT_EQ(w.engine->find("Second Audio"), nullptr);
+    EXPECT_EQ(w.engine->findAll<AudioManager>().size(), 1u);
+    EXPECT_TRUE(audio.isPlaying());
+}
+
+TEST(AudioManagerEffects, FourPlaysWithinTheLengthReuseTheFirstVoice) {
+    MusicWorld w;
+    AudioManager& audio = w.start();
+    const auto& click = effect(audio, "Click");
+    for (int i = 0; i < 3; ++i) {
+        audio.PlaySoundEffect("Click", 1.0f + 0.1f * static_cast<float>(i));
+        w.step(3);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(click.sources[i]->isPlaying()) << i;
+        EXPECT_FLOAT_EQ(click.sources[i]->pitch(), 1.0f + 0.1f * static_cast<float>(i));
+    }
+    const double third = click.sources[2]->time();
+    audio.PlaySoundEffect("Click");
+    EXPECT_EQ(click.sources[0]->time(), 0.0);
+    EXPECT_FLOAT_EQ(click.sources[0]->pitch(), 1.0f);
+    EXPECT_TRUE(click.sources[0]->isPlaying());
+    EXPECT_DOUBLE_EQ(click.sources[2]->time(), third);
+    // Once the sound has ended its voices are free again, first one first.
+    w.step(40);
+    audio.PlaySoundEffect("Click");
+    w.step(1);
+    EXPECT_TRUE(click.sources[0]->isPlaying());
+    EXPECT_FALSE(click.sources[1]->isPlaying());
+}
+
+TEST(AudioManagerEffects, NamesMustMatchExactly) {
+    MusicWorld w;
+    AudioManager& audio = w.start();
+    for (const char* wrong : {"click", "Click ", "CLICK", " Click", "Drum  "}) {
+        LogCapture log;
+        audio.PlaySoundEffect(wrong);
+        ASSERT_EQ(log.warnings.size(), 1u) << wrong;
+        EXPECT_EQ(log.warnings[0], std::string("Sound effect: ") + wrong + " was not found!");
+    }
+    w.step(1);
+    for (const auto& s : audio.soundEffectsList)
+        for (const auto& v : s->sources) EXPECT_FALSE(v->isPlaying()) << s->name;
+    // "Drum " and "Drum" are two records.
+    audio.PlaySoundEffect("Drum ");
+    EXPECT_TRUE(effect(audio, "Drum ").sources[0]->isPlaying());
+    EXPECT_FALSE(effect(audio, "Drum").sources[0]->isPlaying());
+}
+
+TEST(AudioManagerMusic, ControlsWithoutATrackDoNothing) {
+    MusicWorld w;
+    AudioManager& audio = w.start();
+    audio.setPitch(1.5f);
+    audio.PauseMusic();
+    audio.ResumeMusic();
+    audio.StopMusic();
+    EXPECT_FLOAT_EQ(audio.getPitch(), 1.0f);
+    EXPECT_FALSE(audio.isPlaying());
+    for (const auto& t : audio.musicList) {
+        EXPECT_FLOAT_EQ(t->sources[0]->pitch(), 1.0f);
+        EXPECT_FALSE(t->sources[0]->isPlaying());
+    }
+}
+
+TEST(AudioManagerMusic, PitchPauseAndResumeActOnTheCurrentTrack) {
+    MusicWorld w;
+    AudioManager& audio = w.start();
+    audio.PlayRandomInternalMusic();
+    ASSERT_TRUE(audio.currentMusic);
+    auto* voice = audio.musicVoice();
+    EXPECT_NEAR(voice->time(), 0.1, 1e-9);
+    audio.setPitch(1.5f);
+    EXPECT_FLOAT_EQ(audio.getPitch(), 1.5f);
+    w.step(6);
+    EXPECT_NEAR(voice->time(), 0.25, 0.002);
+    audio.PauseMusic();
+    EXPECT_FALSE(audio.isPlaying());
+    w.step(30);
+    EXPECT_NEAR(voice->time(), 0.25, 0.002);
+    audio.ResumeMusic();
+    EXPECT_TRUE(audio.isPlaying());
+    audio.ResetPitches();
+    EXPECT_FLOAT_EQ(audio.getPitch(), 1.0f);
+}
+
+TEST(AudioManagerMusic, PlayRandomMusicWithoutAFolderStartsABuiltInTrack) {
+    MusicWorld w;
+    AudioManager& audio = w.start();
+    audio.startRoutine(audio.PlayRandomMusic());
+    ASSERT_TRUE(audio.currentMusic);
+    EXPECT_TRUE(inMusicList(audio));
+    EXPECT_TRUE(audio.isPlaying());
+    EXPECT_NEAR(audio.musicVoice()->time(), 0.1, 1e-9);
+    EXPECT_EQ(w.engine->find("AudioTitle")->localPosition(), glm::vec3(0.0f));
+}
+
+TEST(AudioManagerMusic, PlayRandomMusicWaitsThreeSecondsForAFolderTrack) {
+    struct Case {
+        const char* label;
+        double delay;
+        const char* file;
+        bool external;
+    };
+    for (const Case& c : {Case{"ready after 1 s", 1.0, "Mine.ogg", true},
+                          Case{"ready after 4 s", 4.0, "Mine.ogg", false},
+                          Case{"never ready", -1.0, "Mine.ogg", false},
+                          Case{"not audio", 0.0, "notes.txt", false}}) {
+        MusicWorld w;
+        w.writeClip("Mine.ogg", tone(2.0, 440.0));
+        std::ofstream(w.dir / "notes.txt") << "not a song";
+        w.addService = [&](engine::Object& o) -> AudioManager& {
+            auto& slow = o.add<SlowLoader>();
+            slow.delay = c.delay;
+            return slow;
+        };
+        AudioManager& audio = w.start();
+        audio.externalMusicList = {(w.dir / c.file).string()};
+        audio.PlayRandomInternalMusic();
+        audio.startRoutine(audio.PlayRandomMusic());
+        // The old track is stopped and nothing plays while the file is awaited.
+        EXPECT_FALSE(audio.currentMusic) << c.label;
+        EXPECT_FALSE(audio.isPlaying()) << c.label;
+        w.stepSlowly(c.external ? 1.2 : 2.9);
+        EXPECT_EQ(static_cast<bool>(audio.currentMusic), c.external) << c.label;
+        w.stepSlowly(c.external ? 0.5 : 0.3);
+        ASSERT_TRUE(audio.currentMusic) << c.label;
+        EXPECT_EQ(inMusicList(audio), !c.external) << c.label;
+        EXPECT_TRUE(audio.isPlaying()) << c.label;
+        if (c.external) {
+            EXPECT_EQ(audio.currentMusic->name, "Mine");
+        }
+        // A load that lands after the limit leaves no voice behind.
+        w.stepSlowly(2.0);
+        EXPECT_EQ(w.engine->find("Audio Service")->getAll<engine::AudioVoice>().size(),
+                  2u + 4u * 3u + (c.external ? 1u : 0u))
+            << c.label;
+    }
+}
+
+TEST(AudioManagerMusic, StopMusicKeepsBuiltInTracksAndFreesFolderTracks) {
+    MusicWorld w;
+    w.writeClip("Mine.flac", tone(2.0, 440.0));
+    AudioManager& audio = w.start();
+    audio.PlayRandomInternalMusic();
+    auto builtIn = audio.currentMusic;
+    audio.StopMusic();
+    EXPECT_FALSE(audio.currentMusic);
+    EXPECT_TRUE(builtIn->sources[0]);
+    EXPECT_TRUE(builtIn->clip);
+    EXPECT_FALSE(builtIn->sources[0]->isPlaying());
+    EXPECT_EQ(builtIn->sources[0]->time(), 0.0);
+
+    audio.externalMusicList = {(w.dir / "Mine.flac").string()};
+    audio.startRoutine(audio.PlayRandomMusic());
+    w.stepSlowly(0.5);
+    ASSERT_TRUE(audio.currentMusic);
+    auto mine = audio.currentMusic;
+    engine::Ref<engine::AudioVoice> voice = mine->sources[0];
+    audio.setPitch(1.5f);
+    audio.ResetPitches();
+    EXPECT_FLOAT_EQ(audio.getPitch(), 1.5f);
+    audio.StopMusic();
+    EXPECT_FALSE(voice);
+    EXPECT_FALSE(mine->clip);
+    EXPECT_FALSE(audio.currentMusic);
+}
+
+TEST(AudioManagerMusic, AnEndedTrackIsFollowedInTheMenuAndRepeatedElsewhere) {
+    for (int scene : {1, 2}) {
+        MusicWorld w;
+        AudioManager& audio = w.start();
+        w.load(scene);
+        audio.PlayRandomInternalMusic();
+        std::vector<std::string> started;
+        bool sawRestartFromZero = false;
+        auto last = audio.currentMusic;
+        double lastTime = audio.musicVoice()->time();
+        for (int f = 0; f < 60 * 5; ++f) {
+            w.step(1);
+            ASSERT_TRUE(audio.currentMusic);
+            const double t = audio.musicVoice()->time();
+            EXPECT_TRUE(audio.isPlaying()) << "scene " << scene << " frame " << f;
+            if (t < lastTime) {
+                started.push_back(audio.currentMusic->name);
+                // The menu starts a track at 0.1 s; other scenes replay from 0.
+                if (scene == 2) {
+                    EXPECT_EQ(audio.currentMusic, last);
+                    sawRestartFromZero = t < 0.02;
+                } else {
+                    EXPECT_NEAR(t, 0.1, 1e-9);
+                }
+            }
+            last = audio.currentMusic;
+            lastTime = t;
+        }
+        EXPECT_GE(started.size(), 4u) << scene;
+        if (scene == 2) {
+            EXPECT_TRUE(sawRestartFromZero);
+        }
+    }
+}
+
+TEST(AudioManagerMusic, VolumeSettingsScaleTheBuses) {
+    MusicWorld w;
+    AudioManager& audio = w.start();
+    auto& mixer = w.engine->service<engine::AudioSystem>().mixer();
+    w.step(1);
+    EXPECT_FLOAT_EQ(mixer.busVolume(AudioManager::kMusicBus), 1.0f);
+    EXPECT_FLOAT_EQ(mixer.busVolume(AudioManager::kEffectsBus), 1.0f);
+    w.engine->settings().setFloat("MusicVolume", 0.3f);
+    w.engine->settings().setFloat("EffectsVolume", 0.0f);
+    w.step(1);
+    EXPECT_FLOAT_EQ(mixer.busVolume(AudioManager::kMusicBus), 0.3f);
+    EXPECT_FLOAT_EQ(mixer.busVolume(AudioManager::kEffectsBus), 0.0f);
+    // The clip volumes stay as loaded; the buses apply on top.
+    EXPECT_FLOAT_EQ(audio.musicList[0]->sources[0]->volume(), 0.625f);
+}
