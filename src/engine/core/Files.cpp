@@ -1,13 +1,13 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 namespace engine::files {
@@ -20,12 +20,42 @@ void setError(std::string* error, const std::string& text) {
 }
 }  // namespace
 
-std::optional<Bytes> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+std::optional<Bytes> readFile(const fs::path& path, std::size_t maxBytes) {
+    // Plain descriptors: streams throw on some read errors (a folder, for one).
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Bytes bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (true) {
+        if (got == bytes.size()) {
+            // The file may have grown since fstat; read on in steps, within the limit.
+            if (bytes.size() >= maxBytes) break;
+            bytes.resize(std::min(maxBytes, bytes.size() + 65536));
+        }
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
     return bytes;
+}
+
+std::optional<std::uintmax_t> fileSize(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uintmax_t>(info.st_size);
 }
 
 std::optional<std::string> readText(const fs::path& path) {
@@ -65,6 +95,13 @@ bool writeFileAtomic(const fs::path& path, const void* data, std::size_t size,
         setError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
+    }
+    // The rename itself reaches the disk only when the folder is flushed.
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

@@ -11,11 +11,15 @@ namespace engine::files {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<Bytes> readFile(const std::filesystem::path& path);
+// The whole file, or nothing when it cannot be opened or read, is not a regular file, or
+// is larger than `maxBytes`.
+std::optional<Bytes> readFile(const std::filesystem::path& path,
+                              std::size_t maxBytes = std::size_t{1} << 31);
+// Size in bytes of a regular file; nothing for folders and missing files.
+std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path);
 std::optional<std::string> readText(const std::filesystem::path& path);
-// Writes a temporary file beside `path`, flushes it to disk, then renames it over `path`,
-// so a crash or a full disk never leaves a truncated file. False (and `path` untouched)
+// Writes a temporary file beside `path`, flushes it to disk, then renames it over `path`
+// and flushes the folder, so a crash or a full disk never leaves a truncated file. False (and `path` untouched)
 // on any failure; `error` says why.
 bool writeFileAtomic(const std::filesystem::path& path, const void* data, std::size_t size,
                      std::string* error = nullptr);
