@@ -1,0 +1,108 @@
+#include "engine/ui/CanvasLayout.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+// The object's rotation and scale as seen on the screen plane, placed at `at`.
+glm::mat3 placement(const Object& o, glm::vec2 at, float extraScale) {
+    glm::mat3 r = glm::mat3_cast(o.localRotation());
+    glm::vec3 s = o.localScale() * extraScale;
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(r[0][0] * s.x, r[0][1] * s.x, 0.0f);
+    m[1] = glm::vec3(r[1][0] * s.y, r[1][1] * s.y, 0.0f);
+    m[2] = glm::vec3(at, 1.0f);
+    return m;
+}
+
+glm::vec4 intersect(glm::vec4 a, glm::vec4 b) {
+    if (a.z <= 0.0f) return b;
+    glm::vec2 lo = glm::max(glm::vec2(a), glm::vec2(b));
+    glm::vec2 hi = glm::min(glm::vec2(a) + glm::vec2(a.z, a.w), glm::vec2(b) + glm::vec2(b.z, b.w));
+    // An empty overlap still clips everything: keep a tiny positive width.
+    glm::vec2 size = glm::max(hi - lo, glm::vec2(0.0f));
+    if (size.x <= 0.0f || size.y <= 0.0f) return glm::vec4(lo, 1e-6f, 0.0f);
+    return glm::vec4(lo, size);
+}
+
+}  // namespace
+
+void CanvasLayout::build(Canvas& canvas, glm::vec2 screen) {
+    nodes_.clear();
+    scrollViews_.clear();
+    Object& root = canvas.object();
+    UiNode n;
+    n.object = &root;
+    n.canvas = &canvas;
+    n.pixelsPerUnit = canvas.scaleFactor(screen);
+    n.toScreen = glm::mat3(n.pixelsPerUnit);
+    n.toScreen[2] = glm::vec3(0.0f, 0.0f, 1.0f);
+    n.max = screen / n.pixelsPerUnit;
+    if (auto* group = root.get<CanvasGroup>()) {
+        n.alpha = group->alpha();
+        n.interactable = group->interactable();
+        n.blocksRaycasts = group->blocksRaycasts();
+    }
+    nodes_.push_back(n);
+    visit(n);
+}
+
+void CanvasLayout::visit(const UiNode& parent) {
+    Object& o = *parent.object;
+    if (auto* scroll = o.get<ScrollView>(); scroll && scroll->enabled())
+        scrollViews_.push_back(scroll);
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        Object& c = o.child(i);
+        // Nested canvases draw on their own.
+        if (!c.activeInHierarchy() || c.get<Canvas>()) continue;
+        UiNode n = parent;
+        n.object = &c;
+        const auto* selectable = c.get<Selectable>();
+        const float press = selectable ? selectable->visualScale() : 1.0f;
+        const glm::vec2 psize = parent.size();
+        const auto* rect = c.get<RectTransform>();
+        // The grid sizes its own element, so it runs before that element is placed.
+        if (auto* grid = c.get<GridLayout>(); grid && grid->enabled())
+            grid->apply(rect ? rect->sizeIn(psize).x : psize.x);
+        if (rect) {
+            const glm::vec2 size = rect->sizeIn(psize);
+            const glm::vec2 anchor =
+                parent.min + glm::mix(rect->anchorMin(), rect->anchorMax(), rect->pivot()) * psize;
+            n.toScreen = parent.toScreen * placement(c, anchor + rect->anchoredPosition(), press);
+            n.min = -rect->pivot() * size;
+            n.max = (glm::vec2(1.0f) - rect->pivot()) * size;
+        } else {
+            // A plain object groups its children inside its parent's rectangle.
+            n.toScreen = parent.toScreen * placement(c, glm::vec2(c.localPosition()), press);
+        }
+        if (auto* group = c.get<CanvasGroup>()) {
+            n.alpha *= group->alpha();
+            n.interactable = n.interactable && group->interactable();
+            n.blocksRaycasts = n.blocksRaycasts && group->blocksRaycasts();
+        }
+        if (auto* mask = c.get<RectMask>(); mask && mask->enabled())
+            n.clip = intersect(parent.clip, n.screenBounds());
+        nodes_.push_back(n);
+        visit(n);
+    }
+}
+
+const UiNode* CanvasLayout::find(const Object* object) const {
+    auto it = std::find_if(nodes_.begin(), nodes_.end(),
+                           [object](const UiNode& n) { return n.object == object; });
+    return it == nodes_.end() ? nullptr : &*it;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/ui/UiNode.h"
+
+namespace engine {
+
+class Canvas;
+class Object;
+class ScrollView;
+
+// Lays out one canvas for a screen: every active element, parents before children and
+// earlier siblings before later ones (the drawing order).
+class CanvasLayout {
+public:
+    void build(Canvas& canvas, glm::vec2 screen);
+
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+    // The node of `object`, or nullptr when it is not laid out this frame.
+    const UiNode* find(const Object* object) const;
+    // Scroll views met on the way.
+    const std::vector<ScrollView*>& scrollViews() const { return scrollViews_; }
+
+private:
+    void visit(const UiNode& parent);
+
+    std::vector<UiNode> nodes_;
+    std::vector<ScrollView*> scrollViews_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/ui/GlyphAtlas.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Transparent gap around each glyph so that filtering never bleeds a neighbour in.
+constexpr int kPadding = 1;
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(int size) : size_(size) { reset(); }
+
+void GlyphAtlas::reset() {
+    image_ = std::make_shared<Image>(size_, size_);
+    for (std::size_t i = 0; i < image_->rgba.size(); i += 4) {
+        image_->rgba[i] = image_->rgba[i + 1] = image_->rgba[i + 2] = 255;
+        image_->rgba[i + 3] = 0;
+    }
+    image_->touch();
+    ++generation_;
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+}
+
+bool GlyphAtlas::insert(int width, int height, const std::uint8_t* rows, int pitch,
+                        glm::vec4& uv) {
+    const int w = width + 2 * kPadding, h = height + 2 * kPadding;
+    if (w > size_ || h > size_) return false;
+    if (shelfX_ + w > size_) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h > size_) return false;
+    const int x0 = shelfX_ + kPadding, y0 = shelfY_ + kPadding;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::size_t at = (static_cast<std::size_t>(y0 + y) * size_ + x0 + x) * 4 + 3;
+            image_->rgba[at] = rows[y * pitch + x];
+        }
+    }
+    image_->touch();
+    shelfX_ += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    const float s = static_cast<float>(size_);
+    uv = glm::vec4(x0 / s, y0 / s, (x0 + width) / s, (y0 + height) / s);
+    return true;
+}
+
+}  // namespace engine

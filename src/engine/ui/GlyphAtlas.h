@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// One picture holding rasterised glyphs: white pixels whose alpha is the coverage, packed
+// in shelves. When it is full it starts over with a new picture (batches already made keep
+// the old one) and a new generation, so cached glyphs know to rasterise again.
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(int size = 1024);
+
+    const std::shared_ptr<Image>& image() const { return image_; }
+    std::uint64_t generation() const { return generation_; }
+
+    // Copies a coverage bitmap in; false when there is no room left.
+    bool insert(int width, int height, const std::uint8_t* rows, int pitch, glm::vec4& uv);
+    // Empties the atlas into a fresh picture.
+    void reset();
+
+private:
+    int size_;
+    std::shared_ptr<Image> image_;
+    std::uint64_t generation_ = 0;
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+};
+
+}  // namespace engine

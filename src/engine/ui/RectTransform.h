@@ -1,0 +1,57 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// The rectangle of an interface element inside its parent's rectangle, in canvas units
+// (the 1080 x 1920 reference). Anchors are fractions of the parent rectangle; the pivot is a
+// fraction of this rectangle. The anchored position is the object's local position (x, y),
+// so the object's transform, rotation and scale included, places the element and animators
+// move interface elements and scene objects alike.
+class RectTransform : public Component {
+    ENGINE_COMPONENT(RectTransform)
+public:
+    RectTransform() = default;
+    RectTransform(const RectTransform&) = default;
+
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    // Size beyond the anchors' span (the whole size when both anchors are equal).
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    void setAnchorMin(glm::vec2 a) { anchorMin_ = a; }
+    void setAnchorMax(glm::vec2 a) { anchorMax_ = a; }
+    void setAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
+    void setPivot(glm::vec2 p) { pivot_ = p; }
+    void setSizeDelta(glm::vec2 s) { sizeDelta_ = s; }
+
+    // The pivot's offset from the anchors' reference point.
+    glm::vec2 anchoredPosition() const;
+    void setAnchoredPosition(glm::vec2 p);
+
+    // A fixed-size element: anchors and pivot at `anchor`, `position` from it.
+    void place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position = glm::vec2(0.0f));
+    // Fills the parent, keeping the given margins from its edges.
+    void stretch(float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
+    // Keeps the lower-left and upper-right corners at these offsets from their anchors.
+    void setOffsets(glm::vec2 offsetMin, glm::vec2 offsetMax);
+
+    // This rectangle's size inside a parent of `parentSize`.
+    glm::vec2 sizeIn(glm::vec2 parentSize) const {
+        return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
+    }
+
+private:
+    glm::vec2 anchorMin_{0.5f};
+    glm::vec2 anchorMax_{0.5f};
+    glm::vec2 pivot_{0.5f};
+    glm::vec2 sizeDelta_{100.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/ui/TextLabel.h"
+
+#include <cmath>
+
+#include "engine/ui/OverlayBuilder.h"
+#include "engine/ui/UiNode.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+TextLayout TextLabel::layout(FontLibrary& fonts, float width, float pixelsPerUnit) const {
+    int px = static_cast<int>(std::lround(fontSize_ * pixelsPerUnit));
+    return TextLayout::build(fonts, font_, px, text_, width * pixelsPerUnit, wrap_,
+                             lineSpacing_);
+}
+
+void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const {
+    glm::vec4 color = drawColor(node);
+    if (color.a <= 0.0f || text_.empty() || fontSize_ <= 0.0f) return;
+    FontLibrary& fonts = ui.fonts();
+    const float ppu = node.pixelsPerUnit;
+    const TextLayout l = layout(fonts, node.size().x, ppu);
+    if (l.lines.empty()) return;
+    out.setImage(fonts.atlas().image());
+
+    const int column = static_cast<int>(align_) % 3;
+    const int row = static_cast<int>(align_) / 3;
+    // Layout in font pixels, placed in element space (canvas units).
+    const float blockHeight = l.height() / ppu;
+    const float ascent = l.ascender / ppu;
+    float top = row == 0 ? node.max.y : row == 1 ? (node.min.y + node.max.y + blockHeight) * 0.5f
+                                                 : node.min.y + blockHeight;
+    // The first baseline sits one ascent below the top, centred in its line.
+    float firstBaseline = top - (l.lineHeight / ppu + ascent + l.descender / ppu) * 0.5f;
+
+    // Unrotated, unscaled text snaps to whole pixels so it stays crisp.
+    const glm::mat3& m = node.toScreen;
+    const bool snap = m[1][0] == 0.0f && m[0][1] == 0.0f && std::abs(m[0][0] - ppu) < 1e-4f &&
+                      std::abs(m[1][1] - ppu) < 1e-4f;
+
+    auto pass = [&](glm::vec2 offset, glm::vec4 c) {
+        for (std::size_t i = 0; i < l.lines.size(); ++i) {
+            const auto& line = l.lines[i];
+            const float w = line.width / ppu;
+            float x0 = column == 0 ? node.min.x
+                       : column == 1 ? (node.min.x + node.max.x - w) * 0.5f
+                                     : node.max.x - w;
+            float baseline = firstBaseline - i * l.lineHeight / ppu;
+            glm::vec2 pen = node.screenPoint(glm::vec2(x0, baseline) + offset);
+            if (snap) pen = glm::round(pen);
+            for (const auto& g : line.glyphs) {
+                bool full = false;
+                const Font::Glyph& bmp = g.font->rasterise(g.codepoint, l.pixelSize,
+                                                           fonts.atlas(), full);
+                if (full) fonts.markAtlasFull();
+                if (bmp.size.x <= 0.0f) continue;
+                glm::vec2 lo, hi;
+                if (snap) {
+                    lo = pen + glm::vec2(std::round(g.x), 0.0f) + bmp.offset;
+                    hi = lo + bmp.size;
+                    const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+                    const glm::vec2 uvs[4] = {{bmp.uv.x, bmp.uv.w}, {bmp.uv.z, bmp.uv.w},
+                                              {bmp.uv.z, bmp.uv.y}, {bmp.uv.x, bmp.uv.y}};
+                    out.quad(corners, uvs, c);
+                    continue;
+                }
+                // Transformed text: place the glyph in element space and map each corner.
+                glm::vec2 origin = glm::vec2(x0, baseline) + offset;
+                lo = origin + (glm::vec2(g.x, 0.0f) + bmp.offset) / ppu;
+                hi = lo + bmp.size / ppu;
+                const glm::vec2 corners[4] = {node.screenPoint(lo), node.screenPoint({hi.x, lo.y}),
+                                              node.screenPoint(hi), node.screenPoint({lo.x, hi.y})};
+                const glm::vec2 uvs[4] = {{bmp.uv.x, bmp.uv.w}, {bmp.uv.z, bmp.uv.w},
+                                          {bmp.uv.z, bmp.uv.y}, {bmp.uv.x, bmp.uv.y}};
+                out.quad(corners, uvs, c);
+            }
+        }
+    };
+    if (shadowColor_.a > 0.0f) {
+        glm::vec4 s = shadowColor_;
+        s.a *= color.a;
+        pass(shadowOffset_, s);
+    }
+    pass(glm::vec2(0.0f), color);
+}
+
+}  // namespace engine

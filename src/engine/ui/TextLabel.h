@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+// A text label: UTF-8 text in one of the interface faces, wrapped to its rectangle.
+class TextLabel : public Graphic {
+    ENGINE_COMPONENT(TextLabel)
+public:
+    enum class Align {
+        TopLeft,
+        Top,
+        TopRight,
+        Left,
+        Center,
+        Right,
+        BottomLeft,
+        Bottom,
+        BottomRight,
+    };
+
+    TextLabel() { raycastTarget_ = false; }
+    explicit TextLabel(std::string text, float fontSize = 48.0f,
+                       FontRole font = FontRole::Heading)
+        : text_(std::move(text)), fontSize_(fontSize), font_(font) {
+        raycastTarget_ = false;
+    }
+    TextLabel(const TextLabel&) = default;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    // Canvas units (pixels at the reference resolution).
+    float fontSize() const { return fontSize_; }
+    void setFontSize(float size) { fontSize_ = size; }
+    FontRole font() const { return font_; }
+    void setFont(FontRole font) { font_ = font; }
+    Align alignment() const { return align_; }
+    void setAlignment(Align a) { align_ = a; }
+    // Break lines at the rectangle's width (otherwise only at newlines).
+    bool wrap() const { return wrap_; }
+    void setWrap(bool on) { wrap_ = on; }
+    float lineSpacing() const { return lineSpacing_; }
+    void setLineSpacing(float s) { lineSpacing_ = s; }
+    // A soft copy drawn behind the text, offset in canvas units; keeps light text readable
+    // over a bright 3D frame. Zero alpha: none.
+    void setShadow(glm::vec4 color, glm::vec2 offset = {3.0f, -3.0f}) {
+        shadowColor_ = color;
+        shadowOffset_ = offset;
+    }
+
+    // The text laid out for a rectangle `width` canvas units wide, at `pixelsPerUnit`.
+    TextLayout layout(FontLibrary& fonts, float width, float pixelsPerUnit) const;
+
+    void draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const override;
+
+private:
+    std::string text_;
+    float fontSize_ = 48.0f;
+    FontRole font_ = FontRole::Heading;
+    Align align_ = Align::Center;
+    bool wrap_ = true;
+    float lineSpacing_ = 1.0f;
+    glm::vec4 shadowColor_{0.0f};
+    glm::vec2 shadowOffset_{0.0f};
+};
+
+}  // namespace engine

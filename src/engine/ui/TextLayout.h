@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/FontLibrary.h"
+
+namespace engine {
+
+// Text broken into lines at a width, in pixels of one font size.
+struct TextLayout {
+    struct Glyph {
+        std::uint32_t codepoint = 0;
+        Font* font = nullptr;
+        // Pen position from the line's start.
+        float x = 0.0f;
+    };
+    struct Line {
+        std::vector<Glyph> glyphs;
+        float width = 0.0f;
+        // The line's characters, as UTF-8.
+        std::string text;
+    };
+
+    std::vector<Line> lines;
+    int pixelSize = 0;
+    float ascender = 0.0f;
+    float descender = 0.0f;
+    // Baseline to baseline.
+    float lineHeight = 0.0f;
+
+    float height() const { return lines.empty() ? 0.0f : lineHeight * lines.size(); }
+    float width() const;
+
+    // Lays `text` out; with `wrap`, lines break between words to stay within `maxWidth`
+    // (a word longer than the width breaks between characters). Newlines always break.
+    static TextLayout build(FontLibrary& fonts, FontRole role, int pixelSize,
+                            std::string_view text, float maxWidth, bool wrap,
+                            float lineSpacing = 1.0f);
+};
+
+// The code points of UTF-8 text; a malformed sequence becomes U+FFFD.
+std::vector<std::uint32_t> decodeUtf8(std::string_view text);
+void appendUtf8(std::string& out, std::uint32_t codepoint);
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/Ref.h"
+#include "engine/render/OverlayDrawList.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteArt.h"
+
+namespace engine {
+
+class Animator;
+class AnimationPlayer;
+class Canvas;
+class FontLibrary;
+class OverlayBuilder;
+class ScrollView;
+class Selectable;
+
+// The interface: lays out the canvases, routes the pointer to the top-most control under
+// it, runs the animators, and draws every canvas (then the busy indicator) over the 3D
+// frame. Layout, input and animation run headless too; only drawing needs a renderer.
+// The pointer stays one global input: the game sees every press, on a control or not.
+class UiSystem : public EngineService, public OverlaySource {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    // Called by canvases, animators and animation players when they are enabled.
+    void addCanvas(Canvas& canvas);
+    void addAnimator(Animator& animator);
+    void addPlayer(AnimationPlayer& player);
+
+    // The spinner shown over everything while something loads.
+    void setBusyIndicator(bool shown) { busy_ = shown; }
+    bool busyIndicatorShown() const { return busy_; }
+
+    // The interface fonts (opened on first use).
+    FontLibrary& fonts();
+    // A built-in picture, made once.
+    const Sprite& sprite(SpriteShape shape);
+
+    // The layouts of the active canvases for the current screen, in drawing order.
+    const std::vector<CanvasLayout>& layouts();
+    // The laid-out node of an element, or nullptr when it is not shown.
+    const UiNode* nodeOf(const Object& object);
+
+    void frameBegin() override;
+    void appendOverlay(OverlayDrawList& list, glm::vec2 screenSize) override;
+
+private:
+    struct Hit {
+        const UiNode* node = nullptr;
+        Selectable* selectable = nullptr;
+        ScrollView* scroll = nullptr;
+    };
+    struct Press {
+        Ref<Selectable> selectable;
+        Ref<ScrollView> scroll;
+        glm::vec2 start{0.0f};
+        float pixelsPerUnit = 1.0f;
+        bool scrolling = false;
+        bool active = false;
+    };
+
+    void relayout(glm::vec2 screen);
+    Hit pick(glm::vec2 screen) const;
+    const UiNode* laidOut(const Object& object) const;
+    void handlePointer();
+    void updateControls(float realDeltaTime);
+    void updateAnimations();
+    void drawBusyIndicator(OverlayBuilder& out, glm::vec2 screen);
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<AnimationPlayer>> players_;
+    std::vector<CanvasLayout> layouts_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::map<SpriteShape, Sprite> sprites_;
+    Press press_;
+    bool busy_ = false;
+};
+
+}  // namespace engine

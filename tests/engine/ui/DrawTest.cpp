@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UiWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
+
+using namespace engine;
+
+namespace {
+
+// Total pixel area of the triangles in a batch range.
+float area(const OverlayDrawList& list, std::size_t firstBatch = 0) {
+    float total = 0.0f;
+    for (std::size_t b = firstBatch; b < list.batches.size(); ++b) {
+        const auto& batch = list.batches[b];
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
+            glm::vec2 a = list.vertices[list.indices[i]].position;
+            glm::vec2 p = list.vertices[list.indices[i + 1]].position;
+            glm::vec2 c = list.vertices[list.indices[i + 2]].position;
+            total += std::abs((p.x - a.x) * (c.y - a.y) - (p.y - a.y) * (c.x - a.x)) * 0.5f;
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
+TEST(Draw, FilledImagesCoverTheirShareOfTheRectangle) {
+    struct Case {
+        UiImage::FillMethod method;
+        int origin;
+        float amount;
+    } cases[] = {
+        {UiImage::FillMethod::Horizontal, 0, 0.3f}, {UiImage::FillMethod::Horizontal, 1, 0.6f},
+        {UiImage::FillMethod::Vertical, 0, 0.45f},  {UiImage::FillMethod::Radial360, 2, 0.125f},
+        {UiImage::FillMethod::Radial360, 0, 0.5f},  {UiImage::FillMethod::Radial360, 3, 0.875f},
+        {UiImage::FillMethod::Radial360, 1, 1.0f},  {UiImage::FillMethod::Radial360, 2, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " from " << c.origin
+                                        << " at " << c.amount);
+        UiWorld w([&](Object& canvas) {
+            auto& image = element(canvas, "Bar", {0.5f, 0.5f}, {400, 400}).add<UiImage>();
+            image.setFill(c.method, c.origin);
+            image.setFillAmount(c.amount);
+        });
+        OverlayDrawList list;
+        w.ui().appendOverlay(list, {1080, 1920});
+        EXPECT_NEAR(area(list), 400.0f * 400.0f * c.amount, 1.0f);
+    }
+}
+
+TEST(Draw, LabelsDrawGlyphsFromTheAtlasInsideTheirRectangle) {
+    UiWorld w([](Object& canvas) {
+        Object& panel = element(canvas, "Panel", {0.5f, 0.5f}, {800, 500});
+        panel.add<UiImage>(Sprite{}, glm::vec4(0.1f, 0.1f, 0.2f, 1.0f));
+        element(panel, "Title", {0.5f, 1.0f}, {700, 120}, {0, -20})
+            .add<TextLabel>("Level 12", 72.0f);
+    });
+    OverlayDrawList list;
+    w.ui().appendOverlay(list, {1080, 1920});
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].image, nullptr) << "the plain panel first";
+    ASSERT_NE(list.batches[1].image, nullptr);
+    EXPECT_EQ(list.batches[1].indexCount, 7u * 6u) << "one quad per visible character";
+    const glm::vec4 title = w.bounds("Panel/Title");
+    for (std::uint32_t i = list.batches[1].firstIndex; i < list.indices.size(); ++i) {
+        glm::vec2 p = list.vertices[list.indices[i]].position;
+        EXPECT_GE(p.x, title.x);
+        EXPECT_LE(p.x, title.x + title.z);
+        EXPECT_GE(p.y, title.y);
+        EXPECT_LE(p.y, title.y + title.w);
+    }
+    // The glyphs are in the atlas picture: some pixels are covered.
+    const Image& atlas = *list.batches[1].image;
+    int covered = 0;
+    for (std::size_t i = 3; i < atlas.rgba.size(); i += 4) covered += atlas.rgba[i] > 128;
+    EXPECT_GT(covered, 500);
+}
+
+TEST(Draw, ScrollViewportClipsItsContent) {
+    UiWorld w([](Object& canvas) {
+        Object& view = element(canvas, "Scroll View", {0.5f, 0.5f}, {600, 800});
+        Object& viewport = view.createChild("Viewport");
+        viewport.add<RectTransform>().stretch();
+        viewport.add<RectMask>();
+        Object& content = viewport.createChild("Content");
+        auto& r = content.add<RectTransform>();
+        r.setAnchors({0, 1}, {1, 1});
+        r.setPivot({0.5f, 1});
+        r.setSizeDelta({0, 2000});
+        element(content, "Item", {0.5f, 1}, {500, 200}, {0, -100}).add<UiImage>();
+        auto& scroll = view.add<ScrollView>();
+        scroll.setViewport(Ref<RectTransform>(viewport.get<RectTransform>()));
+        scroll.setContent(Ref<RectTransform>(&r));
+    });
+    OverlayDrawList list;
+    w.ui().appendOverlay(list, {1080, 1920});
+    ASSERT_EQ(list.batches.size(), 1u);
+    const glm::vec4 clip = list.batches[0].clip;
+    EXPECT_NEAR(clip.x, 240.0f, 0.01f);
+    EXPECT_NEAR(clip.y, 560.0f, 0.01f);
+    EXPECT_NEAR(clip.z, 600.0f, 0.01f);
+    EXPECT_NEAR(clip.w, 800.0f, 0.01f);
+}
+
+TEST(Draw, BusyIndicatorDrawsOverEverythingWhileShown) {
+    UiWorld w([](Object& canvas) {
+        element(canvas, "Backdrop", {0.5f, 0.5f}, {1080, 1920}).add<UiImage>();
+    });
+    OverlayDrawList list;
+    w.ui().appendOverlay(list, {1080, 1920});
+    const std::size_t plain = list.batches.size();
+    w.ui().setBusyIndicator(true);
+    list.clear();
+    w.ui().appendOverlay(list, {1080, 1920});
+    ASSERT_GT(list.batches.size(), plain);
+    EXPECT_NE(list.batches.back().image, nullptr);
+    // The arc's fan ends on the edge of a 104-pixel square around the centre.
+    float reach = glm::distance(list.vertices.back().position, glm::vec2(540, 960));
+    EXPECT_GE(reach, 52.0f - 0.01f);
+    EXPECT_LE(reach, 52.0f * std::sqrt(2.0f) + 0.01f);
+    w.ui().setBusyIndicator(false);
+    list.clear();
+    w.ui().appendOverlay(list, {1080, 1920});
+    EXPECT_EQ(list.batches.size(), plain);
+}

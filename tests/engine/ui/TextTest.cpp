@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextLayout.h"
+
+using namespace engine;
+
+namespace {
+
+FontLibrary& fonts() {
+    static FontLibrary library;
+    return library;
+}
+
+std::string joined(const TextLayout& l) {
+    std::string out;
+    for (const auto& line : l.lines) out += (out.empty() ? "" : " ") + line.text;
+    return out;
+}
+
+}  // namespace
+
+TEST(Text, FindsTheInterfaceFacesThroughFontconfig) {
+    ASSERT_FALSE(fonts().chain(FontRole::Heading).empty());
+    ASSERT_FALSE(fonts().chain(FontRole::Body).empty());
+    EXPECT_EQ(fonts().chain(FontRole::Heading).front()->family(), "League Spartan");
+    EXPECT_EQ(fonts().chain(FontRole::Body).front()->family(), "Lato");
+}
+
+TEST(Text, WrapsBetweenWordsAtTheRectangleWidth) {
+    const std::string text =
+        "Ce bouclier protège la voiture — même après un choc à 200 km/h, « déjà vu » ✓";
+    TextLabel label(text, 40.0f, FontRole::Body);
+    const float width = 360.0f;
+    for (float ppu : {0.5f, 1.0f}) {
+        SCOPED_TRACE(ppu);
+        TextLayout l = label.layout(fonts(), width, ppu);
+        ASSERT_GT(l.lines.size(), 2u);
+        for (const auto& line : l.lines) {
+            EXPECT_LE(line.width, width * ppu + 0.5f) << line.text;
+            EXPECT_NE(line.text.front(), ' ');
+        }
+        // Nothing lost or split inside a word: the lines put back together are the text.
+        EXPECT_EQ(joined(l), text);
+        // Each line is as full as it can be: the next line's first word would not fit.
+        for (std::size_t i = 0; i + 1 < l.lines.size(); ++i) {
+            std::string next = l.lines[i + 1].text.substr(0, l.lines[i + 1].text.find(' '));
+            TextLayout longer = TextLayout::build(fonts(), FontRole::Body, l.pixelSize,
+                                                  l.lines[i].text + " " + next, 1e9f, false);
+            EXPECT_GT(longer.lines[0].width, width * ppu) << l.lines[i].text << " + " << next;
+        }
+    }
+}
+
+TEST(Text, NewlinesBreakAndAnOverlongWordBreaksBetweenCharacters) {
+    TextLayout l = TextLayout::build(fonts(), FontRole::Heading, 40, "Score\nx12", 1e9f, true);
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_EQ(l.lines[1].text, "x12");
+    TextLayout narrow =
+        TextLayout::build(fonts(), FontRole::Heading, 40, "Überschallgeschwindigkeit", 150, true);
+    EXPECT_GT(narrow.lines.size(), 1u);
+    for (const auto& line : narrow.lines) EXPECT_LE(line.width, 150.0f);
+    std::string whole;
+    for (const auto& line : narrow.lines) whole += line.text;
+    EXPECT_EQ(whole, "Überschallgeschwindigkeit");
+    TextLayout unwrapped = TextLayout::build(fonts(), FontRole::Heading, 40,
+                                             "Tap anywhere to start", 100, false);
+    EXPECT_EQ(unwrapped.lines.size(), 1u);
+}
+
+TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::uint32_t> expected;
+    } cases[] = {
+        {"G\xC3\xA9m", {'G', 0xE9, 'm'}},
+        {"\xE2\x9C\x93", {0x2713}},
+        {"\xF0\x9F\x9A\x97", {0x1F697}},
+        {"a\xC3", {'a', 0xFFFD}},             // cut short
+        {"\xC0\xAF", {0xFFFD}},               // overlong
+        {"\xED\xA0\x80!", {0xFFFD, '!'}},     // a surrogate
+        {"\x9F" "b", {0xFFFD, 'b'}},          // a stray continuation byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.bytes;
+}
