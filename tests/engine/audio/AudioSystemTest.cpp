@@ -145,6 +145,17 @@ TEST(Spectrum, ASinePeaksInItsBin) {
     }
 }
 
+// The scale the beat thresholds were tuned for: a full-scale sine centred on a bin reads 0.5.
+TEST(Spectrum, AFullScaleSineOnABinReadsOneHalf) {
+    Spectrum spectrum;
+    std::vector<float> input(Spectrum::kSize), bins(Spectrum::kBins);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        input[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * 64.0 * i / 1024.0));
+    }
+    spectrum.compute(input.data(), bins.data());
+    EXPECT_NEAR(bins[64], 0.5f, 0.005f);
+}
+
 TEST(AudioRequest, DecodesOnAWorkerAndFinishesInALaterFrame) {
     TempDir dir;
     ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 440.0), dir.path / "My Song.ogg"), "");

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/HeadlessLoop.h"
+#include "engine/core/Engine.h"
+#include "music/AudioManager.h"
+#include "music/CameraBeat.h"
+
+using game::AudioManager;
+using game::CameraBeat;
+
+// The spectrum scale is tuned so the generated tracks drive the beat reactions the way
+// the thresholds expect: a few camera beats a second, rare extremes, calm quiet parts.
+TEST(BuiltInTracks, DriveTheCameraAFewTimesASecond) {
+    engine::Engine e;
+    engine::Ref<CameraBeat> camera;
+    e.registerScene(2, "Game", [&](engine::Scene& s) {
+        s.create("Audio Service").add<AudioManager>();
+        camera = s.create("Main Camera").add<CameraBeat>();
+    });
+    e.loadSceneNow(2);
+    engine::HeadlessLoop loop(e);
+    AudioManager& audio = *AudioManager::instance;
+    ASSERT_GE(audio.musicList.size(), 1u);
+    for (const auto& track : audio.musicList) {
+        audio.currentMusic = track;
+        track->sources[0]->play();
+        const int frames = static_cast<int>(track->clip->length() * 60.0) - 1;
+        int beats = 0;
+        int extreme = 0;
+        float quietest = 1e9f;
+        float windowMax = 0.0f;
+        float last = camera->targetFieldOfView;
+        for (int f = 0; f < frames; ++f) {
+            loop.step(1, 1.0f / 60.0f);
+            const float target = camera->targetFieldOfView;
+            if (target != last && target != camera->originalFieldOfView) ++beats;
+            last = target;
+            const float band = audio.bandsBuffer[15];
+            if (band > 10.0f) ++extreme;
+            windowMax = std::max(windowMax, band);
+            // Loudest value of each 5-second stretch; the calmest one is an intro or a break.
+            if ((f + 1) % 300 == 0) {
+                quietest = std::min(quietest, windowMax);
+                windowMax = 0.0f;
+            }
+        }
+        const double seconds = frames / 60.0;
+        EXPECT_GE(beats / seconds, 1.0) << track->name;
+        EXPECT_LE(beats / seconds, 4.0) << track->name;
+        EXPECT_LT(extreme, frames / 100) << track->name;
+        EXPECT_LT(quietest, 1.0f) << track->name;
+        audio.StopMusic();
+    }
+}
