@@ -1,11 +1,18 @@
 #include "frontend/Launcher.h"
 
 #include <cstdio>
+#include <glm/glm.hpp>
+#include <string>
 
 #include <iostream>
 
 #include "engine/app/CommandLine.h"
+#include "engine/app/OffscreenLoop.h"
+#include "engine/app/Window.h"
+#include "engine/app/WindowLoop.h"
+#include "engine/core/Engine.h"
 #include "progress/SaveCommand.h"
+#include "scenes/SceneCatalog.h"
 
 namespace game {
 
@@ -14,7 +21,85 @@ int notYet(const char* what) {
     std::fprintf(stderr, "ruvelta: %s is not available yet\n", what);
     return 3;
 }
+
+// "WxH" with both sides 1 to 8192.
+bool parseSize(const std::string& text, glm::ivec2& size) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+    size = {w, h};
+    return true;
+}
+
+engine::EngineConfig engineConfig(const LaunchOptions& o) {
+    engine::EngineConfig config;
+    config.seed = o.seed;
+    config.folders.dataDir = o.dataDir.empty() ? engine::Folders::defaultDataDir()
+                                               : std::filesystem::path(o.dataDir);
+    config.folders.assetDir = engine::Folders::defaultAssetDir();
+    return config;
+}
 }  // namespace
+
+int Launcher::screenshot() {
+    const LaunchOptions& o = options_;
+    glm::ivec2 size{540, 960};
+    if (!o.size.empty() && !parseSize(o.size, size)) {
+        std::fprintf(stderr, "ruvelta: --size wants WxH, for example 540x960\n");
+        return 2;
+    }
+    if (o.frames < 1) {
+        std::fprintf(stderr, "ruvelta: --frames must be at least 1\n");
+        return 2;
+    }
+    engine::Engine engine(engineConfig(o));
+    registerScenes(engine);
+    std::string error;
+    auto loop = engine::OffscreenLoop::create(engine, size, &error);
+    if (!loop) {
+        std::fprintf(stderr, "ruvelta: cannot render offscreen: %s\n", error.c_str());
+        return 1;
+    }
+    engine.loadSceneNow(o.scene);
+    if (!engine.activeScene()) {
+        std::fprintf(stderr, "ruvelta: there is no scene %d to render\n", o.scene);
+        return 2;
+    }
+    loop->step(o.frames, 1.0f / 60.0f);
+    if (!loop->capture().savePng(o.screenshot, &error)) {
+        std::fprintf(stderr, "ruvelta: cannot write %s: %s\n", o.screenshot.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Launcher::window() {
+    const LaunchOptions& o = options_;
+    glm::ivec2 size{540, 960};
+    if (!o.size.empty() && !parseSize(o.size, size)) {
+        std::fprintf(stderr, "ruvelta: --size wants WxH, for example 540x960\n");
+        return 2;
+    }
+    std::string error;
+    bool noDisplay = false;
+    auto window = engine::Window::create("Ruvelta", size, o.fullscreen, &error, &noDisplay);
+    if (!window) {
+        if (noDisplay)
+            std::fprintf(stderr,
+                         "ruvelta: no display to open a window on; use --headless to play "
+                         "without one or --screenshot FILE.png to render offscreen\n");
+        else
+            std::fprintf(stderr, "ruvelta: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Engine engine(engineConfig(o));
+    registerScenes(engine);
+    engine.loadSceneNow(o.scene);
+    return engine::WindowLoop(engine, *window).run();
+}
 
 int Launcher::run(int argc, char** argv) {
     LaunchOptions& o = options_;
@@ -53,9 +138,9 @@ int Launcher::run(int argc, char** argv) {
         return 2;
     }
     if (music.ran()) return notYet("the music command");
-    if (!o.screenshot.empty()) return notYet("--screenshot");
+    if (!o.screenshot.empty()) return screenshot();
     if (o.headless) return notYet("--headless");
-    return notYet("the window");
+    return window();
 }
 
 }  // namespace game

@@ -30,6 +30,9 @@ public:
     int run(int argc, char** argv);
 
 private:
+    int screenshot();
+    int window();
+
     LaunchOptions options_;
 };
 

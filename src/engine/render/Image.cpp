@@ -8,6 +8,13 @@
 #define STBI_ONLY_BMP
 #define STBI_ONLY_GIF
 #include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -37,6 +44,24 @@ std::shared_ptr<Image> Image::decode(const std::uint8_t* data, std::size_t size,
     image->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(pixels);
     return image;
+}
+
+bool Image::savePng(const std::filesystem::path& path, std::string* error) const {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+        if (error) *error = "empty picture";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        auto* p = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), p, p + size);
+    };
+    if (!stbi_write_png_to_func(append, &bytes, width, height, 4, rgba.data(), width * 4)) {
+        if (error) *error = "PNG encoding failed";
+        return false;
+    }
+    return files::writeFileAtomic(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace engine

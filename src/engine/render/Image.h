@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct Image {
     // Decodes PNG, JPEG, BMP or GIF bytes; nullptr (with the reason in `error`) otherwise.
     static std::shared_ptr<Image> decode(const std::uint8_t* data, std::size_t size,
                                          std::string* error = nullptr);
+    // Writes the picture as a PNG file (atomically); false with the reason in `error`.
+    bool savePng(const std::filesystem::path& path, std::string* error = nullptr) const;
+    // The pixel at (x, y), y from the top, as RGBA bytes.
+    const std::uint8_t* pixel(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
     // Marks the pixels as changed.
     void touch() { ++version; }
 };

@@ -1,0 +1,82 @@
+#include "content/SkyPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+std::uint32_t hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float unit(std::uint32_t x) { return static_cast<float>(hash(x) & 0xffffff) / 16777216.0f; }
+
+void put(engine::Image& img, int x, int y, glm::vec3 c) {
+    std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    c = glm::clamp(c, 0.0f, 1.0f);
+    p[0] = static_cast<std::uint8_t>(c.r * 255.0f + 0.5f);
+    p[1] = static_cast<std::uint8_t>(c.g * 255.0f + 0.5f);
+    p[2] = static_cast<std::uint8_t>(c.b * 255.0f + 0.5f);
+    p[3] = 255;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Image> SkyPainter::paint(int width, int height, const Style& s) {
+    auto img = std::make_shared<engine::Image>(width, height);
+    float horizonY = s.horizonAt * height;
+    glm::vec2 sun(width * 0.5f, horizonY - width * s.sunRadius * 0.35f);
+    float sunR = width * s.sunRadius;
+    // Hill line: a few summed waves, so it looks like far ridges and not noise.
+    std::vector<float> ridge(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        float u = static_cast<float>(x) / width;
+        float h = 0.5f + 0.5f * std::sin(u * 9.0f + 1.3f) * std::sin(u * 3.0f + 0.2f);
+        h += 0.25f * std::sin(u * 23.0f + 2.0f);
+        float valley = std::abs(u - 0.5f) * 2.0f;
+        ridge[static_cast<std::size_t>(x)] = horizonY - (0.015f + 0.05f * h * valley) * height;
+    }
+    for (int y = 0; y < height; ++y) {
+        float fy = static_cast<float>(y);
+        for (int x = 0; x < width; ++x) {
+            float fx = static_cast<float>(x);
+            glm::vec3 c;
+            if (fy < horizonY) {
+                float t = std::pow(fy / horizonY, 2.2f);
+                c = glm::mix(s.zenith, s.horizon, t);
+                // Stars fade out towards the glowing horizon.
+                std::uint32_t cell = hash(static_cast<std::uint32_t>(y * 7919 + x) ^ s.seed);
+                if ((cell & 1023) == 0) c += glm::vec3(0.9f, 0.85f, 1.0f) * (1.0f - t) * unit(cell);
+                float d = glm::distance(glm::vec2(fx, fy), sun);
+                if (d < sunR) {
+                    float v = (fy - (sun.y - sunR)) / (2.0f * sunR);
+                    // Cuts through the lower half of the sun that widen towards the bottom.
+                    float band = std::fmod(v * 14.0f, 1.0f);
+                    bool cut = v > 0.45f && band < (v - 0.45f) * 1.4f;
+                    if (!cut) c = glm::mix(s.sunTop, s.sunBottom, std::clamp(v, 0.0f, 1.0f));
+                }
+                float glow = std::max(0.0f, 1.0f - d / (sunR * 2.2f));
+                c += s.sunBottom * glow * glow * 0.35f;
+                if (fy > ridge[static_cast<std::size_t>(x)]) {
+                    float edge = fy - ridge[static_cast<std::size_t>(x)];
+                    c = edge < 1.5f ? s.hillEdge : s.hills;
+                }
+            } else {
+                // Below the horizon: the ground the road covers, fading darker.
+                float t = std::clamp((fy - horizonY) / (height - horizonY), 0.0f, 1.0f);
+                c = glm::mix(s.hills * 1.5f, s.zenith * 0.5f, std::sqrt(t));
+            }
+            put(*img, x, y, c);
+        }
+    }
+    return img;
+}
+
+}  // namespace game

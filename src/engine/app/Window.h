@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The desktop window with its GL context (OpenGL 3.3 core, else OpenGL ES 3.0), vsync on.
+class Window {
+public:
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // nullptr with the reason in `error` (no display, no GL); `noDisplay` tells which.
+    static std::unique_ptr<Window> create(const std::string& title, glm::ivec2 size,
+                                          bool fullscreen, std::string* error,
+                                          bool* noDisplay = nullptr);
+
+    // Pixels of the drawable area (may differ from the window size on high-DPI screens).
+    glm::ivec2 drawableSize() const;
+    // Window size in the units of mouse events.
+    glm::ivec2 size() const;
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    void swap();
+    // The SDL window, for the event loop.
+    void* handle() const { return window_; }
+
+private:
+    Window() = default;
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+};
+
+}  // namespace engine

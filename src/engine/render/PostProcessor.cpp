@@ -1,0 +1,235 @@
+#include "engine/render/PostProcessor.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+namespace {
+
+bool renderable(GLenum internalFormat, GLenum type) {
+    unsigned tex = 0, fbo = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), 4, 4, 0, GL_RGBA, type,
+                 nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+    return ok;
+}
+
+}  // namespace
+
+PostProcessor::~PostProcessor() {
+    free();
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool PostProcessor::setup(bool gles, std::string* error) {
+    using namespace shaders;
+    if (!prefilter_.build(kFullscreenVertex, kBloomPrefilterFragment, gles, error) ||
+        !down_.build(kFullscreenVertex, kBloomDownFragment, gles, error) ||
+        !up_.build(kFullscreenVertex, kBloomUpFragment, gles, error) ||
+        !composite_.build(kFullscreenVertex, kCompositeFragment, gles, error))
+        return false;
+    glGenVertexArrays(1, &vao_);
+    colorFormat_ = renderable(GL_RGBA16F, GL_HALF_FLOAT) ? GL_RGBA16F : GL_RGBA8;
+    if (colorFormat_ == GL_RGBA8)
+        Log::warning("renderer: no floating-point render targets; highlights will clip");
+    return true;
+}
+
+unsigned PostProcessor::makeColorTexture(glm::ivec2 size) {
+    unsigned tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat_), size.x, size.y, 0, GL_RGBA,
+                 colorFormat_ == GL_RGBA16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+void PostProcessor::allocate(glm::ivec2 size, int samples, int bloomLevels, bool bloomHalf) {
+    free();
+    sceneSize_ = size;
+    samples_ = samples;
+    bloomLevels_ = bloomLevels;
+    bloomHalf_ = bloomHalf;
+
+    sceneTexture_ = makeColorTexture(size);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+    if (samples > 1) {
+        GLint maxSamples = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        int n = std::min(samples, static_cast<int>(maxSamples));
+        glGenRenderbuffers(1, &msaaColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, colorFormat_, size.x, size.y);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, size.x,
+                                         size.y);
+        glGenFramebuffers(1, &msaaFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  msaaDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("renderer: multisampling unavailable, drawing without it");
+            glDeleteFramebuffers(1, &msaaFbo_);
+            glDeleteRenderbuffers(1, &msaaColor_);
+            glDeleteRenderbuffers(1, &msaaDepth_);
+            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+        }
+    }
+    if (!msaaFbo_) {
+        glGenRenderbuffers(1, &sceneDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  sceneDepth_);
+    }
+    glm::ivec2 s = glm::max(bloomHalf ? size / 2 : size / 4, glm::ivec2(1));
+    for (int i = 0; i < bloomLevels; ++i) {
+        Level level;
+        level.size = s;
+        level.texture = makeColorTexture(s);
+        glGenFramebuffers(1, &level.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, level.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, level.texture,
+                               0);
+        levels_.push_back(level);
+        if (s.x <= 2 || s.y <= 2) break;
+        s = glm::max(s / 2, glm::ivec2(1));
+    }
+}
+
+void PostProcessor::free() {
+    for (Level& l : levels_) {
+        glDeleteFramebuffers(1, &l.fbo);
+        glDeleteTextures(1, &l.texture);
+    }
+    levels_.clear();
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneTexture_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    glDeleteFramebuffers(1, &msaaFbo_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+    sceneFbo_ = sceneTexture_ = sceneDepth_ = msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    sceneSize_ = glm::ivec2(0);
+}
+
+void PostProcessor::beginScene(glm::ivec2 outputSize, const QualityPreset& preset) {
+    glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(outputSize) * preset.renderScale + 0.5f),
+                               glm::ivec2(1));
+    if (size != sceneSize_ || preset.msaaSamples != samples_ ||
+        preset.bloomLevels != bloomLevels_ || preset.bloomHalfResolution != bloomHalf_)
+        allocate(size, preset.msaaSamples, preset.bloomLevels, preset.bloomHalfResolution);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : sceneFbo_);
+    glViewport(0, 0, size.x, size.y);
+}
+
+int PostProcessor::bloom(const PostProcessVolume::Bloom& settings) {
+    if (levels_.empty()) return 0;
+    int passes = 0;
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+
+    prefilter_.use();
+    prefilter_.set("uSource", 0);
+    prefilter_.set("uThreshold", std::max(settings.threshold, 0.0f));
+    prefilter_.set("uTexel", 1.0f / glm::vec2(sceneSize_));
+    glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+    glBindFramebuffer(GL_FRAMEBUFFER, levels_[0].fbo);
+    glViewport(0, 0, levels_[0].size.x, levels_[0].size.y);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++passes;
+
+    down_.use();
+    down_.set("uSource", 0);
+    for (std::size_t i = 1; i < levels_.size(); ++i) {
+        down_.set("uTexel", 1.0f / glm::vec2(levels_[i - 1].size));
+        glBindTexture(GL_TEXTURE_2D, levels_[i - 1].texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, levels_[i].fbo);
+        glViewport(0, 0, levels_[i].size.x, levels_[i].size.y);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++passes;
+    }
+
+    // Each smaller level is blurred up and added onto the next larger one.
+    up_.use();
+    up_.set("uSource", 0);
+    up_.set("uScatter", 0.5f + std::clamp(settings.scatter, 0.0f, 1.0f));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (std::size_t i = levels_.size() - 1; i > 0; --i) {
+        up_.set("uTexel", 0.5f / glm::vec2(levels_[i].size));
+        glBindTexture(GL_TEXTURE_2D, levels_[i].texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, levels_[i - 1].fbo);
+        glViewport(0, 0, levels_[i - 1].size.x, levels_[i - 1].size.y);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++passes;
+    }
+    glDisable(GL_BLEND);
+    return passes;
+}
+
+int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
+                          glm::ivec2 outputSize) {
+    int passes = 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    if (msaaFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, sceneSize_.x, sceneSize_.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ++passes;
+    }
+    PostProcessVolume defaults;
+    const PostProcessVolume& v = volume ? *volume : defaults;
+    bool bloomOn = volume && v.bloom.active && v.bloom.intensity > 0.0f;
+    if (bloomOn) passes += bloom(v.bloom);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, outputSize.x, outputSize.y);
+    glBindVertexArray(vao_);
+    composite_.use();
+    composite_.set("uScene", 0);
+    composite_.set("uBloom", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloomOn ? levels_[0].texture : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+    composite_.set("uBloomOn", bloomOn ? 1 : 0);
+    composite_.set("uBloomColor", glm::vec3(v.bloom.tint) * v.bloom.intensity);
+    glm::vec4 filter = v.colorAdjustments.active ? v.colorAdjustments.colorFilter : glm::vec4(1);
+    composite_.set("uColorFilter", filter);
+    bool vignetteOn = volume && v.vignette.active;
+    composite_.set("uVignette", vignetteOn ? std::clamp(v.vignette.intensity, 0.0f, 1.0f) : 0.0f);
+    composite_.set("uVignetteSmoothness", std::clamp(v.vignette.smoothness, 0.01f, 1.0f));
+    composite_.set("uVignetteColor", v.vignette.color);
+    composite_.set("uAspect", float(outputSize.x) / float(std::max(outputSize.y, 1)));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return passes + 1;
+}
+
+}  // namespace engine

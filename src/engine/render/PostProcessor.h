@@ -1,0 +1,59 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualityPreset.h"
+
+namespace engine {
+
+// The HDR scene target (multisampled when the preset asks), the glow and the final pass
+// that tone-maps, filters and darkens the corners into the output framebuffer.
+class PostProcessor {
+public:
+    PostProcessor() = default;
+    ~PostProcessor();
+    PostProcessor(const PostProcessor&) = delete;
+    PostProcessor& operator=(const PostProcessor&) = delete;
+
+    bool setup(bool gles, std::string* error);
+    // Binds the scene target for an output of `outputSize` pixels and sets the viewport.
+    void beginScene(glm::ivec2 outputSize, const QualityPreset& preset);
+    // The scene target's size in pixels.
+    glm::ivec2 sceneSize() const { return sceneSize_; }
+    // Writes the finished image into `framebuffer`; returns the passes drawn.
+    int finish(const PostProcessVolume* volume, unsigned framebuffer, glm::ivec2 outputSize);
+
+private:
+    struct Level {
+        unsigned texture = 0;
+        unsigned fbo = 0;
+        glm::ivec2 size{0};
+    };
+    void allocate(glm::ivec2 size, int samples, int bloomLevels, bool bloomHalf);
+    void free();
+    unsigned makeColorTexture(glm::ivec2 size);
+    int bloom(const PostProcessVolume::Bloom& settings);
+
+    GlProgram prefilter_, down_, up_, composite_;
+    unsigned vao_ = 0;
+    unsigned colorFormat_ = 0;
+    glm::ivec2 sceneSize_{0};
+    int samples_ = -1;
+    int bloomLevels_ = 0;
+    bool bloomHalf_ = false;
+    // Resolved scene colour (drawn into directly without multisampling).
+    unsigned sceneTexture_ = 0;
+    unsigned sceneFbo_ = 0;
+    unsigned sceneDepth_ = 0;
+    // Multisampled colour and depth, resolved into sceneTexture_.
+    unsigned msaaFbo_ = 0;
+    unsigned msaaColor_ = 0;
+    unsigned msaaDepth_ = 0;
+    std::vector<Level> levels_;
+};
+
+}  // namespace engine

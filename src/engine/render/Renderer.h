@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/render/EffectRenderer.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/OverlayDrawList.h"
+#include "engine/render/OverlayPainter.h"
+#include "engine/render/PostProcessor.h"
+#include "engine/render/QualityPreset.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+
+// What the last frame cost.
+struct RenderStats {
+    // Draw calls of the 3D scene (sky, meshes, effects).
+    int drawCalls = 0;
+    // Triangles of the 3D scene, every instance counted.
+    std::uint64_t triangles = 0;
+    // Mesh renderers drawn after culling.
+    int instances = 0;
+    // Full-screen passes of post-processing.
+    int postPasses = 0;
+    // Draw calls of the overlay.
+    int overlayDrawCalls = 0;
+};
+
+// Draws the main camera's view of every active renderer, then post-processing, then
+// every overlay source. It draws only while attached to a current GL context, so scenes
+// with renderers run unchanged without one (headless).
+class Renderer : public EngineService {
+public:
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+
+    // Starts drawing into `framebuffer` (0 is a window's) of `size` pixels with the GL
+    // context current now; false with the reason in `error`.
+    bool attach(glm::ivec2 size, unsigned framebuffer, std::string* error = nullptr);
+    // Frees every GL object; call while the context is still current.
+    void detach();
+    bool attached() const { return attached_; }
+    // The output changed size (a window resize).
+    void resize(glm::ivec2 size) { size_ = size; }
+    glm::ivec2 outputSize() const { return size_; }
+
+    void render() override;
+    const RenderStats& stats() const { return stats_; }
+
+    // One of QualityPreset::all(); takes effect with the next frame.
+    void setQualityLevel(int level);
+    int qualityLevel() const { return quality_; }
+    static int qualityLevelCount() { return static_cast<int>(QualityPreset::all().size()); }
+
+private:
+    struct Batch {
+        const GpuMesh* mesh;
+        const Material* material;
+        std::size_t first;
+        std::size_t count;
+    };
+    struct Frame;
+    void drawBackground(const Camera& camera);
+    void drawMeshes(Frame& frame);
+    void drawBatch(const Batch& batch, Frame& frame);
+    void drawEffects(Frame& frame);
+    void setMaterialUniforms(GlProgram& program, const Material& material, const Frame& frame,
+                             bool softDot);
+    void applyBlend(const Material& material);
+
+    bool attached_ = false;
+    bool gles_ = false;
+    glm::ivec2 size_{0};
+    unsigned framebuffer_ = 0;
+    int quality_ = 3;
+    RenderStats stats_;
+
+    GpuCache cache_;
+    std::unique_ptr<PostProcessor> post_;
+    std::unique_ptr<OverlayPainter> overlay_;
+    std::unique_ptr<GlProgram> meshProgram_, effectProgram_, backgroundProgram_;
+    unsigned instanceBuffer_ = 0;
+    unsigned effectVao_ = 0;
+    unsigned effectVertices_ = 0;
+    unsigned effectIndices_ = 0;
+    unsigned emptyVao_ = 0;
+    std::shared_ptr<Image> softDot_;
+    std::vector<glm::mat4> instances_;
+    EffectGeometry effectGeometry_;
+    OverlayDrawList overlayList_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+// GLSL sources of the renderer, without the version line (GlProgram adds it).
+namespace engine::shaders {
+
+// Instanced meshes: lit or unlit, emission, distance fog, dissolve.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// World-space triangles built on the CPU each frame: particles, lines, trails.
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+// A triangle that covers the screen; the post passes and the sky share it.
+extern const char* const kFullscreenVertex;
+extern const char* const kBackgroundFragment;
+extern const char* const kBloomPrefilterFragment;
+extern const char* const kBloomDownFragment;
+extern const char* const kBloomUpFragment;
+extern const char* const kCompositeFragment;
+// Screen-space user interface triangles.
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace engine::shaders
