@@ -141,23 +141,65 @@ void deliver(const Ref<Collider>& self, const Ref<Collider>& other, const glm::v
 }
 
 // The dynamics world, with a look at the contacts between collision detection and solver.
+// Contacts are detected in full after each step; the next step then looks again only at
+// pairs with a side that code moved meanwhile, or that are new.
 class ObservedWorld : public btDiscreteDynamicsWorld {
 public:
-    ObservedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+    ObservedWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* config,
                   ContactTracker& tracker, const std::array<std::uint32_t, 32>& layerMatrix)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
+          dispatcher_(*dispatcher),
           tracker_(tracker),
           layerMatrix_(layerMatrix) {}
 
+    // Full detection at the placements of now.
+    void detectAll() {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        fresh_ = true;
+        ++stamp_;
+    }
+    // The object was placed by code since the last detection.
+    void markMoved(btCollisionObject& o) const { o.setUserIndex2(stamp_); }
+
+    void performDiscreteCollisionDetection() override {
+        if (!fresh_) {
+            btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+            return;
+        }
+        fresh_ = false;
+        btCollisionObjectArray& objects = getCollisionObjectArray();
+        // The broadphase pairs a proxy as soon as it is made or its box is set, so moved
+        // and new objects already have their pairs; pairs that drifted apart wait for the
+        // full pass after the step.
+        for (int i = 0; i < objects.size(); ++i)
+            if (moved(*objects[i])) updateSingleAabb(objects[i]);
+        btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
+        const btNearCallback near = dispatcher_.getNearCallback();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (pair.m_algorithm && !moved(*a) && !moved(*b)) continue;
+            near(pair, dispatcher_, getDispatchInfo());
+        }
+    }
+
     void solveConstraints(btContactSolverInfo& info) override {
-        tracker_.observe(*getDispatcher(), layerMatrix_);
+        tracker_.observe(dispatcher_, layerMatrix_);
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
 private:
+    bool moved(const btCollisionObject& o) const { return o.getUserIndex2() == stamp_; }
+
+    btCollisionDispatcher& dispatcher_;
     ContactTracker& tracker_;
     const std::array<std::uint32_t, 32>& layerMatrix_;
+    // The manifolds match the placements after the last step.
+    bool fresh_ = false;
+    // Numbers the time between two full detections; moved objects carry the current one.
+    int stamp_ = 1;
 };
 
 }  // namespace
@@ -344,14 +386,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             b->warnedNonFinite = false;
             btRigidBody& r = *b->rigid;
-            if (b->body->kinematic_) {
-                // Bullet takes a kinematic body's velocity from its last and new placement.
+            // Bullet takes a kinematic body's velocity from its last and new placement, so
+            // a kinematic body gets the new one every step, moved or not.
+            if (b->body->kinematic_ || p != b->syncedPosition || q != b->syncedRotation) {
                 r.setWorldTransform(makeTransform(p, q));
-                b->syncedPosition = p;
-                b->syncedRotation = q;
-            } else if (p != b->syncedPosition || q != b->syncedRotation) {
-                r.setWorldTransform(makeTransform(p, q));
-                r.setInterpolationWorldTransform(r.getWorldTransform());
+                if (!b->body->kinematic_) r.setInterpolationWorldTransform(r.getWorldTransform());
+                if (p != b->syncedPosition || q != b->syncedRotation) world.markMoved(r);
                 b->syncedPosition = p;
                 b->syncedRotation = q;
             }
@@ -360,6 +400,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                     b->compound->updateChildTransform(static_cast<int>(i),
                                                       childTransform(*b, *b->solids[i]), false);
                 b->compound->recalculateLocalAabb();
+                world.markMoved(r);
             }
         }
         for (auto& c : colliders) {
@@ -373,7 +414,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 continue;
             }
             c->warnedNonFinite = false;
+            const btTransform& now = c->object->getWorldTransform();
+            if (t.getOrigin() == now.getOrigin() && t.getRotation() == now.getRotation()) continue;
             c->object->setWorldTransform(t);
+            world.markMoved(*c->object);
         }
     }
 
@@ -422,6 +466,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             // Read back: a parent's transform may round the values written.
             b->syncedPosition = o.position();
             b->syncedRotation = o.rotation();
+        }
+        // Triggers riding on bodies follow them now, so they are where their bodies are
+        // when the contacts of this step are read.
+        for (auto& c : colliders) {
+            if (!c->object || !c->body) continue;
+            const btTransform t = ownTransform(*c->collider);
+            if (finite(toGlm(t.getOrigin())) && finite(toGlm(t.getRotation())))
+                c->object->setWorldTransform(t);
         }
     }
 
@@ -480,7 +532,7 @@ void PhysicsWorld::physicsStep(float dt) {
     w.writeBack();
     // Contacts the step's motion made are found now, in the step that made them, and ray
     // casts between steps see the bodies where they now are.
-    w.world.performDiscreteCollisionDetection();
+    w.world.detectAll();
     w.contacts.observe(w.dispatcher, layerMatrix_);
     w.contacts.finishStep(w.begun);
     w.dispatch();
@@ -629,6 +681,7 @@ void PhysicsWorld::teleportBody(Rigidbody& rb) {
     b->rigid->setWorldTransform(makeTransform(b->syncedPosition, b->syncedRotation));
     if (!rb.kinematic_) b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
     impl_->world.updateSingleAabb(b->rigid.get());
+    impl_->world.markMoved(*b->rigid);
 }
 
 void PhysicsWorld::addCollider(Collider& collider) {

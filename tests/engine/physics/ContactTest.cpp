@@ -148,4 +148,33 @@ TEST_F(PhysicsScene, PooledObjectReportsEntriesAgainAfterReactivation) {
     EXPECT_EQ(gem->object().get<ContactLog>()->triggers.size(), 3u);
 }
 
+TEST_F(PhysicsScene, ObjectsPlacedByCodeMeetBodiesAtRest) {
+    Rigidbody* resting = nullptr;
+    Object* g = nullptr;
+    build([&](Scene& s) {
+        resting = &ball(s, "Resting", {0, 5, 0}, false);
+        g = &gate(s, {10, 5, 0});
+    });
+    steps(3);
+    ContactLog& log = *resting->object().get<ContactLog>();
+    EXPECT_TRUE(log.triggers.empty());
+    // A trigger moved onto the body, then one made on top of it.
+    g->setPosition({0, 5, 0.5f});
+    steps(2);
+    EXPECT_EQ(log.triggers.size(), 1u);
+    gate(scene(), {0, 5, -0.5f});
+    steps(2);
+    EXPECT_EQ(log.triggers.size(), 2u);
+    // A wall moved into the body's way stops it.
+    Object& wall = scene().create("Wall");
+    wall.add<BoxCollider>(glm::vec3(4.0f, 4.0f, 1.0f));
+    wall.setPosition({0, 5, 20});
+    steps(1);
+    wall.setPosition({0, 5, 3});
+    resting->setVelocity({0, 0, 5});
+    steps(30);
+    EXPECT_EQ(log.contacts.size(), 1u);
+    EXPECT_LT(resting->position().z, 2.6f);
+}
+
 }  // namespace
