@@ -138,16 +138,16 @@ void AnimationClip::apply(Object& root, float time) const {
 }
 
 void AnimationClip::fireEvents(Object& root, float from, float to, const RefBase& alive) const {
-    Ref<Object> rootRef(root);
+    Ref<Object> guard(root);
     for (const auto& e : events_) {
         if (!(e.time > from && e.time <= to)) continue;
-        if (!alive || !rootRef) return;
+        // A method may remove the animated component or its whole object.
+        if (!alive || !guard) return;
         bool received = false;
         // Index loop over a fresh count: a method may add or remove components.
         for (std::size_t i = 0; i < root.componentCount(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(&root.component(i));
             if (!b || !b->hasMethod(e.method)) continue;
-            Ref<Object> guard(root);
             b->call(e.method);
             received = true;
             if (!guard) return;

@@ -1,5 +1,6 @@
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/OverlayBuilder.h"
@@ -8,10 +9,18 @@
 
 namespace engine {
 
-TextLayout TextLabel::layout(FontLibrary& fonts, float width, float pixelsPerUnit) const {
+TextLayout TextLabel::layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const {
+    const glm::vec2 room = size * pixelsPerUnit;
     int px = static_cast<int>(std::lround(fontSize_ * pixelsPerUnit));
-    return TextLayout::build(fonts, font_, px, text_, width * pixelsPerUnit, wrap_,
-                             lineSpacing_);
+    const int smallest = static_cast<int>(std::lround(minSize_ * pixelsPerUnit));
+    TextLayout l = TextLayout::build(fonts, font_, px, text_, room.x, wrap_, lineSpacing_);
+    // Shrink in steps of about 6 % until the text fits or reaches the smallest size.
+    auto overflows = [&] { return l.height() > room.y + 0.5f || l.width() > room.x + 0.5f; };
+    while (minSize_ > 0.0f && px > smallest && overflows()) {
+        px = std::max(smallest, std::min(px - 1, static_cast<int>(px * 0.94f)));
+        l = TextLayout::build(fonts, font_, px, text_, room.x, wrap_, lineSpacing_);
+    }
+    return l;
 }
 
 void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const {
@@ -19,7 +28,7 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
     if (color.a <= 0.0f || text_.empty() || fontSize_ <= 0.0f) return;
     FontLibrary& fonts = ui.fonts();
     const float ppu = node.pixelsPerUnit;
-    const TextLayout l = layout(fonts, node.size().x, ppu);
+    const TextLayout l = layout(fonts, node.size(), ppu);
     if (l.lines.empty()) return;
     out.setImage(fonts.atlas().image());
 

@@ -46,6 +46,9 @@ public:
     void setWrap(bool on) { wrap_ = on; }
     float lineSpacing() const { return lineSpacing_; }
     void setLineSpacing(float s) { lineSpacing_ = s; }
+    // Text too big for the rectangle shrinks, down to `minSize` canvas units (0: never).
+    float minSize() const { return minSize_; }
+    void setAutoShrink(float minSize) { minSize_ = minSize; }
     // A soft copy drawn behind the text, offset in canvas units; keeps light text readable
     // over a bright 3D frame. Zero alpha: none.
     void setShadow(glm::vec4 color, glm::vec2 offset = {3.0f, -3.0f}) {
@@ -53,8 +56,8 @@ public:
         shadowOffset_ = offset;
     }
 
-    // The text laid out for a rectangle `width` canvas units wide, at `pixelsPerUnit`.
-    TextLayout layout(FontLibrary& fonts, float width, float pixelsPerUnit) const;
+    // The text laid out for a rectangle of `size` canvas units, at `pixelsPerUnit`.
+    TextLayout layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const;
 
     void draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const override;
 
@@ -65,6 +68,7 @@ private:
     Align align_ = Align::Center;
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
+    float minSize_ = 0.0f;
     glm::vec4 shadowColor_{0.0f};
     glm::vec2 shadowOffset_{0.0f};
 };

@@ -97,13 +97,14 @@ UiSystem::Hit UiSystem::pick(glm::vec2 screen) const {
             // The top-most element takes the press for the nearest control around it.
             Hit hit;
             hit.node = &*n;
+            bool controlFound = false;
             for (Object* a = n->object; a; a = a->parent()) {
                 auto* s = a->get<Selectable>();
-                if (!hit.selectable && s && s->enabled()) {
+                if (!controlFound && s && s->enabled()) {
+                    // A switched-off control takes the press and does nothing with it.
+                    controlFound = true;
                     const UiNode* sn = l->find(a);
-                    hit.selectable = s->interactable() && sn && sn->interactable ? s : nullptr;
-                    // A switched-off control still blocks what lies below it.
-                    if (!hit.selectable) hit.selectable = nullptr;
+                    if (s->interactable() && sn && sn->interactable) hit.selectable = s;
                 }
                 if (auto* sv = a->get<ScrollView>(); sv && sv->enabled()) {
                     hit.scroll = sv;
@@ -245,7 +246,7 @@ void UiSystem::drawBusyIndicator(OverlayBuilder& out, glm::vec2 screen) {
     const glm::vec2 corners[4] = {c + glm::vec2(-r, -r), c + glm::vec2(r, -r), c + glm::vec2(r, r),
                                   c + glm::vec2(-r, r)};
     const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    out.quad(corners, uvs, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    out.quad(corners, uvs, glm::vec4(0.0f, 0.0f, 0.0f, 0.65f));
     // The arc turns clockwise and breathes between a quarter and most of a turn.
     const Sprite& ring = sprite(SpriteShape::Ring);
     out.setImage(ring.image);

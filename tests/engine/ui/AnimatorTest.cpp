@@ -187,3 +187,29 @@ TEST(AnimationPlayer, PlaysANamedAnimationOnceAndHoldsItsEnd) {
     EXPECT_FLOAT_EQ(tutorial.find("Information1")->localScale().x, 1.0f);
     EXPECT_EQ(tutorial.get<Events>()->calls, 1);
 }
+
+namespace {
+
+// Removes its own object from inside an animation event.
+class Vanisher : public Behaviour {
+    ENGINE_COMPONENT(Vanisher)
+public:
+    Vanisher() { method("Vanish", &Vanisher::Vanish); }
+    void Vanish() { engine().destroyImmediate(object()); }
+};
+
+}  // namespace
+
+TEST(Animator, AnEventMayRemoveTheAnimatedObject) {
+    UiWorld w([](Object& canvas) {
+        Object& banner = element(canvas, "Banner", {0.5f, 0.5f}, {600, 200});
+        banner.add<Vanisher>();
+        auto clip = std::make_shared<AnimationClip>("Out");
+        clip->event(0.1f, "Vanish").event(0.1f, "Vanish").scale(0.2f, {0, 0, 1});
+        auto controller = std::make_shared<AnimatorController>();
+        controller->addState("Out", clip);
+        banner.add<Animator>(controller);
+    });
+    w.loop.step(10, 0.1f);
+    EXPECT_EQ(w.engine.find("Canvas")->find("Banner"), nullptr);
+}

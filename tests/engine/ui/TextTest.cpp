@@ -38,7 +38,7 @@ TEST(Text, WrapsBetweenWordsAtTheRectangleWidth) {
     const float width = 360.0f;
     for (float ppu : {0.5f, 1.0f}) {
         SCOPED_TRACE(ppu);
-        TextLayout l = label.layout(fonts(), width, ppu);
+        TextLayout l = label.layout(fonts(), {width, 1000.0f}, ppu);
         ASSERT_GT(l.lines.size(), 2u);
         for (const auto& line : l.lines) {
             EXPECT_LE(line.width, width * ppu + 0.5f) << line.text;
@@ -86,4 +86,21 @@ TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
         {"\x9F" "b", {0xFFFD, 'b'}},          // a stray continuation byte
     };
     for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(Text, AutoShrinkFitsLongTextIntoItsRectangle) {
+    const std::string text =
+        "This allows the player to shoot bullets that destroy enemies! Double tap the player "
+        "to use! Destroying an enemy has a 30% chance to increase your combo.";
+    TextLabel label(text, 48.0f, FontRole::Body);
+    const glm::vec2 box{600.0f, 200.0f};
+    EXPECT_GT(label.layout(fonts(), box, 1.0f).height(), box.y) << "too big as it is";
+    label.setAutoShrink(16.0f);
+    TextLayout fitted = label.layout(fonts(), box, 1.0f);
+    EXPECT_LE(fitted.height(), box.y + 0.5f);
+    EXPECT_LT(fitted.pixelSize, 48);
+    EXPECT_GE(fitted.pixelSize, 30) << "it stops shrinking once the text fits";
+    // A short text keeps its size.
+    label.setText("Cannon");
+    EXPECT_EQ(label.layout(fonts(), box, 1.0f).pixelSize, 48);
 }
