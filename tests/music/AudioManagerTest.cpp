@@ -208,9 +208,16 @@ TEST(AudioManagerMusic, PlayRandomMusicWaitsThreeSecondsForAFolderTrack) {
         // The old track is stopped and nothing plays while the file is awaited.
         EXPECT_FALSE(audio.currentMusic) << c.label;
         EXPECT_FALSE(audio.isPlaying()) << c.label;
-        w.stepSlowly(c.external ? 1.2 : 2.9);
-        EXPECT_EQ(static_cast<bool>(audio.currentMusic), c.external) << c.label;
-        w.stepSlowly(c.external ? 0.5 : 0.3);
+        if (c.external) {
+            // The file is asked for at 1 s of game time and arrives well before 3 s.
+            w.stepSlowly(1.05);
+            w.settle([&] { return audio.currentMusic != nullptr; }, 10.0);
+            EXPECT_LT(w.engine->time().time, 1.2) << c.label;
+        } else {
+            w.stepSlowly(2.9);
+            EXPECT_FALSE(audio.currentMusic) << c.label;
+            w.stepSlowly(0.3);
+        }
         ASSERT_TRUE(audio.currentMusic) << c.label;
         EXPECT_EQ(inMusicList(audio), !c.external) << c.label;
         EXPECT_TRUE(audio.isPlaying()) << c.label;
@@ -219,6 +226,7 @@ TEST(AudioManagerMusic, PlayRandomMusicWaitsThreeSecondsForAFolderTrack) {
         }
         // A load that lands after the limit leaves no voice behind.
         w.stepSlowly(2.0);
+        w.settle([] { return false; }, 0.3);
         EXPECT_EQ(w.engine->find("Audio Service")->getAll<engine::AudioVoice>().size(),
                   2u + 4u * 3u + (c.external ? 1u : 0u))
             << c.label;
@@ -240,7 +248,7 @@ TEST(AudioManagerMusic, StopMusicKeepsBuiltInTracksAndFreesFolderTracks) {
 
     audio.externalMusicList = {(w.dir / "Mine.flac").string()};
     audio.startRoutine(audio.PlayRandomMusic());
-    w.stepSlowly(0.5);
+    w.settle([&] { return audio.currentMusic != nullptr; }, 10.0);
     ASSERT_TRUE(audio.currentMusic);
     auto mine = audio.currentMusic;
     engine::Ref<engine::AudioVoice> voice = mine->sources[0];

@@ -104,6 +104,19 @@ struct MusicWorld {
     }
 
     void step(int frames) { loop->step(frames, kDt); }
+    // Frames with the game clock held still until `done` or `realSeconds` pass, so that
+    // worker-thread decodes land however busy the machine is.
+    void settle(const std::function<bool()>& done, double realSeconds) {
+        const float scale = engine->time().timeScale;
+        engine->time().timeScale = 0.0f;
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::duration<double>(realSeconds);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            loop->step(1, kDt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        engine->time().timeScale = scale;
+    }
     // Frames with a little real time between them, so worker-thread decodes can land.
     void stepSlowly(double gameSeconds) {
         for (int i = 0; i < static_cast<int>(std::lround(gameSeconds / kDt)); ++i) {
