@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextLabel.h"
 #include "music/CameraBeat.h"
 #include "music/ImageBeat.h"
 
@@ -139,6 +140,9 @@ engine::Routine AudioManager::PlayRandomMusic() {
         currentMusic = randomBuiltInTrack();
         if (currentMusic) {
             if (engine::Object* title = engine().find("AudioTitle")) {
+                if (auto* label = title->get<engine::TextLabel>()) {
+                    label->setText(currentMusic->name);
+                }
                 title->setLocalPosition(glm::vec3(0.0f));
             }
         }
@@ -238,9 +242,21 @@ void AudioManager::checkEndOfTrack() {
 void AudioManager::updateSpectrum() {
     engine::AudioVoice* voice = musicVoice();
     if (!voice || !voice->isPlaying()) return;
+    updateProgressFill(*voice);
     engine().service<engine::AudioSystem>().getSpectrum(*voice, samples);
     MakeBands();
     StrikeBeats();
+}
+
+void AudioManager::updateProgressFill(const engine::AudioVoice& voice) {
+    engine::UiImage* fill = audioTextureBackground.get();
+    if (!fill) return;
+    audioTextureBackgroundTimer += time().deltaTime;
+    // Once a second is enough for a progress bar, and spares the UI a rebuild each frame.
+    if (audioTextureBackgroundTimer <= 1.0f) return;
+    const double length = currentMusic->clip ? currentMusic->clip->length() : 0.0;
+    if (length > 0.0) fill->setFillAmount(static_cast<float>(voice.time() / length));
+    audioTextureBackgroundTimer = 0.0f;
 }
 
 void AudioManager::StrikeBeats() {

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/UiImage.h"
 
 namespace game {
 
@@ -52,6 +53,8 @@ public:
     engine::Ref<CameraBeat> cameraBeat;
     engine::Ref<ImageBeat> imageBeat;
     engine::Ref<engine::Object> audioTextureObject;
+    // The fill behind the cover picture that shows how far the track has played.
+    engine::Ref<engine::UiImage> audioTextureBackground;
     float audioTextureBackgroundTimer = 0.0f;
 
     AudioManager();
@@ -94,6 +97,7 @@ private:
     void applyVolumeSettings();
     void checkEndOfTrack();
     void updateSpectrum();
+    void updateProgressFill(const engine::AudioVoice& voice);
     std::shared_ptr<Sound> randomBuiltInTrack();
     void startAtOneTenth();
 };

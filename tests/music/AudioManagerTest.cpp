@@ -179,7 +179,34 @@ TEST(AudioManagerMusic, PlayRandomMusicWithoutAFolderStartsABuiltInTrack) {
     EXPECT_TRUE(inMusicList(audio));
     EXPECT_TRUE(audio.isPlaying());
     EXPECT_NEAR(audio.musicVoice()->time(), 0.1, 1e-9);
-    EXPECT_EQ(w.engine->find("AudioTitle")->localPosition(), glm::vec3(0.0f));
+    engine::Object& title = *w.engine->find("AudioTitle");
+    EXPECT_EQ(title.localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(title.get<engine::TextLabel>()->text(), audio.currentMusic->name);
+}
+
+TEST(AudioManagerMusic, TheProgressFillMovesOncePerSecondWhilePlaying) {
+    MusicWorld w;
+    w.writeClip("Music/Long.wav", tone(4.0, 200.0));
+    w.extra[0] = [](engine::Scene& s) { s.create("Background").add<engine::UiImage>(); };
+    AudioManager& audio = w.start();
+    auto* fill = w.engine->find("Background")->get<engine::UiImage>();
+    fill->setFillAmount(0.0f);
+    audio.audioTextureBackground = fill;
+    audio.currentMusic = audio.musicList[0];
+    ASSERT_EQ(audio.currentMusic->name, "Long");
+    audio.musicVoice()->play();
+    w.step(60);
+    EXPECT_EQ(fill->fillAmount(), 0.0f);
+    w.step(1);
+    EXPECT_NEAR(fill->fillAmount(), (61.0 / 60.0) / 4.0, 0.01);
+    w.step(59);
+    EXPECT_NEAR(fill->fillAmount(), (61.0 / 60.0) / 4.0, 0.01);
+    w.step(2);
+    EXPECT_NEAR(fill->fillAmount(), (122.0 / 60.0) / 4.0, 0.01);
+    audio.PauseMusic();
+    const float paused = fill->fillAmount();
+    w.step(120);
+    EXPECT_EQ(fill->fillAmount(), paused);
 }
 
 TEST(AudioManagerMusic, PlayRandomMusicWaitsThreeSecondsForAFolderTrack) {

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioEncoder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextLabel.h"
 #include "music/AudioManager.h"
 
 namespace musictest {
@@ -94,7 +95,9 @@ struct MusicWorld {
         const char* names[] = {"Splash", "Menu", "Game"};
         for (int i = 0; i < 3; ++i) {
             engine->registerScene(i, names[i], [this, i](engine::Scene& s) {
-                s.create("AudioTitle").setLocalPosition({5.0f, 5.0f, 0.0f});
+                auto& title = s.create("AudioTitle");
+                title.setLocalPosition({5.0f, 5.0f, 0.0f});
+                title.add<engine::TextLabel>("Title");
                 if (i == 0) addService(s.create("Audio Service"));
                 if (extra[i]) extra[i](s);
             });

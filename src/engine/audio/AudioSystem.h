@@ -48,7 +48,8 @@ public:
     std::shared_ptr<AudioRequest> requestClip(std::string url);
 
     // Magnitude spectrum of channel 0 of what `voice` has just played (Blackman window,
-    // 0 Hz to half the output rate) into `out`, whose size must be Spectrum::kBins.
+    // 0 Hz to half the output rate) into `out`, whose size must be Spectrum::kBins. Taken
+    // before the voice's volume and bus gain, so turning the music down keeps the visuals.
     // Allocates nothing.
     void getSpectrum(const AudioVoice& voice, std::span<float> out);
 
