@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "music/AudioManager.h"
 
@@ -15,26 +17,36 @@ constexpr float kArrivedDegrees = 0.1f;
 }  // namespace
 
 void CameraBeat::awake() {
-    originalFieldOfView = targetFieldOfView = fieldOfView;
+    camera = object().get<engine::Camera>();
+    if (camera) {
+        originalFieldOfView = targetFieldOfView = camera->fieldOfView;
+    } else {
+        engine::Log::warning("CameraBeat on '", object().name(), "': no camera to pulse");
+    }
     if (AudioManager* audio = AudioManager::instance.get()) audio->cameraBeat = this;
 }
 
 void CameraBeat::Beat(float additionalView) {
+    engine::Camera* cam = camera.get();
+    if (!cam) return;
     const float candidate = originalFieldOfView + 3.0f * additionalView;
-    if (fieldOfView == originalFieldOfView || candidate - fieldOfView >= kOverrideDegrees) {
+    if (cam->fieldOfView == originalFieldOfView ||
+        candidate - cam->fieldOfView >= kOverrideDegrees) {
         targetFieldOfView = candidate;
     }
 }
 
 void CameraBeat::frameStep() {
-    if (std::fabs(fieldOfView - targetFieldOfView) > kArrivedDegrees) {
+    engine::Camera* cam = camera.get();
+    if (!cam) return;
+    if (std::fabs(cam->fieldOfView - targetFieldOfView) > kArrivedDegrees) {
         // Real time: the pulse keeps its pace in slow motion, boosts and the pause menu.
         const float rate =
             targetFieldOfView == originalFieldOfView ? animationSpeed / 2.0f : animationSpeed;
         const float t = std::min(time().unscaledDeltaTime * rate, 1.0f);
-        fieldOfView += (targetFieldOfView - fieldOfView) * t;
+        cam->fieldOfView += (targetFieldOfView - cam->fieldOfView) * t;
     } else {
-        fieldOfView = targetFieldOfView;
+        cam->fieldOfView = targetFieldOfView;
         if (targetFieldOfView != originalFieldOfView) targetFieldOfView = originalFieldOfView;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -9,8 +11,9 @@ class CameraBeat : public engine::Behaviour {
     ENGINE_COMPONENT(CameraBeat)
 
 public:
+    // The camera on the same object.
+    engine::Ref<engine::Camera> camera;
     // Degrees.
-    float fieldOfView = 60.0f;
     float originalFieldOfView = 60.0f;
     float targetFieldOfView = 60.0f;
     float animationSpeed = 9.0f;

@@ -21,7 +21,9 @@ struct BeatWorld : MusicWorld {
     engine::Ref<ImageBeat> image;
     BeatWorld() {
         extra[0] = [this](engine::Scene& s) {
-            camera = s.create("Main Camera").add<CameraBeat>();
+            auto& eye = s.create("Main Camera");
+            eye.add<engine::Camera>().fieldOfView = 60.0f;
+            camera = eye.add<CameraBeat>();
             auto& picture = s.create("Picture");
             image = picture.add<ImageBeat>();
             image->MAX_SCALE = 1.5f;
@@ -129,46 +131,48 @@ TEST(Beats, PausedMusicFreezesTheBands) {
     EXPECT_GT(audio.bandsBuffer[0], 0.0f);
     audio.PauseMusic();
     const auto frozen = audio.bandsBuffer;
-    const float fov = w.camera->fieldOfView;
+    const float fov = w.camera->camera->fieldOfView;
     w.step(30);
     EXPECT_EQ(audio.bandsBuffer, frozen);
     audio.StopMusic();
     w.step(5);
     EXPECT_EQ(audio.bandsBuffer, frozen);
-    EXPECT_LE(w.camera->fieldOfView, fov);
+    EXPECT_LE(w.camera->camera->fieldOfView, fov);
 }
 
 TEST(CameraBeat, AcceptsABeatAtRestOrOneClearlyWider) {
     BeatWorld w;
     w.start();
-    CameraBeat& cam = *w.camera;
-    cam.Beat(2.0f);
-    EXPECT_FLOAT_EQ(cam.targetFieldOfView, 66.0f);
+    CameraBeat& beat = *w.camera;
+    engine::Camera& cam = *beat.camera;
+    beat.Beat(2.0f);
+    EXPECT_FLOAT_EQ(beat.targetFieldOfView, 66.0f);
     w.step(2);
     ASSERT_GT(cam.fieldOfView, 60.0f);
-    cam.Beat(2.0f);
-    EXPECT_FLOAT_EQ(cam.targetFieldOfView, 66.0f);
+    beat.Beat(2.0f);
+    EXPECT_FLOAT_EQ(beat.targetFieldOfView, 66.0f);
     // 90 is at least 10 above where the camera is now.
-    cam.Beat(10.0f);
-    EXPECT_FLOAT_EQ(cam.targetFieldOfView, 90.0f);
+    beat.Beat(10.0f);
+    EXPECT_FLOAT_EQ(beat.targetFieldOfView, 90.0f);
     w.step(40);
     // Within 10 of the current view: refused.
     ASSERT_GT(cam.fieldOfView, 81.0f);
-    cam.Beat(10.0f);
-    EXPECT_NE(cam.targetFieldOfView, 90.0f);
+    beat.Beat(10.0f);
+    EXPECT_NE(beat.targetFieldOfView, 90.0f);
     // Time scale does not slow the pulse.
     w.engine->time().timeScale = 0.0f;
     for (int i = 0; i < 300 && cam.fieldOfView != 60.0f; ++i) w.step(1);
     EXPECT_EQ(cam.fieldOfView, 60.0f);
-    EXPECT_EQ(cam.targetFieldOfView, 60.0f);
+    EXPECT_EQ(beat.targetFieldOfView, 60.0f);
 }
 
 TEST(CameraBeat, ANegativeBeatNarrowsThenReturns) {
     BeatWorld w;
     w.start();
-    CameraBeat& cam = *w.camera;
-    cam.Beat(-5.0f);
-    EXPECT_FLOAT_EQ(cam.targetFieldOfView, 45.0f);
+    CameraBeat& beat = *w.camera;
+    engine::Camera& cam = *beat.camera;
+    beat.Beat(-5.0f);
+    EXPECT_FLOAT_EQ(beat.targetFieldOfView, 45.0f);
     float lowest = 60.0f;
     for (int i = 0; i < 300 && !(i > 0 && cam.fieldOfView == 60.0f); ++i) {
         w.step(1);

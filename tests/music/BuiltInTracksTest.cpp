@@ -18,7 +18,9 @@ TEST(BuiltInTracks, DriveTheCameraAFewTimesASecond) {
     engine::Ref<CameraBeat> camera;
     e.registerScene(2, "Game", [&](engine::Scene& s) {
         s.create("Audio Service").add<AudioManager>();
-        camera = s.create("Main Camera").add<CameraBeat>();
+        auto& eye = s.create("Main Camera");
+        eye.add<engine::Camera>();
+        camera = eye.add<CameraBeat>();
     });
     e.loadSceneNow(2);
     engine::HeadlessLoop loop(e);
