@@ -52,7 +52,9 @@ void LocalGameServices::signIn(Completion done) {
 
 bool LocalGameServices::accepts(const char* what, const Completion& done) {
     if (signedIn_) return true;
-    Log::info("game services: ", what, " ignored, nobody is signed in");
+    // Once per sign-out: a run reports every close call.
+    if (!ignoredLogged_) Log::info("game services: ", what, " ignored, nobody is signed in");
+    ignoredLogged_ = true;
     if (done) done(false);
     return false;
 }
@@ -109,6 +111,7 @@ void LocalGameServices::frameBegin() {
     if (pendingSignIns_.empty()) return;
     bool allowed = engine().settings().getInt(kSignInSetting, 1) != 0;
     signedIn_ = active_ && allowed;
+    ignoredLogged_ = false;
     if (signedIn_ && userName_.empty()) userName_ = systemUserName();
     if (!signedIn_)
         Log::info("game services: sign-in failed (",

@@ -62,6 +62,7 @@ private:
     LocalAchievements achievements_;
     bool active_ = false;
     bool signedIn_ = false;
+    bool ignoredLogged_ = false;
     std::string userName_;
     std::vector<Completion> pendingSignIns_;
     Screen screen_ = Screen::None;
