@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "platform/local/HouseAdView.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ void LocalAdService::show(std::string_view placementId, FinishHandler onFinish) 
         return;
     }
     current_ = Showing{std::string(placementId), now(), std::move(onFinish)};
+    ++shown_;
+    HouseAdView::open(engine(), *this);
 }
 
 int LocalAdService::secondsLeft() const {

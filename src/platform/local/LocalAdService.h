@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,8 @@
 namespace engine {
 
 // House ads in place of an ad network: one full-screen ad of our own at a time, on real
-// time so a paused game does not freeze it. Whatever draws it reads the state below and
-// calls close() from its close button.
+// time so a paused game does not freeze it. Its view (HouseAdView) reads the state below
+// and calls close() from its close button.
 class LocalAdService : public EngineService, public AdService {
 public:
     // Seconds from initialisation until the first ad is ready.
@@ -32,6 +33,8 @@ public:
     // The placement on screen, empty when none.
     std::string placement() const { return current_ ? current_->placement : std::string(); }
     bool testMode() const { return testMode_; }
+    // Counts the ads shown; tells one ad from the next.
+    std::uint64_t adNumber() const { return shown_; }
     // Whole seconds left on the countdown, 0 when no ad is on screen.
     int secondsLeft() const;
     bool canClose() const;
@@ -54,6 +57,7 @@ private:
     bool initialized_ = false;
     bool testMode_ = false;
     double readyAt_ = 0.0;
+    std::uint64_t shown_ = 0;
     std::optional<Showing> current_;
     // Ads that could not be shown hear so at the start of the next frame.
     std::vector<FinishHandler> failed_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "platform/local/GameServicesScreen.h"
 #include "platform/local/UtcClock.h"
 
 namespace engine {
@@ -94,11 +95,21 @@ void LocalGameServices::incrementAchievement(std::string_view achievementId, int
 }
 
 void LocalGameServices::showLeaderboard() {
-    if (signedIn_) screen_ = Screen::Leaderboard;
+    openScreen(Screen::Leaderboard);
 }
 
 void LocalGameServices::showAchievements() {
-    if (signedIn_) screen_ = Screen::Achievements;
+    openScreen(Screen::Achievements);
+}
+
+void LocalGameServices::openScreen(Screen screen) {
+    if (!signedIn_) {
+        Log::info("game services: screens need a signed-in user");
+        return;
+    }
+    screen_ = screen;
+    ++openings_;
+    GameServicesScreen::open(engine(), *this);
 }
 
 void LocalGameServices::flush() {

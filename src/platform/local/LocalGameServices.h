@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
 
     // For the screens: which one is open, and what they show.
     Screen screen() const { return screen_; }
+    // Counts the screens opened; tells one opening from the next.
+    std::uint64_t screenOpening() const { return openings_; }
     void closeScreen() { screen_ = Screen::None; }
     const GameServicesCatalogue& catalogue() const { return catalogue_; }
     const LocalLeaderboard& leaderboard() const { return leaderboard_; }
@@ -65,7 +68,10 @@ private:
     bool ignoredLogged_ = false;
     std::string userName_;
     std::vector<Completion> pendingSignIns_;
+    void openScreen(Screen screen);
+
     Screen screen_ = Screen::None;
+    std::uint64_t openings_ = 0;
     double lastWrite_ = -kWriteInterval;
     std::set<std::string, std::less<>> warnedIds_;
 };

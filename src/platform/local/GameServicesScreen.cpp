@@ -1,0 +1,181 @@
+#include "platform/local/GameServicesScreen.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+const glm::vec4 kBackdrop{0.04f, 0.03f, 0.1f, 0.97f};
+const glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.07f};
+const glm::vec4 kAccent{0.2f, 0.95f, 1.0f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.8f, 0.3f, 1.0f};
+const glm::vec4 kDim{1.0f, 1.0f, 1.0f, 0.45f};
+const glm::vec4 kWhite{1.0f};
+constexpr glm::vec2 kRowSize{960, 150};
+
+Object& element(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                glm::vec2 position = glm::vec2(0.0f)) {
+    Object& o = parent.createChild(name);
+    o.add<RectTransform>().place(anchor, size, position);
+    return o;
+}
+
+TextLabel& label(Object& parent, const char* name, std::string text, float size, glm::vec2 anchor,
+                 glm::vec2 box, glm::vec2 position, glm::vec4 color,
+                 TextLabel::Align align = TextLabel::Align::Left, FontRole font = FontRole::Body) {
+    auto& l =
+        element(parent, name, anchor, box, position).add<TextLabel>(std::move(text), size, font);
+    l.setColor(color);
+    l.setAlignment(align);
+    return l;
+}
+
+// One plate of the list; the grid places it.
+Object& row(Object& content, const std::string& name, UiSystem& ui) {
+    Object& r = element(content, name, {0, 0}, kRowSize);
+    auto& plate = r.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), kRow);
+    plate.setType(UiImage::Type::Sliced);
+    return r;
+}
+
+// The date part of an ISO 8601 time.
+std::string day(const std::string& iso) {
+    return iso.substr(0, 10);
+}
+
+}  // namespace
+
+GameServicesScreen& GameServicesScreen::open(Engine& engine, const LocalGameServices& services) {
+    UiSystem& ui = engine.service<UiSystem>();
+    bool leaderboard = services.screen() == LocalGameServices::Screen::Leaderboard;
+    const std::string title = leaderboard ? (services.catalogue().leaderboardTitle.empty()
+                                                 ? std::string("Leaderboard")
+                                                 : services.catalogue().leaderboardTitle)
+                                          : std::string("Achievements");
+    engine.beginBatch();
+    Object& root = engine.persistentScene().create("GameServicesScreen");
+    root.add<Canvas>().setSortOrder(kSortOrder);
+    root.add<RectTransform>().stretch();
+    Object& backdrop = root.createChild("Backdrop");
+    backdrop.add<RectTransform>().stretch();
+    backdrop.add<UiImage>(Sprite{}, kBackdrop);
+
+    label(root, "Title", title, 96.0f, {0.5f, 1.0f}, {1000, 140}, {0, -130}, kAccent,
+          TextLabel::Align::Center, FontRole::Heading);
+    label(root, "Player", services.userName(), 48.0f, {0.5f, 1.0f}, {1000, 80}, {0, -230}, kDim,
+          TextLabel::Align::Center);
+
+    Object& view = root.createChild("Scroll View");
+    view.add<RectTransform>().stretch(60, 260, 60, 300);
+    Object& viewport = view.createChild("Viewport");
+    viewport.add<RectTransform>().stretch();
+    viewport.add<RectMask>();
+    Object& content = viewport.createChild("Content");
+    auto& rect = content.add<RectTransform>();
+    rect.setAnchors({0, 1}, {1, 1});
+    rect.setPivot({0.5f, 1});
+    rect.setSizeDelta({0, 0});
+    auto& grid = content.add<GridLayout>();
+    grid.setCellSize(kRowSize);
+    grid.setSpacing({0, 20});
+    grid.setPadding({0, 0, 0, 20});
+    grid.setColumns(1);
+    auto& scroll = view.add<ScrollView>();
+    scroll.setViewport(Ref<RectTransform>(viewport.get<RectTransform>()));
+    scroll.setContent(Ref<RectTransform>(&rect));
+    if (leaderboard)
+        fillLeaderboard(content, services, ui);
+    else
+        fillAchievements(content, services, ui);
+
+    Object& close = element(root, "Close", {0.5f, 0.0f}, {420, 130}, {0, 130});
+    auto& plate = close.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), kAccent);
+    plate.setType(UiImage::Type::Sliced);
+    label(close, "Label", "CLOSE", 56.0f, {0.5f, 0.5f}, {420, 130}, {0, 0},
+          glm::vec4(0.04f, 0.03f, 0.1f, 1.0f), TextLabel::Align::Center, FontRole::Heading);
+    close.add<Button>().onClick().addListener([&engine] {
+        if (auto* s = engine.findService<LocalGameServices>()) s->closeScreen();
+    });
+
+    GameServicesScreen& screen = root.add<GameServicesScreen>();
+    screen.screen_ = services.screen();
+    screen.opening_ = services.screenOpening();
+    engine.endBatch();
+    return screen;
+}
+
+void GameServicesScreen::fillLeaderboard(Object& content, const LocalGameServices& services,
+                                         UiSystem& ui) {
+    const auto& scores = services.leaderboard().scores(services.catalogue().leaderboardId);
+    if (scores.empty()) {
+        Object& r = row(content, "Empty", ui);
+        label(r, "Text", "No scores yet: finish a run", 48.0f, {0.5f, 0.5f}, {900, 120}, {0, 0},
+              kDim, TextLabel::Align::Center);
+    }
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        const auto& e = scores[i];
+        Object& r = row(content, "Rank " + std::to_string(i + 1), ui);
+        glm::vec4 rankColor = i == 0 ? kGold : kWhite;
+        label(r, "Rank", std::to_string(i + 1), 56.0f, {0.0f, 0.5f}, {120, 120}, {90, 0}, rankColor,
+              TextLabel::Align::Center, FontRole::Heading);
+        label(r, "Player", e.player, 44.0f, {0.0f, 0.5f}, {420, 60}, {380, 22}, kWhite);
+        label(r, "Date", day(e.date), 36.0f, {0.0f, 0.5f}, {420, 50}, {380, -30}, kDim);
+        label(r, "Score", std::to_string(e.score), 64.0f, {1.0f, 0.5f}, {300, 120}, {-180, 0},
+              kAccent, TextLabel::Align::Right, FontRole::Heading);
+    }
+}
+
+void GameServicesScreen::fillAchievements(Object& content, const LocalGameServices& services,
+                                          UiSystem& ui) {
+    for (const auto& a : services.catalogue().achievements) {
+        auto p = services.achievements().progress(a.id);
+        Object& r = row(content, a.id, ui);
+        Object& icon = element(r, "Icon", {0.0f, 0.5f}, {100, 100}, {80, 0});
+        icon.add<UiImage>(ui.sprite(p.unlocked ? SpriteShape::Star : SpriteShape::Lock),
+                          p.unlocked ? kGold : kDim);
+        label(r, "Title", a.title, 48.0f, {0.0f, 0.5f}, {560, 64}, {440, 28},
+              p.unlocked ? kWhite : kDim, TextLabel::Align::Left, FontRole::Heading);
+        label(r, "Description", a.description, 34.0f, {0.0f, 0.5f}, {560, 50}, {440, -30}, kDim);
+        std::string state;
+        if (p.unlocked)
+            state = "Unlocked " + day(p.unlockedAt);
+        else if (a.totalSteps > 0)
+            state = std::to_string(p.steps) + " / " + std::to_string(a.totalSteps);
+        else
+            state = "Locked";
+        label(r, "Progress", state, 34.0f, {1.0f, 0.5f}, {230, 60}, {-135, 24},
+              p.unlocked ? kGold : kWhite, TextLabel::Align::Right);
+        if (a.totalSteps > 0 && !p.unlocked) {
+            Object& bar = element(r, "Bar", {1.0f, 0.5f}, {220, 18}, {-140, -30});
+            bar.add<UiImage>(Sprite{}, kRow);
+            auto& fill =
+                element(bar, "Fill", {0.5f, 0.5f}, {220, 18}).add<UiImage>(Sprite{}, kAccent);
+            fill.setType(UiImage::Type::Filled);
+            fill.setFill(UiImage::FillMethod::Horizontal, 0);
+            fill.setFillAmount(static_cast<float>(p.steps) / a.totalSteps);
+        }
+    }
+}
+
+void GameServicesScreen::frameStep() {
+    auto* services = engine().findService<LocalGameServices>();
+    if (!services || services->screen() != screen_ || services->screenOpening() != opening_) {
+        engine().destroy(object());
+        return;
+    }
+    if (input().backPressed()) services->closeScreen();
+}
+
+}  // namespace engine
