@@ -23,8 +23,10 @@ void LocalAnalytics::sendEvent(std::string_view name, const Parameters& paramete
     if (file.empty()) return;
 
     nlohmann::json params = nlohmann::json::object();
-    for (const auto& [key, value] : parameters)
-        std::visit([&](const auto& v) { params[key] = v; }, value);
+    for (const auto& entry : parameters) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { params[key] = v; }, entry.second);
+    }
     nlohmann::json event = {{"name", name}, {"parameters", params}, {"time", UtcClock::now()}};
     // Invalid UTF-8 in a name or value is replaced rather than failing the event.
     std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
