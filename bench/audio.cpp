@@ -53,9 +53,8 @@ BENCHMARK(BM_MixOneSecondTwelveVoices)->Unit(benchmark::kMicrosecond);
 // One frame of beat work: the spectrum of the music voice and the bands.
 void BM_SpectrumAndBandsPerFrame(benchmark::State& state) {
     engine::Engine e;
-    e.registerScene(0, "Bench", [](engine::Scene& s) {
-        s.create("Audio").add<game::AudioManager>();
-    });
+    e.registerScene(0, "Bench",
+                    [](engine::Scene& s) { s.create("Audio").add<game::AudioManager>(); });
     e.loadSceneNow(0);
     game::AudioManager& audio = *game::AudioManager::instance;
     audio.LoadAudioClipIntoList(noiseClip(5.0), 1, 1.0f, audio.musicList);
@@ -89,7 +88,8 @@ BENCHMARK(BM_LoadBuiltInsParallel)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_LoadBuiltInsOneByOne(benchmark::State& state) {
     std::vector<std::filesystem::path> paths;
     for (const char* folder : {"Sounds", "Music"}) {
-        if (auto entries = engine::files::listDirectory(engine::Folders::defaultAssetDir() / folder)) {
+        if (auto entries =
+                engine::files::listDirectory(engine::Folders::defaultAssetDir() / folder)) {
             for (const auto& entry : *entries) paths.push_back(entry.path);
         }
     }

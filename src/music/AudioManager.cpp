@@ -48,8 +48,8 @@ void AudioManager::awake() {
     applyVolumeSettings();
 }
 
-void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources,
-                                         float volume, SoundList& list) {
+void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
+                                         SoundList& list) {
     for (auto& clip : engine().service<engine::AudioSystem>().loadFolder(path)) {
         LoadAudioClipIntoList(std::move(clip), numberOfSources, volume, list);
     }
@@ -57,6 +57,10 @@ void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSo
 
 void AudioManager::LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip,
                                          int numberOfSources, float volume, SoundList& list) {
+    if (!clip) {
+        engine::Log::warning("Audio: no clip to build a sound from");
+        return;
+    }
     auto sound = std::make_shared<Sound>();
     sound->name = clip->name;
     if (const auto mark = sound->name.find(kVolumeMark); mark != std::string::npos) {
@@ -64,8 +68,8 @@ void AudioManager::LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip
         std::erase(number, ')');
         sound->name.resize(mark);
         float parsed = 0.0f;
-        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(),
-                                                  parsed);
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), parsed);
         if (error == std::errc() && end == number.data() + number.size()) {
             volume = parsed;
         } else {
@@ -151,8 +155,7 @@ engine::Routine AudioManager::PlayRandomMusic() {
 }
 
 engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int numberOfSources,
-                                                    float volume,
-                                                    std::weak_ptr<SoundList> list) {
+                                                    float volume, std::weak_ptr<SoundList> list) {
     auto request = engine().service<engine::AudioSystem>().requestClip("file://" + path);
     co_await engine::waitUntil([request] { return request->isDone(); });
     if (!request->clip()) {

@@ -78,8 +78,8 @@ public:
 
     void LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
                                SoundList& list);
-    void LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip,
-                               int numberOfSources, float volume, SoundList& list);
+    void LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip, int numberOfSources,
+                               float volume, SoundList& list);
     // Decodes one of the player's files into a record appended to `list`. The list is held
     // weakly: a load that finishes after everyone stopped waiting for it is dropped.
     virtual engine::Routine LoadAudioFileIntoList(std::string path, int numberOfSources,

@@ -10,7 +10,7 @@ namespace game {
 namespace {
 // 360 / 16 in whole degrees.
 constexpr float kStepDegrees = 22.0f;
-}
+}  // namespace
 
 void AudioVis::awake() {
     playerPosition = engine().findWithTag("Player");

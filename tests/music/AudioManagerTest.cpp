@@ -4,8 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.h"
 #include "MusicFixture.h"
+#include "engine/audio/AudioSystem.h"
+#include "music/TempAudioPlayer.h"
 
 using namespace musictest;
 using game::AudioManager;
@@ -57,8 +58,8 @@ TEST(AudioManagerLoading, BuildsRecordsWithVoicesAndVolumes) {
         std::string name;
         float volume;
     };
-    for (const Case& c : std::vector<Case>{{"Click", 1.0f}, {"Drum", 0.5f}, {"Drum ", 0.25f},
-                                           {"Odd", 1.0f}}) {
+    for (const Case& c :
+         std::vector<Case>{{"Click", 1.0f}, {"Drum", 0.5f}, {"Drum ", 0.25f}, {"Odd", 1.0f}}) {
         const auto& sound = effect(audio, c.name);
         ASSERT_EQ(sound.sources.size(), 3u) << c.name;
         for (const auto& v : sound.sources) {
@@ -337,4 +338,16 @@ TEST(AudioManagerMusic, VolumeSettingsScaleTheBuses) {
     EXPECT_FLOAT_EQ(mixer.busVolume(AudioManager::kEffectsBus), 0.0f);
     // The clip volumes stay as loaded; the buses apply on top.
     EXPECT_FLOAT_EQ(audio.musicList[0]->sources[0]->volume(), 0.625f);
+}
+
+TEST(TempAudioPlayer, StartsABuiltInTrackWhenItsSceneOpens) {
+    MusicWorld w;
+    w.extra[1] = [](engine::Scene& s) { s.create("Music Starter").add<game::TempAudioPlayer>(); };
+    AudioManager& audio = w.start();
+    EXPECT_FALSE(audio.isPlaying());
+    w.engine->loadScene(1);
+    w.step(1);
+    ASSERT_TRUE(audio.currentMusic);
+    EXPECT_TRUE(inMusicList(audio));
+    EXPECT_TRUE(audio.isPlaying());
 }

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "MusicFixture.h"
 #include "music/AudioVis.h"
 #include "music/CameraBeat.h"
 #include "music/ImageBeat.h"
 #include "music/ParamCube.h"
-#include "MusicFixture.h"
 
 using namespace musictest;
 using game::AudioManager;

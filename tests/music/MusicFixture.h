@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/HeadlessLoop.h"
@@ -56,9 +56,8 @@ struct MusicWorld {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::HeadlessLoop> loop;
     // Adds the service to the splash scene; tests may swap in a subclass.
-    std::function<game::AudioManager&(engine::Object&)> addService = [](engine::Object& o) -> game::AudioManager& {
-        return o.add<game::AudioManager>();
-    };
+    std::function<game::AudioManager&(engine::Object&)> addService =
+        [](engine::Object& o) -> game::AudioManager& { return o.add<game::AudioManager>(); };
     std::function<void(engine::Scene&)> extra[3];
 
     MusicWorld() {
@@ -112,8 +111,8 @@ struct MusicWorld {
     void settle(const std::function<bool()>& done, double realSeconds) {
         const float scale = engine->time().timeScale;
         engine->time().timeScale = 0.0f;
-        const auto until = std::chrono::steady_clock::now() +
-                           std::chrono::duration<double>(realSeconds);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!done() && std::chrono::steady_clock::now() < until) {
             loop->step(1, kDt);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -47,7 +47,9 @@ struct DecodeState {
 class Decoder {
 public:
     Decoder(int sampleRate, const std::atomic<bool>* cancel, AudioClip& clip)
-        : rate_(sampleRate), cancel_(cancel), clip_(clip),
+        : rate_(sampleRate),
+          cancel_(cancel),
+          clip_(clip),
           maxFrames_(static_cast<std::size_t>(AudioDecoder::kMaxSeconds * sampleRate)) {}
 
     std::string open(const std::filesystem::path& path) {
@@ -141,8 +143,8 @@ private:
         clip_.samples.resize(at + static_cast<std::size_t>(room) * AudioClip::kChannels);
         auto* out = reinterpret_cast<std::uint8_t*>(clip_.samples.data() + at);
         int got = swr_convert(s_.resampler, &out, room, input, count);
-        clip_.samples.resize(at + static_cast<std::size_t>(std::max(got, 0)) *
-                                      AudioClip::kChannels);
+        clip_.samples.resize(at +
+                             static_cast<std::size_t>(std::max(got, 0)) * AudioClip::kChannels);
     }
 
     DecodeState s_;

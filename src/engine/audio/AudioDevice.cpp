@@ -51,7 +51,8 @@ bool AudioDevice::isAlive() const {
 
 void AudioDevice::callback(void* user, std::uint8_t* stream, int bytes) {
     auto* self = static_cast<AudioDevice*>(user);
-    const std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(float) * AudioClip::kChannels);
+    const std::size_t frames =
+        static_cast<std::size_t>(bytes) / (sizeof(float) * AudioClip::kChannels);
     self->mixer_.mix(reinterpret_cast<float*>(stream), frames);
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 const std::map<std::string, std::string> kEncoders = {
-    {".wav", "pcm_s16le"}, {".flac", "flac"},       {".ogg", "libvorbis"},
+    {".wav", "pcm_s16le"}, {".flac", "flac"},      {".ogg", "libvorbis"},
     {".opus", "libopus"},  {".mp3", "libmp3lame"}, {".m4a", "aac"},
 };
 
@@ -80,9 +80,8 @@ std::string AudioEncoder::encodeFile(const AudioClip& clip, const std::filesyste
     avcodec_parameters_from_context(s.stream->codecpar, s.codec);
     s.stream->time_base = s.codec->time_base;
 
-    r = swr_alloc_set_opts2(&s.resampler, &s.codec->ch_layout, s.codec->sample_fmt,
-                            clip.sampleRate, &s.codec->ch_layout, AV_SAMPLE_FMT_FLT,
-                            clip.sampleRate, 0, nullptr);
+    r = swr_alloc_set_opts2(&s.resampler, &s.codec->ch_layout, s.codec->sample_fmt, clip.sampleRate,
+                            &s.codec->ch_layout, AV_SAMPLE_FMT_FLT, clip.sampleRate, 0, nullptr);
     if (r < 0 || swr_init(s.resampler) < 0) return "cannot convert the samples";
     if ((r = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return avError(r);
     if ((r = avformat_write_header(s.format, nullptr)) < 0) return avError(r);
@@ -92,8 +91,8 @@ std::string AudioEncoder::encodeFile(const AudioClip& clip, const std::filesyste
     if (!s.frame || !s.packet) return "out of memory";
     const int frameSize = s.codec->frame_size > 0 ? s.codec->frame_size : 1024;
     // Padding the last frame would lengthen the file; only pad where the codec insists.
-    const bool shortLast =
-        (codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) != 0;
+    const bool shortLast = (codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME |
+                                                   AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) != 0;
     const std::size_t total = clip.frames();
     for (std::size_t at = 0; at < total; at += static_cast<std::size_t>(frameSize)) {
         const int n = static_cast<int>(std::min<std::size_t>(frameSize, total - at));
@@ -103,8 +102,8 @@ std::string AudioEncoder::encodeFile(const AudioClip& clip, const std::filesyste
         s.frame->nb_samples = shortLast ? n : frameSize;
         av_channel_layout_copy(&s.frame->ch_layout, &s.codec->ch_layout);
         if ((r = av_frame_get_buffer(s.frame, 0)) < 0) return avError(r);
-        const auto* in = reinterpret_cast<const std::uint8_t*>(clip.samples.data() +
-                                                               at * AudioClip::kChannels);
+        const auto* in =
+            reinterpret_cast<const std::uint8_t*>(clip.samples.data() + at * AudioClip::kChannels);
         av_samples_set_silence(s.frame->data, 0, s.frame->nb_samples, AudioClip::kChannels,
                                s.codec->sample_fmt);
         swr_convert(s.resampler, s.frame->data, n, &in, n);

@@ -19,8 +19,11 @@ constexpr double kReopenInterval = 3.0;
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine)
-    : EngineService(engine), mixer_(kSampleRate), device_(mixer_),
-      scratch_(kScratchFrames * AudioClip::kChannels), history_(VoiceState::kHistory) {}
+    : EngineService(engine),
+      mixer_(kSampleRate),
+      device_(mixer_),
+      scratch_(kScratchFrames * AudioClip::kChannels),
+      history_(VoiceState::kHistory) {}
 
 AudioSystem::~AudioSystem() {
     cancel_ = true;

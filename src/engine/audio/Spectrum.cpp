@@ -17,8 +17,10 @@ namespace engine {
 const float Spectrum::kScale = 1.0f / (0.42f * static_cast<float>(Spectrum::kSize));
 
 Spectrum::Spectrum()
-    : fft_(kiss_fftr_alloc(static_cast<int>(kSize), 0, nullptr, nullptr)), window_(kSize),
-      windowed_(kSize), bins_(2 * (kBins + 1)) {
+    : fft_(kiss_fftr_alloc(static_cast<int>(kSize), 0, nullptr, nullptr)),
+      window_(kSize),
+      windowed_(kSize),
+      bins_(2 * (kBins + 1)) {
     const double n = static_cast<double>(kSize - 1);
     for (std::size_t i = 0; i < kSize; ++i) {
         const double x = 2.0 * std::numbers::pi * static_cast<double>(i) / n;
@@ -26,7 +28,9 @@ Spectrum::Spectrum()
     }
 }
 
-Spectrum::~Spectrum() { kiss_fftr_free(fft_); }
+Spectrum::~Spectrum() {
+    kiss_fftr_free(fft_);
+}
 
 void Spectrum::compute(const float* input, float* out) {
     for (std::size_t i = 0; i < kSize; ++i) windowed_[i] = input[i] * window_[i];

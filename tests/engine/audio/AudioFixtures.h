@@ -26,9 +26,9 @@ inline std::shared_ptr<engine::AudioClip> sine(double seconds, double hz, float 
     const auto frames = static_cast<std::size_t>(seconds * clip->sampleRate);
     clip->samples.resize(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
-        const float v = amplitude * static_cast<float>(std::sin(
-                                        2.0 * std::numbers::pi * hz * static_cast<double>(i) /
-                                        clip->sampleRate));
+        const float v =
+            amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz *
+                                                    static_cast<double>(i) / clip->sampleRate));
         clip->samples[2 * i] = v;
         clip->samples[2 * i + 1] = v;
     }

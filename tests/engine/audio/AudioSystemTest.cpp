@@ -6,12 +6,12 @@
 #include <fstream>
 #include <thread>
 
+#include "AudioFixtures.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/audio/AudioEncoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Engine.h"
-#include "AudioFixtures.h"
 
 using namespace engine;
 using namespace audiotest;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "AudioFixtures.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioEncoder.h"
 #include "engine/core/Files.h"
-#include "AudioFixtures.h"
 
 using namespace engine;
 using namespace audiotest;
