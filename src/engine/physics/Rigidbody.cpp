@@ -112,9 +112,9 @@ void Rigidbody::addTorque(const glm::vec3& torque) {
         pendingTorque_ += torque;
 }
 
-glm::vec3 Rigidbody::position() const {
-    return record_ ? toGlm(record_->rigid->getWorldTransform().getOrigin()) : object().position();
-}
+// The object holds the body's placement after every step and any move made by code since,
+// so it is never behind the world.
+glm::vec3 Rigidbody::position() const { return object().position(); }
 
 void Rigidbody::setPosition(const glm::vec3& position) {
     if (!usable(*this, position, "position")) return;
@@ -122,9 +122,7 @@ void Rigidbody::setPosition(const glm::vec3& position) {
     if (record_) world_->teleportBody(*this);
 }
 
-glm::quat Rigidbody::rotation() const {
-    return record_ ? toGlm(record_->rigid->getWorldTransform().getRotation()) : object().rotation();
-}
+glm::quat Rigidbody::rotation() const { return object().rotation(); }
 
 void Rigidbody::setRotation(const glm::quat& rotation) {
     const glm::vec4 q(rotation.x, rotation.y, rotation.z, rotation.w);

@@ -49,10 +49,12 @@ public:
     // A torque in newton metres acting over the next physics step.
     void addTorque(const glm::vec3& torque);
 
+    // World placement of the body, the same as its object's.
     glm::vec3 position() const;
     // Moves the body and its object at once; the world sees the new place from now on.
     void setPosition(const glm::vec3& position);
     glm::quat rotation() const;
+    // Turns the body and its object at once.
     void setRotation(const glm::quat& rotation);
 
     void onEnable() override;

@@ -96,4 +96,38 @@ TEST_F(PhysicsScene, CameraRayFindsTheRoadUnderTheFinger) {
         << "the top edge looks level: no road there";
 }
 
+TEST_F(PhysicsScene, EachPartOfABodyIsFoundByRaysAndContacts) {
+    Rigidbody* car = nullptr;
+    build([&](Scene& s) {
+        Object& root = s.create("Car");
+        root.setPosition({0, 5, 0});
+        car = &root.add<Rigidbody>();
+        car->setUseGravity(false);
+        root.add<SphereCollider>(0.5f);
+        Object& front = root.createChild("Front");
+        front.setLocalPosition({0, 0, 2});
+        front.add<BoxCollider>(glm::vec3(1.0f));
+        Object& back = root.createChild("Back");
+        back.setLocalPosition({0, 0, -2});
+        back.add<BoxCollider>(glm::vec3(1.0f)).setCenter({0, 0, -0.5f});
+        ball(s, "Post", {0, 5, 6}, false).setKinematic(true);
+    });
+    struct Probe {
+        float z;
+        const char* object;
+    };
+    for (Probe p : {Probe{0, "Car"}, Probe{2, "Front"}, Probe{-2.5f, "Back"}}) {
+        auto hit = world().raycast({{0, 10, p.z}, {0, -1, 0}});
+        ASSERT_TRUE(hit) << p.object;
+        EXPECT_EQ(hit->object->name(), p.object);
+        EXPECT_EQ(hit->body.get(), car);
+    }
+    car->setVelocity({0, 0, 10});
+    steps(30);
+    const auto& heard = engine.find("Post")->get<physics_test::ContactLog>()->contacts;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].other->name(), "Front") << "the part that hit";
+    EXPECT_EQ(heard[0].otherCollider.get(), engine.find("Front")->get<BoxCollider>());
+}
+
 }  // namespace
