@@ -11,6 +11,7 @@ public:
     BoxCollider() = default;
     explicit BoxCollider(const glm::vec3& size) : size_(size) {}
 
+    // Full edge lengths in local space.
     const glm::vec3& size() const { return size_; }
     void setSize(const glm::vec3& size);
 

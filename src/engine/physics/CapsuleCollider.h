@@ -13,6 +13,7 @@ public:
     CapsuleCollider(float radius, float height, int direction = 1)
         : radius_(radius), height_(height), direction_(direction) {}
 
+    // Local-space sizes and the long axis.
     float radius() const { return radius_; }
     float height() const { return height_; }
     int direction() const { return direction_; }

@@ -24,6 +24,7 @@ public:
     Collider(const Collider& other);
     ~Collider() override;
 
+    // A trigger reports entries and pushes nothing.
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);
     // Offset of the shape's centre in the object's local space.

@@ -16,8 +16,10 @@ public:
     explicit MeshCollider(std::shared_ptr<const Mesh> mesh, bool convex = true)
         : mesh_(std::move(mesh)), convex_(convex) {}
 
+    // The mesh the shape is built from; changing it (or its version) rebuilds the shape.
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<const Mesh> mesh);
+    // Hull (true) or triangles (false).
     bool convex() const { return convex_; }
     void setConvex(bool convex);
 

@@ -33,6 +33,7 @@ public:
     // Both velocities zero.
     void stop();
 
+    // Whether world gravity pulls the body.
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
     // A frozen body keeps its rotation whatever pushes it (code may still rotate it).

@@ -11,6 +11,7 @@ public:
     SphereCollider() = default;
     explicit SphereCollider(float radius) : radius_(radius) {}
 
+    // Local-space radius.
     float radius() const { return radius_; }
     void setRadius(float radius);
 
