@@ -105,9 +105,15 @@ const Font::Glyph& Font::rasterise(std::uint32_t codepoint, int pixelSize, Glyph
         return g;
     }
     glm::vec4 uv;
-    if (!atlas.insert(static_cast<int>(bmp.width), static_cast<int>(bmp.rows), bmp.buffer,
-                      bmp.pitch, uv)) {
+    const auto placed = atlas.insert(static_cast<int>(bmp.width), static_cast<int>(bmp.rows),
+                                     bmp.buffer, bmp.pitch, uv);
+    if (placed == GlyphAtlas::Insert::Full) {
         atlasFull = true;
+        return g;
+    }
+    // A glyph larger than the whole atlas stays blank rather than emptying it every frame.
+    if (placed == GlyphAtlas::Insert::TooBig) {
+        g.atlasGeneration = atlas.generation();
         return g;
     }
     g.offset = glm::vec2(slot->bitmap_left, slot->bitmap_top - static_cast<int>(bmp.rows));

@@ -20,13 +20,13 @@ struct FontLibrary::FreeType {
 namespace {
 
 // The file fontconfig picks for a pattern, or "" when it finds none.
-std::string match(const std::string& pattern, std::string* family) {
+std::string match(FcConfig* config, const std::string& pattern, std::string* family) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return "";
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pat, &result);
+    FcPattern* found = FcFontMatch(config, pat, &result);
     std::string path;
     if (found) {
         FcChar8* file = nullptr;
@@ -49,16 +49,19 @@ FontLibrary::FontLibrary() : freetype_(std::make_unique<FreeType>()) {
         Log::warning("UI text: FreeType did not start; labels will be blank");
         return;
     }
-    if (!FcInit()) Log::warning("UI text: fontconfig did not start; looking for fonts anyway");
+    // A configuration of our own, dropped once the files are open: no process-wide state.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) Log::warning("UI text: fontconfig did not start; looking for fonts anyway");
     auto add = [](std::vector<Font*>& chain, Font* f) {
         if (f && std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
     };
-    add(heading_, load("League Spartan:bold", "League Spartan"));
-    add(heading_, load("DejaVu Sans:bold", ""));
-    add(heading_, load("sans-serif:bold", ""));
-    add(body_, load("Lato", "Lato"));
-    add(body_, load("DejaVu Sans", ""));
-    add(body_, load("sans-serif", ""));
+    add(heading_, load(config, "League Spartan:bold", "League Spartan"));
+    add(heading_, load(config, "DejaVu Sans:bold", ""));
+    add(heading_, load(config, "sans-serif:bold", ""));
+    add(body_, load(config, "Lato", "Lato"));
+    add(body_, load(config, "DejaVu Sans", ""));
+    add(body_, load(config, "sans-serif", ""));
+    if (config) FcConfigDestroy(config);
     if (heading_.empty() && !body_.empty()) heading_ = body_;
     if (body_.empty() && !heading_.empty()) body_ = heading_;
     if (body_.empty()) Log::warning("UI text: no font found through fontconfig; labels are blank");
@@ -71,9 +74,10 @@ FontLibrary::~FontLibrary() {
     fonts_.clear();
 }
 
-Font* FontLibrary::load(const std::string& pattern, const std::string& wantedFamily) {
+Font* FontLibrary::load(FcConfig* config, const std::string& pattern,
+                        const std::string& wantedFamily) {
     std::string family;
-    std::string path = match(pattern, &family);
+    std::string path = match(config, pattern, &family);
     if (path.empty()) return nullptr;
     for (auto& f : fonts_)
         if (f->path() == path) return f.get();

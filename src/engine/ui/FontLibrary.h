@@ -8,6 +8,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 
+struct _FcConfig;
+
 namespace engine {
 
 // Which face a text label uses.
@@ -38,7 +40,7 @@ public:
     void beginFrame();
 
 private:
-    Font* load(const std::string& pattern, const std::string& wantedFamily);
+    Font* load(_FcConfig* config, const std::string& pattern, const std::string& wantedFamily);
 
     struct FreeType;
     std::unique_ptr<FreeType> freetype_;

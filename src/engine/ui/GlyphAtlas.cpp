@@ -22,16 +22,16 @@ void GlyphAtlas::reset() {
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
 
-bool GlyphAtlas::insert(int width, int height, const std::uint8_t* rows, int pitch,
-                        glm::vec4& uv) {
+GlyphAtlas::Insert GlyphAtlas::insert(int width, int height, const std::uint8_t* rows, int pitch,
+                                      glm::vec4& uv) {
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
-    if (w > size_ || h > size_) return false;
+    if (w > size_ || h > size_) return Insert::TooBig;
     if (shelfX_ + w > size_) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h > size_) return false;
+    if (shelfY_ + h > size_) return Insert::Full;
     const int x0 = shelfX_ + kPadding, y0 = shelfY_ + kPadding;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -44,7 +44,7 @@ bool GlyphAtlas::insert(int width, int height, const std::uint8_t* rows, int pit
     shelfHeight_ = std::max(shelfHeight_, h);
     const float s = static_cast<float>(size_);
     uv = glm::vec4(x0 / s, y0 / s, (x0 + width) / s, (y0 + height) / s);
-    return true;
+    return Insert::Placed;
 }
 
 }  // namespace engine

@@ -18,8 +18,9 @@ public:
     const std::shared_ptr<Image>& image() const { return image_; }
     std::uint64_t generation() const { return generation_; }
 
-    // Copies a coverage bitmap in; false when there is no room left.
-    bool insert(int width, int height, const std::uint8_t* rows, int pitch, glm::vec4& uv);
+    enum class Insert { Placed, Full, TooBig };
+    // Copies a coverage bitmap in. Full: no room left until a reset. TooBig: it never fits.
+    Insert insert(int width, int height, const std::uint8_t* rows, int pitch, glm::vec4& uv);
     // Empties the atlas into a fresh picture.
     void reset();
 

@@ -84,6 +84,8 @@ void Slider::dragTo(const UiNode& node, glm::vec2 position) {
     const float length = node.max[axis] - node.min[axis];
     if (length <= 0.0f) return;
     glm::vec2 local = node.localPoint(position);
+    // A slider squashed to nothing mid-drag has no point under the pointer.
+    if (!std::isfinite(local[axis])) return;
     setNormalizedValue((local[axis] - node.min[axis]) / length);
 }
 

@@ -11,8 +11,13 @@ namespace engine {
 
 TextLayout TextLabel::layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const {
     const glm::vec2 room = size * pixelsPerUnit;
-    int px = static_cast<int>(std::lround(fontSize_ * pixelsPerUnit));
-    const int smallest = static_cast<int>(std::lround(minSize_ * pixelsPerUnit));
+    // Whole pixel sizes from 1 to 512; a wild size value cannot overflow the conversion.
+    auto pixels = [&](float size) {
+        float p = size * pixelsPerUnit;
+        return std::isfinite(p) ? static_cast<int>(std::lround(std::clamp(p, 1.0f, 512.0f))) : 1;
+    };
+    int px = pixels(fontSize_);
+    const int smallest = pixels(minSize_);
     TextLayout l = TextLayout::build(fonts, font_, px, text_, room.x, wrap_, lineSpacing_);
     // Shrink in steps of about 6 % until the text fits or reaches the smallest size.
     auto overflows = [&] { return l.height() > room.y + 0.5f || l.width() > room.x + 0.5f; };

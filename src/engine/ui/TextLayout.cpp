@@ -6,6 +6,7 @@ namespace engine {
 
 namespace {
 constexpr std::uint32_t kReplacement = 0xFFFD;
+constexpr int kMaxPixelSize = 512;
 
 bool isSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 }  // namespace
@@ -81,7 +82,8 @@ TextLayout TextLayout::build(FontLibrary& fonts, FontRole role, int pixelSize,
                              std::string_view text, float maxWidth, bool wrap,
                              float lineSpacing) {
     TextLayout layout;
-    layout.pixelSize = std::max(pixelSize, 1);
+    // Sizes beyond what any screen shows are capped so a bad value cannot flood the caches.
+    layout.pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const auto& chain = fonts.chain(role);
     if (chain.empty()) return layout;
     const Font::Metrics m = chain.front()->metrics(layout.pixelSize);

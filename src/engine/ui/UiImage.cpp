@@ -1,6 +1,7 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/OverlayBuilder.h"
 #include "engine/ui/RadialFill.h"
@@ -26,7 +27,9 @@ void emitRect(OverlayBuilder& out, const UiNode& node, glm::vec2 lo, glm::vec2 h
 
 }  // namespace
 
-void UiImage::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void UiImage::setFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void UiImage::setFill(FillMethod method, FillOrigin origin, bool clockwise) {
     type_ = Type::Filled;

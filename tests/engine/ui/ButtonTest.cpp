@@ -153,3 +153,20 @@ TEST(Button, PressedLookDarkensAndShrinksThenRecovers) {
     EXPECT_NEAR(play.get<UiImage>()->stateTint().r, 1.0f, 1e-3f);
     EXPECT_NEAR(w.bounds("Play").z, 300.0f, 0.1f);
 }
+
+TEST(Button, AHigherCanvasDrawsLaterAndTakesThePressFirst) {
+    int front = 0, back = 0;
+    UiWorld w([&](Object& canvas) {
+        canvas.get<Canvas>()->setSortOrder(5);
+        addButton(canvas, "Front", {0, 0}).onClick().addListener([&] { ++front; });
+        Object& other = canvas.scene()->create("Background Canvas");
+        other.add<Canvas>();
+        addButton(other, "Back", {0, 0}).onClick().addListener([&] { ++back; });
+    });
+    w.tap(kCentre);
+    EXPECT_EQ(front, 1);
+    EXPECT_EQ(back, 0);
+    const auto& layouts = w.ui().layouts();
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts.back().nodes().front().object->name(), "Canvas");
+}

@@ -4,6 +4,7 @@
 
 #include "UiWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
@@ -129,4 +130,39 @@ TEST(Draw, BusyIndicatorDrawsOverEverythingWhileShown) {
     list.clear();
     w.ui().appendOverlay(list, {1080, 1920});
     EXPECT_EQ(list.batches.size(), plain);
+}
+
+TEST(Draw, OversizedTextNeitherStallsNorEmptiesTheGlyphAtlas) {
+    UiWorld w([](Object& canvas) {
+        element(canvas, "Huge", {0.5f, 0.5f}, {1000, 1000}).add<TextLabel>("W", 1e30f);
+        element(canvas, "Small", {0.5f, 0.5f}, {1000, 200}).add<TextLabel>("Score: 12", 48.0f);
+    });
+    OverlayDrawList list;
+    w.ui().appendOverlay(list, {1080, 1920});
+    auto atlas = list.batches.back().image;
+    for (int frame = 0; frame < 3; ++frame) {
+        list.clear();
+        w.ui().appendOverlay(list, {1080, 1920});
+    }
+    EXPECT_EQ(list.batches.back().image, atlas) << "the atlas was not started over";
+    EXPECT_GE(list.indices.size(), 9u * 6u);
+}
+
+TEST(Draw, RawImageShowsItsTexturePart) {
+    auto texture = std::make_shared<Image>(4, 4);
+    UiWorld w([&](Object& canvas) {
+        auto& raw = element(canvas, "Cover", {0, 0}, {100, 50}, {10, 20}).add<RawImage>();
+        raw.setTexture(texture);
+        raw.setUvRect({0.5f, 0.0f, 0.5f, 0.5f});  // the upper-right quarter
+    });
+    OverlayDrawList list;
+    w.ui().appendOverlay(list, {1080, 1920});
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].image, texture);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    // Lower-left corner of the rectangle shows the lower-left of the part.
+    EXPECT_EQ(list.vertices[0].position, glm::vec2(10, 20));
+    EXPECT_EQ(list.vertices[0].uv, glm::vec2(0.5f, 0.5f));
+    EXPECT_EQ(list.vertices[2].position, glm::vec2(110, 70));
+    EXPECT_EQ(list.vertices[2].uv, glm::vec2(1.0f, 0.0f));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiWorld.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/UiImage.h"
@@ -89,7 +91,8 @@ TEST(Image, FillAmountIsKeptWithinZeroAndOne) {
     struct Case {
         float set;
         float stored;
-    } cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {1.7f, 1.0f}, {-0.3f, 0.0f}, {0.0f, 0.0f}};
+    } cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {1.7f, 1.0f},
+                 {-0.3f, 0.0f}, {0.0f, 0.0f},  {std::nanf(""), 0.0f}};
     UiImage image;
     for (const auto& c : cases) {
         image.setFillAmount(c.set);
