@@ -37,15 +37,21 @@ void LocalAnalytics::sendEvent(std::string_view name, const Parameters& paramete
         std::filesystem::path old = file;
         old += ".1";
         std::string error;
-        if (!files::moveFile(file, old, &error))
-            Log::warning("analytics: cannot rotate ", file.string(), ": ", error);
+        // Without rotation the line is not written: the log never grows past its cap.
+        if (!files::moveFile(file, old, &error)) {
+            fail(Log::join("cannot rotate ", file.string(), ": ", error));
+            return;
+        }
     }
-    if (append(file, line)) {
+    if (append(file, line))
         failureLogged_ = false;
-    } else if (!failureLogged_) {
-        Log::warning("analytics: cannot write ", file.string(), "; events are dropped");
-        failureLogged_ = true;
-    }
+    else
+        fail(Log::join("cannot write ", file.string()));
+}
+
+void LocalAnalytics::fail(const std::string& why) {
+    if (!failureLogged_) Log::warning("analytics: ", why, "; events are dropped");
+    failureLogged_ = true;
 }
 
 bool LocalAnalytics::append(const std::filesystem::path& file, const std::string& line) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/EngineService.h"
 #include "platform/AnalyticsService.h"
@@ -27,6 +28,8 @@ public:
 private:
     // Appends one line; false when the file cannot be written.
     bool append(const std::filesystem::path& file, const std::string& line);
+    // Logged once per streak of failures.
+    void fail(const std::string& why);
 
     bool failureLogged_ = false;
 };

@@ -75,4 +75,15 @@ TEST(LocalAnalytics, RotatesBeforeTheLogPassesOneMegabyte) {
     EXPECT_EQ(readLines(file).size(), 2u) << "a small log is not rotated again";
 }
 
+// A folder where the log should be: events are dropped with one warning, the game goes on.
+TEST(LocalAnalytics, AnUnwritableLogDropsEventsWithOneWarning) {
+    TempDataDir dir;
+    fs::create_directories(dir.path / "analytics.jsonl");
+    LogCapture log;
+    Engine engine(dir.config());
+    for (int i = 0; i < 3; ++i) AnalyticsService::of(engine).sendEvent("level_start", {});
+    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(dir.path / "analytics.jsonl"));
+}
+
 }  // namespace
