@@ -78,7 +78,7 @@ GameServicesScreen& GameServicesScreen::open(Engine& engine, const LocalGameServ
           TextLabel::Align::Center);
 
     Object& view = root.createChild("Scroll View");
-    view.add<RectTransform>().stretch(60, 260, 60, 300);
+    view.add<RectTransform>().stretch(60, 260, 60, 320);
     Object& viewport = view.createChild("Viewport");
     viewport.add<RectTransform>().stretch();
     viewport.add<RectMask>();
@@ -128,11 +128,11 @@ void GameServicesScreen::fillLeaderboard(Object& content, const LocalGameService
         const auto& e = scores[i];
         Object& r = row(content, "Rank " + std::to_string(i + 1), ui);
         glm::vec4 rankColor = i == 0 ? kGold : kWhite;
-        label(r, "Rank", std::to_string(i + 1), 56.0f, {0.0f, 0.5f}, {120, 120}, {90, 0}, rankColor,
+        label(r, "Rank", std::to_string(i + 1), 56.0f, {0.0f, 0.5f}, {140, 120}, {30, 0}, rankColor,
               TextLabel::Align::Center, FontRole::Heading);
-        label(r, "Player", e.player, 44.0f, {0.0f, 0.5f}, {420, 60}, {380, 22}, kWhite);
-        label(r, "Date", day(e.date), 36.0f, {0.0f, 0.5f}, {420, 50}, {380, -30}, kDim);
-        label(r, "Score", std::to_string(e.score), 64.0f, {1.0f, 0.5f}, {300, 120}, {-180, 0},
+        label(r, "Player", e.player, 44.0f, {0.0f, 0.5f}, {440, 60}, {200, 22}, kWhite);
+        label(r, "Date", day(e.date), 36.0f, {0.0f, 0.5f}, {440, 50}, {200, -30}, kDim);
+        label(r, "Score", std::to_string(e.score), 64.0f, {1.0f, 0.5f}, {300, 120}, {-50, 0},
               kAccent, TextLabel::Align::Right, FontRole::Heading);
     }
 }
@@ -142,12 +142,12 @@ void GameServicesScreen::fillAchievements(Object& content, const LocalGameServic
     for (const auto& a : services.catalogue().achievements) {
         auto p = services.achievements().progress(a.id);
         Object& r = row(content, a.id, ui);
-        Object& icon = element(r, "Icon", {0.0f, 0.5f}, {100, 100}, {80, 0});
+        Object& icon = element(r, "Icon", {0.0f, 0.5f}, {100, 100}, {40, 0});
         icon.add<UiImage>(ui.sprite(p.unlocked ? SpriteShape::Star : SpriteShape::Lock),
                           p.unlocked ? kGold : kDim);
-        label(r, "Title", a.title, 48.0f, {0.0f, 0.5f}, {560, 64}, {440, 28},
+        label(r, "Title", a.title, 48.0f, {0.0f, 0.5f}, {480, 64}, {170, 26},
               p.unlocked ? kWhite : kDim, TextLabel::Align::Left, FontRole::Heading);
-        label(r, "Description", a.description, 34.0f, {0.0f, 0.5f}, {560, 50}, {440, -30}, kDim);
+        label(r, "Description", a.description, 34.0f, {0.0f, 0.5f}, {480, 50}, {170, -30}, kDim);
         std::string state;
         if (p.unlocked)
             state = "Unlocked " + day(p.unlockedAt);
@@ -155,13 +155,13 @@ void GameServicesScreen::fillAchievements(Object& content, const LocalGameServic
             state = std::to_string(p.steps) + " / " + std::to_string(a.totalSteps);
         else
             state = "Locked";
-        label(r, "Progress", state, 34.0f, {1.0f, 0.5f}, {230, 60}, {-135, 24},
+        label(r, "Progress", state, 34.0f, {1.0f, 0.5f}, {260, 90}, {-30, 20},
               p.unlocked ? kGold : kWhite, TextLabel::Align::Right);
         if (a.totalSteps > 0 && !p.unlocked) {
-            Object& bar = element(r, "Bar", {1.0f, 0.5f}, {220, 18}, {-140, -30});
+            Object& bar = element(r, "Bar", {1.0f, 0.5f}, {240, 18}, {-40, -34});
             bar.add<UiImage>(Sprite{}, kRow);
             auto& fill =
-                element(bar, "Fill", {0.5f, 0.5f}, {220, 18}).add<UiImage>(Sprite{}, kAccent);
+                element(bar, "Fill", {0.5f, 0.5f}, {240, 18}).add<UiImage>(Sprite{}, kAccent);
             fill.setType(UiImage::Type::Filled);
             fill.setFill(UiImage::FillMethod::Horizontal, 0);
             fill.setFillAmount(static_cast<float>(p.steps) / a.totalSteps);

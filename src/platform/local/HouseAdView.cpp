@@ -1,5 +1,7 @@
 #include "platform/local/HouseAdView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -38,14 +40,22 @@ TextLabel& label(Object& parent, const char* name, std::string text, float size,
     return l;
 }
 
-// A synthwave sun: a disc cut by dark bands that thicken towards the horizon.
+// The glow over the night sky, as it shows behind the sun.
+const glm::vec4 kGlowAlpha{kMagenta.r, kMagenta.g, kMagenta.b, 0.18f};
+const glm::vec4 kSky = glm::mix(kNight, kMagenta, kGlowAlpha.a);
+
+// A synthwave sun: a disc cut by bands of sky that thicken towards the horizon.
 void sun(Object& parent, UiSystem& ui) {
-    Object& disc = element(parent, "Sun", {0.5f, 0.5f}, {620, 620}, {0, 180});
+    constexpr float kRadius = 310.0f;
+    Object& disc = element(parent, "Sun", {0.5f, 0.5f}, {2 * kRadius, 2 * kRadius}, {0, 180});
     disc.add<UiImage>(ui.sprite(SpriteShape::Circle), kSun);
     for (int i = 0; i < 5; ++i) {
         float height = 14.0f + 9.0f * i;
-        element(disc, "Band", {0.5f, 0.5f}, {640, height}, {0, -40.0f - 52.0f * i})
-            .add<UiImage>(Sprite{}, kNight);
+        float y = -40.0f - 52.0f * i;
+        // Wider than the disc at the band's upper edge, so it cuts the disc right through.
+        float above = std::min(kRadius, std::abs(y) - height / 2);
+        float width = 2.0f * std::sqrt(kRadius * kRadius - above * above) + 20.0f;
+        element(disc, "Band", {0.5f, 0.5f}, {width, height}, {0, y}).add<UiImage>(Sprite{}, kSky);
     }
 }
 
@@ -64,9 +74,7 @@ HouseAdView& HouseAdView::open(Engine& engine, const LocalAdService& ads) {
     backdrop.add<RectTransform>().stretch();
     backdrop.add<UiImage>(Sprite{}, kNight);
     Object& glow = element(backdrop, "Glow", {0.5f, 0.5f}, {1400, 1400}, {0, 180});
-    glow.add<UiImage>(ui.sprite(SpriteShape::Circle),
-                      glm::vec4(kMagenta.r, kMagenta.g, kMagenta.b, 0.18f))
-        .setRaycastTarget(false);
+    glow.add<UiImage>(ui.sprite(SpriteShape::Circle), kGlowAlpha).setRaycastTarget(false);
     sun(backdrop, ui);
     element(backdrop, "Horizon", {0.5f, 0.5f}, {1080, 6}, {0, -130}).add<UiImage>(Sprite{}, kCyan);
 
