@@ -32,6 +32,18 @@ engine::Routine AdManager::ShowRegularAd() {
 engine::Routine AdManager::ShowRewarededAd(RewardType targetReward) {
     // Runs on the run's object, which may outlive the manager: every step checks it.
     engine::Ref<AdManager> self(this);
+    if (rewardedWaiting_) {
+        engine::Log::info("ads: a rewarded ad is already on its way");
+        co_return;
+    }
+    // Cleared however the sequence ends, also when its object goes away mid-wait.
+    struct Waiting {
+        engine::Ref<AdManager> manager;
+        ~Waiting() {
+            if (auto* m = manager.get()) m->rewardedWaiting_ = false;
+        }
+    } waiting{self};
+    rewardedWaiting_ = true;
     engine::Engine& host = engine();
     engine::AdService& ads = engine::AdService::of(host);
     while (self && !ads.isReady(self->rewardedVideoPlaceholder))

@@ -57,6 +57,11 @@ public:
     engine::Routine ShowRewarededAd(RewardType targetReward);
     // Pays the reward of a rewarded ad watched to the end into the saved record.
     void AdFinished(engine::AdService::ShowResult result);
+
+private:
+    // A rewarded ad is being waited for: a second press on the offer must not bring a
+    // second ad, which would pay the same run's gems again.
+    bool rewardedWaiting_ = false;
 };
 
 }  // namespace game

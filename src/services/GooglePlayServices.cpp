@@ -73,11 +73,9 @@ void GooglePlayServices::ShowAchievements() {
 }
 
 void GooglePlayServices::CheckScoreAchievements(int score) {
+    // Called for every point: a missing record is the record's own warning.
     DataManager* data = DataManager::instance.get();
-    if (!data) {
-        engine::Log::warning("game services: no player record to compare the score with");
-        return;
-    }
+    if (!data) return;
     int& highestScore = data->playerData.HighestScore;
     if (score <= highestScore) return;
     highestScore = score;

@@ -184,6 +184,26 @@ TEST(AdManager, AFailedOrReviveAdOrOneOutlivingItsRunPaysNothing) {
     EXPECT_EQ(w.sounds, 0);
 }
 
+TEST(AdManager, ASecondPressBeforeTheAdIsReadyPaysOnce) {
+    Scene0 s(false);
+    DataManager::instance->playerData.Gems = 50;
+    RunCounters w(12);
+    s.manager->rewardHooks = w.hooks();
+    for (int press = 0; press < 2; ++press)
+        s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
+    s.loop.step(20 + 90, kDt);  // ready, then shown to the end
+    EXPECT_FALSE(s.houseAds().showing());
+    s.loop.step(120, kDt);
+    EXPECT_FALSE(s.houseAds().showing()) << "no second ad";
+    EXPECT_EQ(DataManager::instance->playerData.Gems, 50 + 24);
+    EXPECT_EQ(w.collected, 36);
+
+    // A later offer (the next run) is served again.
+    s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
+    s.loop.step(1, kDt);
+    EXPECT_TRUE(s.houseAds().showing());
+}
+
 // The sequence belongs to the run: leaving the run ends it, and a manager that goes away
 // while it waits leaves it nothing to touch.
 TEST(AdManager, TheRewardedSequenceEndsWithItsHostOrTheManager) {
@@ -196,6 +216,13 @@ TEST(AdManager, TheRewardedSequenceEndsWithItsHostOrTheManager) {
         s.loop.step(40, kDt);
         EXPECT_FALSE(s.houseAds().showing());
         EXPECT_TRUE(s.offer->activeSelf());
+        if (destroyManager) continue;
+        // The next run's offer is not taken for the one that went away.
+        Object& next = s.engine.activeScene()->create("Game");
+        next.add<RunStandIn>().startRoutine(
+            s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
+        s.loop.step(1, kDt);
+        EXPECT_TRUE(s.houseAds().showing());
     }
 }
 
