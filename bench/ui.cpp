@@ -32,7 +32,8 @@ void buildLevelScreen(Scene& s) {
     gems.add<RectTransform>().place({1, 1}, {300, 80}, {-40, -40});
     gems.add<TextLabel>("12345 Gems", 56.0f);
     auto clip = std::make_shared<AnimationClip>("Pulse");
-    clip->scale(0.0f, {1, 1, 1}, Ease::InOut).scale(0.5f, {1.1f, 1.1f, 1}, Ease::InOut)
+    clip->scale(0.0f, {1, 1, 1}, Ease::InOut)
+        .scale(0.5f, {1.1f, 1.1f, 1}, Ease::InOut)
         .scale(1.0f, {1, 1, 1});
     clip->setLoop(true);
     auto controller = std::make_shared<AnimatorController>();

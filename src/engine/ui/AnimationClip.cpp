@@ -153,8 +153,8 @@ void AnimationClip::fireEvents(Object& root, float from, float to, const RefBase
             if (!guard) return;
         }
         if (!received)
-            Log::warning("Animation event '", e.method, "' of clip '", name_, "' on '",
-                         root.name(), "' has no receiver");
+            Log::warning("Animation event '", e.method, "' of clip '", name_, "' on '", root.name(),
+                         "' has no receiver");
     }
 }
 

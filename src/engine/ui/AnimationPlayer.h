@@ -25,9 +25,7 @@ public:
     bool play(std::string_view name);
     void stop() { current_.reset(); }
     bool isPlaying() const { return current_ != nullptr; }
-    bool isPlaying(std::string_view name) const {
-        return current_ && current_->name() == name;
-    }
+    bool isPlaying(std::string_view name) const { return current_ && current_->name() == name; }
 
     // Runs on real time instead of game time (animations of a paused game).
     bool unscaledTime() const { return unscaled_; }

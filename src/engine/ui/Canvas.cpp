@@ -17,6 +17,8 @@ float Canvas::scaleFactor(glm::vec2 screen) const {
     return std::exp2(std::log2(ratio.x) * (1.0f - t) + std::log2(ratio.y) * t);
 }
 
-void Canvas::onEnable() { engine().service<UiSystem>().addCanvas(*this); }
+void Canvas::onEnable() {
+    engine().service<UiSystem>().addCanvas(*this);
+}
 
 }  // namespace engine

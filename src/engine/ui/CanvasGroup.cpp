@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void CanvasGroup::setAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::setAlpha(float a) {
+    alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
+}
 
 }  // namespace engine

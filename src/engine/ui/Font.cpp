@@ -35,7 +35,9 @@ Font::Font(FT_FaceRec_* face, std::string path) : face_(face), path_(std::move(p
     family_ = face_->family_name ? face_->family_name : "";
 }
 
-Font::~Font() { FT_Done_Face(face_); }
+Font::~Font() {
+    FT_Done_Face(face_);
+}
 
 bool Font::hasGlyph(std::uint32_t codepoint) const {
     return FT_Get_Char_Index(face_, codepoint) != 0;

@@ -9,7 +9,9 @@ namespace {
 constexpr int kPadding = 1;
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size) { reset(); }
+GlyphAtlas::GlyphAtlas(int size) : size_(size) {
+    reset();
+}
 
 void GlyphAtlas::reset() {
     image_ = std::make_shared<Image>(size_, size_);

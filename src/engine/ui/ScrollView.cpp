@@ -43,7 +43,9 @@ void ScrollView::drag(float y, float realDeltaTime) {
     lastY_ = y;
 }
 
-void ScrollView::endDrag() { dragging_ = false; }
+void ScrollView::endDrag() {
+    dragging_ = false;
+}
 
 void ScrollView::wheel(float steps) {
     velocity_ = 0.0f;

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -9,7 +10,10 @@ namespace engine {
 namespace {
 // Seconds for the look to get most of the way to a new state.
 constexpr float kFadeTime = 0.08f;
-constexpr float kScaleTime = 0.04f;
+// Spring of the press scale: per second squared and per second; longest step, seconds.
+constexpr float kStiffness = 900.0f;
+constexpr float kDamping = 30.0f;
+constexpr float kSpringStep = 1.0f / 240.0f;
 }  // namespace
 
 Graphic* Selectable::targetGraphic() const {
@@ -17,20 +21,34 @@ Graphic* Selectable::targetGraphic() const {
     return object().get<Graphic>();
 }
 
-void Selectable::pointerDown(const UiNode&, glm::vec2) { pressed_ = true; }
+void Selectable::pointerDown(const UiNode&, glm::vec2) {
+    pressed_ = true;
+}
 void Selectable::pointerDrag(const UiNode&, glm::vec2) {}
-void Selectable::pointerUp(const UiNode&, glm::vec2, bool) { pressed_ = false; }
-void Selectable::pointerCancel() { pressed_ = false; }
+void Selectable::pointerUp(const UiNode&, glm::vec2, bool) {
+    pressed_ = false;
+}
+void Selectable::pointerCancel() {
+    pressed_ = false;
+}
 
 void Selectable::updateVisual(float realDeltaTime) {
     glm::vec4 goal = !interactable_ ? disabledColor_ : pressed_ ? pressedColor_ : normalColor_;
-    float goalScale = pressed_ && interactable_ ? pressedScale_ : 1.0f;
-    // Frame-rate independent easing; the pressed tint shows at once so a tap never feels late.
+    // The pressed tint shows at once so a tap never feels late; others fade.
     float tintStep = pressed_ ? 1.0f : 1.0f - std::exp(-realDeltaTime / kFadeTime);
-    float scaleStep = 1.0f - std::exp(-realDeltaTime / kScaleTime);
     tint_ += (goal - tint_) * tintStep;
-    visualScale_ += (goalScale - visualScale_) * scaleStep;
     if (Graphic* g = targetGraphic()) g->setStateTint(tint_);
+
+    // The size follows a lightly damped spring: it sinks when held and bounces a touch past
+    // its size when let go. Small steps keep the spring stable at any frame time.
+    const float goalScale = pressed_ && interactable_ ? pressedScale_ : 1.0f;
+    float left = realDeltaTime;
+    while (left > 0.0f) {
+        const float h = std::min(left, kSpringStep);
+        scaleSpeed_ += ((goalScale - visualScale_) * kStiffness - scaleSpeed_ * kDamping) * h;
+        visualScale_ += scaleSpeed_ * h;
+        left -= h;
+    }
 }
 
 }  // namespace engine

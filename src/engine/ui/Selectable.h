@@ -11,8 +11,8 @@ namespace engine {
 struct UiNode;
 
 // A control the pointer presses (buttons, sliders). Its target graphic is tinted by the
-// control's state and the element shrinks a little while held, easing between looks in real
-// time so that controls answer even while the game is paused.
+// control's state and the element sinks a little while held and springs back when let go,
+// in real time so that controls answer even while the game is paused.
 class Selectable : public Component {
 public:
     Selectable() = default;
@@ -59,6 +59,7 @@ private:
     glm::vec4 tint_{1.0f};
     float pressedScale_ = 0.94f;
     float visualScale_ = 1.0f;
+    float scaleSpeed_ = 0.0f;
 };
 
 }  // namespace engine

@@ -24,8 +24,12 @@ float Slider::clampValue(float v) const {
     return whole_ ? std::round(v) : v;
 }
 
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
+void Slider::setValue(float v) {
+    set(v, true);
+}
+void Slider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 void Slider::set(float v, bool notify) {
     float clamped = clampValue(v);
@@ -39,7 +43,9 @@ float Slider::normalizedValue() const {
     return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f;
 }
 
-void Slider::setNormalizedValue(float t) { setValue(min_ + std::clamp(t, 0.0f, 1.0f) * (max_ - min_)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(min_ + std::clamp(t, 0.0f, 1.0f) * (max_ - min_));
+}
 
 bool Slider::setAnimatedValue(std::string_view property, float v) {
     if (property == "value") {

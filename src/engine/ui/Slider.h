@@ -38,7 +38,10 @@ public:
     void setNormalizedValue(float t);
 
     // Stretched to the value along the direction.
-    void setFillRect(Ref<RectTransform> fill) { fill_ = std::move(fill); refreshVisuals(); }
+    void setFillRect(Ref<RectTransform> fill) {
+        fill_ = std::move(fill);
+        refreshVisuals();
+    }
     // Placed at the value along the direction.
     void setHandleRect(Ref<RectTransform> handle) {
         handle_ = std::move(handle);

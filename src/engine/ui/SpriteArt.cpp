@@ -115,78 +115,77 @@ Sprite roundedPanel() {
     return s;
 }
 
-}  // namespace
+Shade gemShade() {
+    const std::vector<glm::vec2> outline = {
+        {-0.92f, 0.28f}, {-0.5f, 0.74f}, {0.5f, 0.74f}, {0.92f, 0.28f}, {0.0f, -0.95f}};
+    return [outline](glm::vec2 p) {
+        if (!inPolygon(outline, p)) return -1.0f;
+        // Crown facets above the girdle, three pavilion facets below it.
+        if (p.y > 0.28f) return p.x < -0.3f ? 0.8f : p.x > 0.3f ? 0.9f : 1.0f;
+        const glm::vec2 tip(0.0f, -0.95f);
+        if (cross(tip, {-0.3f, 0.28f}, p) > 0.0f) return 0.62f;
+        if (cross(tip, {0.3f, 0.28f}, p) < 0.0f) return 0.48f;
+        return 0.78f;
+    };
+}
 
-Sprite SpriteArt::make(SpriteShape shape) {
-    Shade shade;
+Shade lockShade() {
+    return [](glm::vec2 p) {
+        bool body = roundedBox(p - glm::vec2(0.0f, -0.4f), {0.72f, 0.52f}, 0.16f) <= 0.0f;
+        glm::vec2 s = p - glm::vec2(0.0f, 0.12f);
+        float r = glm::length(s);
+        bool arch = s.y >= 0.0f && r >= 0.36f && r <= 0.56f;
+        bool legs = s.y < 0.0f && s.y > -0.2f && std::abs(s.x) >= 0.36f && std::abs(s.x) <= 0.56f;
+        glm::vec2 k = p - glm::vec2(0.0f, -0.32f);
+        bool keyhole =
+            glm::length(k) <= 0.13f || (std::abs(k.x) <= 0.06f && k.y <= 0.0f && k.y >= -0.3f);
+        if (body && !keyhole) return 1.0f;
+        return arch || legs ? 0.9f : -1.0f;
+    };
+}
+
+Shade shadeOf(SpriteShape shape) {
     switch (shape) {
-        case SpriteShape::RoundedRect:
-            return roundedPanel();
         case SpriteShape::Circle:
-            shade = [](glm::vec2 p) { return glm::length(p) <= 0.97f ? 1.0f : -1.0f; };
-            break;
+            return [](glm::vec2 p) { return glm::length(p) <= 0.97f ? 1.0f : -1.0f; };
         case SpriteShape::Ring:
-            shade = [](glm::vec2 p) {
+            return [](glm::vec2 p) {
                 float r = glm::length(p);
                 return r <= 0.97f && r >= 0.72f ? 1.0f : -1.0f;
             };
-            break;
-        case SpriteShape::Star: {
-            auto pts = starPoints();
-            shade = [pts](glm::vec2 p) {
+        case SpriteShape::Star:
+            return [pts = starPoints()](glm::vec2 p) {
                 if (!inPolygon(pts, p)) return -1.0f;
                 // The left half a touch darker: a folded, faceted star.
                 return p.x < 0.0f ? 0.86f : 1.0f;
             };
-            break;
-        }
-        case SpriteShape::Gem: {
-            const std::vector<glm::vec2> outline = {
-                {-0.92f, 0.28f}, {-0.5f, 0.74f}, {0.5f, 0.74f}, {0.92f, 0.28f}, {0.0f, -0.95f}};
-            shade = [outline](glm::vec2 p) {
-                if (!inPolygon(outline, p)) return -1.0f;
-                if (p.y > 0.28f) return p.x < -0.3f ? 0.8f : p.x > 0.3f ? 0.9f : 1.0f;
-                const glm::vec2 tip(0.0f, -0.95f);
-                if (cross(tip, {-0.3f, 0.28f}, p) > 0.0f) return 0.62f;
-                if (cross(tip, {0.3f, 0.28f}, p) < 0.0f) return 0.48f;
-                return 0.78f;
-            };
-            break;
-        }
-        case SpriteShape::Shield: {
-            auto pts = shieldPoints();
-            shade = [pts](glm::vec2 p) {
+        case SpriteShape::Gem:
+            return gemShade();
+        case SpriteShape::Shield:
+            return [pts = shieldPoints()](glm::vec2 p) {
                 if (!inPolygon(pts, p)) return -1.0f;
                 return p.x < 0.0f ? 1.0f : 0.8f;
             };
-            break;
-        }
-        case SpriteShape::Arrow: {
-            const std::vector<glm::vec2> head = {{0.02f, 0.7f}, {0.92f, 0.0f}, {0.02f, -0.7f}};
-            shade = [head](glm::vec2 p) {
+        case SpriteShape::Arrow:
+            return [head = std::vector<glm::vec2>{{0.02f, 0.7f}, {0.92f, 0.0f}, {0.02f, -0.7f}}](
+                       glm::vec2 p) {
                 bool shaft = p.x >= -0.88f && p.x <= 0.1f && std::abs(p.y) <= 0.24f;
                 return shaft || inPolygon(head, p) ? 1.0f : -1.0f;
             };
-            break;
-        }
         case SpriteShape::Lock:
-            shade = [](glm::vec2 p) {
-                bool body = roundedBox(p - glm::vec2(0.0f, -0.4f), {0.72f, 0.52f}, 0.16f) <= 0.0f;
-                glm::vec2 s = p - glm::vec2(0.0f, 0.12f);
-                float r = glm::length(s);
-                bool arch = s.y >= 0.0f && r >= 0.36f && r <= 0.56f;
-                bool legs = s.y < 0.0f && s.y > -0.2f && std::abs(s.x) >= 0.36f &&
-                            std::abs(s.x) <= 0.56f;
-                glm::vec2 k = p - glm::vec2(0.0f, -0.32f);
-                bool keyhole = glm::length(k) <= 0.13f ||
-                               (std::abs(k.x) <= 0.06f && k.y <= 0.0f && k.y >= -0.3f);
-                if (body && !keyhole) return 1.0f;
-                return arch || legs ? 0.9f : -1.0f;
-            };
+            return lockShade();
+        case SpriteShape::RoundedRect:
             break;
     }
+    return [](glm::vec2) { return -1.0f; };
+}
+
+}  // namespace
+
+Sprite SpriteArt::make(SpriteShape shape) {
+    if (shape == SpriteShape::RoundedRect) return roundedPanel();
     Sprite s;
-    s.image = render(kIconSize, shade);
+    s.image = render(kIconSize, shadeOf(shape));
     return s;
 }
 

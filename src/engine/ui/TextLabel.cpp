@@ -42,8 +42,9 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
     // Layout in font pixels, placed in element space (canvas units).
     const float blockHeight = l.height() / ppu;
     const float ascent = l.ascender / ppu;
-    float top = row == 0 ? node.max.y : row == 1 ? (node.min.y + node.max.y + blockHeight) * 0.5f
-                                                 : node.min.y + blockHeight;
+    float top = row == 0   ? node.max.y
+                : row == 1 ? (node.min.y + node.max.y + blockHeight) * 0.5f
+                           : node.min.y + blockHeight;
     // The first baseline sits one ascent below the top, centred in its line.
     float firstBaseline = top - (l.lineHeight / ppu + ascent + l.descender / ppu) * 0.5f;
 
@@ -56,7 +57,7 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
         for (std::size_t i = 0; i < l.lines.size(); ++i) {
             const auto& line = l.lines[i];
             const float w = line.width / ppu;
-            float x0 = column == 0 ? node.min.x
+            float x0 = column == 0   ? node.min.x
                        : column == 1 ? (node.min.x + node.max.x - w) * 0.5f
                                      : node.max.x - w;
             float baseline = firstBaseline - i * l.lineHeight / ppu;
@@ -64,8 +65,8 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
             if (snap) pen = glm::round(pen);
             for (const auto& g : line.glyphs) {
                 bool full = false;
-                const Font::Glyph& bmp = g.font->rasterise(g.codepoint, l.pixelSize,
-                                                           fonts.atlas(), full);
+                const Font::Glyph& bmp =
+                    g.font->rasterise(g.codepoint, l.pixelSize, fonts.atlas(), full);
                 if (full) fonts.markAtlasFull();
                 if (bmp.size.x <= 0.0f) continue;
                 glm::vec2 lo, hi;
@@ -73,8 +74,10 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
                     lo = pen + glm::vec2(std::round(g.x), 0.0f) + bmp.offset;
                     hi = lo + bmp.size;
                     const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-                    const glm::vec2 uvs[4] = {{bmp.uv.x, bmp.uv.w}, {bmp.uv.z, bmp.uv.w},
-                                              {bmp.uv.z, bmp.uv.y}, {bmp.uv.x, bmp.uv.y}};
+                    const glm::vec2 uvs[4] = {{bmp.uv.x, bmp.uv.w},
+                                              {bmp.uv.z, bmp.uv.w},
+                                              {bmp.uv.z, bmp.uv.y},
+                                              {bmp.uv.x, bmp.uv.y}};
                     out.quad(corners, uvs, c);
                     continue;
                 }
@@ -84,8 +87,10 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
                 hi = lo + bmp.size / ppu;
                 const glm::vec2 corners[4] = {node.screenPoint(lo), node.screenPoint({hi.x, lo.y}),
                                               node.screenPoint(hi), node.screenPoint({lo.x, hi.y})};
-                const glm::vec2 uvs[4] = {{bmp.uv.x, bmp.uv.w}, {bmp.uv.z, bmp.uv.w},
-                                          {bmp.uv.z, bmp.uv.y}, {bmp.uv.x, bmp.uv.y}};
+                const glm::vec2 uvs[4] = {{bmp.uv.x, bmp.uv.w},
+                                          {bmp.uv.z, bmp.uv.w},
+                                          {bmp.uv.z, bmp.uv.y},
+                                          {bmp.uv.x, bmp.uv.y}};
                 out.quad(corners, uvs, c);
             }
         }

@@ -25,8 +25,7 @@ public:
     };
 
     TextLabel() { raycastTarget_ = false; }
-    explicit TextLabel(std::string text, float fontSize = 48.0f,
-                       FontRole font = FontRole::Heading)
+    explicit TextLabel(std::string text, float fontSize = 48.0f, FontRole font = FontRole::Heading)
         : text_(std::move(text)), fontSize_(fontSize), font_(font) {
         raycastTarget_ = false;
     }

@@ -8,7 +8,9 @@ namespace {
 constexpr std::uint32_t kReplacement = 0xFFFD;
 constexpr int kMaxPixelSize = 512;
 
-bool isSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+bool isSpace(std::uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
+}
 }  // namespace
 
 std::vector<std::uint32_t> decodeUtf8(std::string_view text) {
@@ -79,8 +81,7 @@ float TextLayout::width() const {
 }
 
 TextLayout TextLayout::build(FontLibrary& fonts, FontRole role, int pixelSize,
-                             std::string_view text, float maxWidth, bool wrap,
-                             float lineSpacing) {
+                             std::string_view text, float maxWidth, bool wrap, float lineSpacing) {
     TextLayout layout;
     // Sizes beyond what any screen shows are capped so a bad value cannot flood the caches.
     layout.pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);

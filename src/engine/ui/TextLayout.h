@@ -36,9 +36,8 @@ struct TextLayout {
 
     // Lays `text` out; with `wrap`, lines break between words to stay within `maxWidth`
     // (a word longer than the width breaks between characters). Newlines always break.
-    static TextLayout build(FontLibrary& fonts, FontRole role, int pixelSize,
-                            std::string_view text, float maxWidth, bool wrap,
-                            float lineSpacing = 1.0f);
+    static TextLayout build(FontLibrary& fonts, FontRole role, int pixelSize, std::string_view text,
+                            float maxWidth, bool wrap, float lineSpacing = 1.0f);
 };
 
 // The code points of UTF-8 text; a malformed sequence becomes U+FFFD.

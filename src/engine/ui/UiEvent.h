@@ -20,17 +20,16 @@ public:
 
     // Scene-bound: calls the target's method registered under `method`.
     void bind(Ref<Behaviour> target, std::string method) {
-        bound_.push_back({std::move(target), [m = std::move(method)](Behaviour& b, Args...) {
-                              b.call(m);
-                          }});
+        bound_.push_back(
+            {std::move(target), [m = std::move(method)](Behaviour& b, Args...) { b.call(m); }});
     }
     // Scene-bound: calls `fn` with the target while the target lives.
     template <class T>
     void bind(Ref<T> target, std::function<void(T&, Args...)> fn) {
-        bound_.push_back({Ref<Behaviour>(target.get()), [fn = std::move(fn)](Behaviour& b,
-                                                                             Args... args) {
-                              fn(static_cast<T&>(b), args...);
-                          }});
+        bound_.push_back(
+            {Ref<Behaviour>(target.get()), [fn = std::move(fn)](Behaviour& b, Args... args) {
+                 fn(static_cast<T&>(b), args...);
+             }});
     }
     // Scene-bound: a plain function (it cannot follow a template copy).
     void bind(Handler fn) { plain_.push_back(std::move(fn)); }

@@ -13,11 +13,15 @@ namespace {
 
 // The sprite's uvs at the lower-left and upper-right of the drawn area (pictures keep their
 // rows from the top, so the bottom of the rectangle takes the bottom uv).
-glm::vec2 uvLowerLeft(const Sprite& s) { return {s.uv.x, s.uv.w}; }
-glm::vec2 uvUpperRight(const Sprite& s) { return {s.uv.z, s.uv.y}; }
+glm::vec2 uvLowerLeft(const Sprite& s) {
+    return {s.uv.x, s.uv.w};
+}
+glm::vec2 uvUpperRight(const Sprite& s) {
+    return {s.uv.z, s.uv.y};
+}
 
-void emitRect(OverlayBuilder& out, const UiNode& node, glm::vec2 lo, glm::vec2 hi,
-              glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color) {
+void emitRect(OverlayBuilder& out, const UiNode& node, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo,
+              glm::vec2 uvHi, glm::vec4 color) {
     if (hi.x <= lo.x || hi.y <= lo.y) return;
     const glm::vec2 corners[4] = {node.screenPoint(lo), node.screenPoint({hi.x, lo.y}),
                                   node.screenPoint(hi), node.screenPoint({lo.x, hi.y})};

@@ -39,9 +39,15 @@ UiSystem::UiSystem(Engine& engine) : EngineService(engine) {}
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::addCanvas(Canvas& canvas) { addOnce(canvases_, canvas); }
-void UiSystem::addAnimator(Animator& animator) { addOnce(animators_, animator); }
-void UiSystem::addPlayer(AnimationPlayer& player) { addOnce(players_, player); }
+void UiSystem::addCanvas(Canvas& canvas) {
+    addOnce(canvases_, canvas);
+}
+void UiSystem::addAnimator(Animator& animator) {
+    addOnce(animators_, animator);
+}
+void UiSystem::addPlayer(AnimationPlayer& player) {
+    addOnce(players_, player);
+}
 
 FontLibrary& UiSystem::fonts() {
     if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
@@ -58,8 +64,9 @@ void UiSystem::relayout(glm::vec2 screen) {
     dropInactive(canvases_);
     std::vector<Canvas*> order;
     for (const auto& c : canvases_) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder() < b->sortOrder();
+    });
     layouts_.resize(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) layouts_[i].build(*order[i], screen);
 }
@@ -121,61 +128,74 @@ UiSystem::Hit UiSystem::pick(glm::vec2 screen) const {
 void UiSystem::handlePointer() {
     const Input& in = engine().input();
     const glm::vec2 p = in.pointerPosition();
-    const float dt = engine().time().unscaledDeltaTime;
-    if (in.pointerPressed()) {
-        press_ = {};
-        Hit hit = pick(p);
-        if (hit.selectable || hit.scroll) {
-            press_.active = true;
-            press_.selectable = Ref<Selectable>(hit.selectable);
-            press_.scroll = Ref<ScrollView>(hit.scroll);
-            press_.start = p;
-            press_.pixelsPerUnit = hit.node->pixelsPerUnit;
-            if (hit.selectable) {
-                if (const UiNode* node = laidOut(hit.selectable->object()))
-                    hit.selectable->pointerDown(*node, p);
-            } else {
-                hit.scroll->beginDrag(p.y / press_.pixelsPerUnit);
-                press_.scrolling = true;
-            }
-        }
-    } else if (press_.active && in.pointerHeld()) {
-        Selectable* s = press_.selectable.get();
-        ScrollView* sv = press_.scroll.get();
-        const float ppu = press_.pixelsPerUnit;
-        const UiNode* node = s ? laidOut(s->object()) : nullptr;
-        if (press_.scrolling) {
-            if (sv) sv->drag(p.y / ppu, dt);
-        } else if (!s || !node) {
-            if (s) s->pointerCancel();
-            press_ = {};
-        } else if (sv && s->passesDragToScroll() &&
-                   glm::length(p - press_.start) > kDragThreshold * ppu) {
-            s->pointerCancel();
-            sv->beginDrag(press_.start.y / ppu);
-            sv->drag(p.y / ppu, dt);
-            press_.scrolling = true;
-        } else {
-            s->pointerDrag(*node, p);
-        }
-    } else if (press_.active && !in.pointerHeld()) {
-        Press done = press_;
-        press_ = {};
-        if (done.scrolling) {
-            if (ScrollView* sv = done.scroll.get()) sv->endDrag();
-        } else if (Selectable* s = done.selectable.get()) {
-            const UiNode* node = laidOut(s->object());
-            if (!node) {
-                s->pointerCancel();
-            } else {
-                const bool inside = pick(p).selectable == s;
-                s->pointerUp(*node, p, inside);
-            }
-        }
-    }
+    if (in.pointerPressed())
+        pressBegin(p);
+    else if (press_.active && in.pointerHeld())
+        pressHeld(p, engine().time().unscaledDeltaTime);
+    else if (press_.active && !in.pointerHeld())
+        pressEnd(p);
     if (in.wheel() != 0.0f) {
         if (ScrollView* sv = pick(p).scroll) sv->wheel(in.wheel());
     }
+}
+
+void UiSystem::pressBegin(glm::vec2 p) {
+    press_ = {};
+    Hit hit = pick(p);
+    if (!hit.selectable && !hit.scroll) return;
+    press_.active = true;
+    press_.selectable = Ref<Selectable>(hit.selectable);
+    press_.scroll = Ref<ScrollView>(hit.scroll);
+    press_.start = p;
+    press_.pixelsPerUnit = hit.node->pixelsPerUnit;
+    if (hit.selectable) {
+        if (const UiNode* node = laidOut(hit.selectable->object()))
+            hit.selectable->pointerDown(*node, p);
+    } else {
+        hit.scroll->beginDrag(p.y / press_.pixelsPerUnit);
+        press_.scrolling = true;
+    }
+}
+
+void UiSystem::pressHeld(glm::vec2 p, float realDeltaTime) {
+    Selectable* s = press_.selectable.get();
+    ScrollView* sv = press_.scroll.get();
+    const float ppu = press_.pixelsPerUnit;
+    const UiNode* node = s ? laidOut(s->object()) : nullptr;
+    if (press_.scrolling) {
+        if (sv) sv->drag(p.y / ppu, realDeltaTime);
+    } else if (!s || !node) {
+        // The control went away under the finger.
+        if (s) s->pointerCancel();
+        press_ = {};
+    } else if (sv && s->passesDragToScroll() &&
+               glm::length(p - press_.start) > kDragThreshold * ppu) {
+        s->pointerCancel();
+        sv->beginDrag(press_.start.y / ppu);
+        sv->drag(p.y / ppu, realDeltaTime);
+        press_.scrolling = true;
+    } else {
+        s->pointerDrag(*node, p);
+    }
+}
+
+void UiSystem::pressEnd(glm::vec2 p) {
+    Press done = press_;
+    press_ = {};
+    if (done.scrolling) {
+        if (ScrollView* sv = done.scroll.get()) sv->endDrag();
+        return;
+    }
+    Selectable* s = done.selectable.get();
+    if (!s) return;
+    const UiNode* node = laidOut(s->object());
+    if (!node) {
+        s->pointerCancel();
+        return;
+    }
+    // A click needs the release over the same control, still top-most there.
+    const bool inside = pick(p).selectable == s;
+    s->pointerUp(*node, p, inside);
 }
 
 void UiSystem::updateControls(float realDeltaTime) {

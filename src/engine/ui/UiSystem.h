@@ -72,6 +72,9 @@ private:
     Hit pick(glm::vec2 screen) const;
     const UiNode* laidOut(const Object& object) const;
     void handlePointer();
+    void pressBegin(glm::vec2 p);
+    void pressHeld(glm::vec2 p, float realDeltaTime);
+    void pressEnd(glm::vec2 p);
     void updateControls(float realDeltaTime);
     void updateAnimations();
     void drawBusyIndicator(OverlayBuilder& out, glm::vec2 screen);

@@ -55,8 +55,9 @@ void buildPanel(Object& canvas) {
     panel.add<UiImage>();
     panel.add<CanvasGroup>();
     panel.add<Events>();
-    element(panel, "Bar", {0.5f, 0.5f}, {400, 40}).add<UiImage>().setFill(
-        UiImage::FillMethod::Horizontal);
+    element(panel, "Bar", {0.5f, 0.5f}, {400, 40})
+        .add<UiImage>()
+        .setFill(UiImage::FillMethod::Horizontal);
     element(panel, "Badge", {1, 1}, {60, 60});
     panel.add<Animator>(starController());
 }

@@ -36,7 +36,9 @@ constexpr glm::vec2 kCentre{540, 960};
 
 TEST(Button, OneClickPerPressAndReleaseOverIt) {
     int clicks = 0;
-    UiWorld w([&](Object& canvas) { addButton(canvas, "Play", {0, 0}).onClick().addListener([&] { ++clicks; }); });
+    UiWorld w([&](Object& canvas) {
+        addButton(canvas, "Play", {0, 0}).onClick().addListener([&] { ++clicks; });
+    });
     w.loop.hold(kCentre);
     w.loop.step(5);
     EXPECT_EQ(clicks, 0) << "a click waits for the release";

@@ -43,8 +43,8 @@ TEST(Draw, FilledImagesCoverTheirShareOfTheRectangle) {
         {UiImage::FillMethod::Radial360, 1, 1.0f},  {UiImage::FillMethod::Radial360, 2, 0.0f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " from " << c.origin
-                                        << " at " << c.amount);
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.method) << " from " << c.origin << " at " << c.amount);
         UiWorld w([&](Object& canvas) {
             auto& image = element(canvas, "Bar", {0.5f, 0.5f}, {400, 400}).add<UiImage>();
             image.setFill(c.method, c.origin);

@@ -92,7 +92,7 @@ TEST(Image, FillAmountIsKeptWithinZeroAndOne) {
         float set;
         float stored;
     } cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {1.7f, 1.0f},
-                 {-0.3f, 0.0f}, {0.0f, 0.0f},  {std::nanf(""), 0.0f}};
+                 {-0.3f, 0.0f},  {0.0f, 0.0f}, {std::nanf(""), 0.0f}};
     UiImage image;
     for (const auto& c : cases) {
         image.setFillAmount(c.set);

@@ -67,8 +67,8 @@ TEST(Text, NewlinesBreakAndAnOverlongWordBreaksBetweenCharacters) {
     std::string whole;
     for (const auto& line : narrow.lines) whole += line.text;
     EXPECT_EQ(whole, "Überschallgeschwindigkeit");
-    TextLayout unwrapped = TextLayout::build(fonts(), FontRole::Heading, 40,
-                                             "Tap anywhere to start", 100, false);
+    TextLayout unwrapped =
+        TextLayout::build(fonts(), FontRole::Heading, 40, "Tap anywhere to start", 100, false);
     EXPECT_EQ(unwrapped.lines.size(), 1u);
 }
 
@@ -80,10 +80,12 @@ TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
         {"G\xC3\xA9m", {'G', 0xE9, 'm'}},
         {"\xE2\x9C\x93", {0x2713}},
         {"\xF0\x9F\x9A\x97", {0x1F697}},
-        {"a\xC3", {'a', 0xFFFD}},             // cut short
-        {"\xC0\xAF", {0xFFFD}},               // overlong
-        {"\xED\xA0\x80!", {0xFFFD, '!'}},     // a surrogate
-        {"\x9F" "b", {0xFFFD, 'b'}},          // a stray continuation byte
+        {"a\xC3", {'a', 0xFFFD}},          // cut short
+        {"\xC0\xAF", {0xFFFD}},            // overlong
+        {"\xED\xA0\x80!", {0xFFFD, '!'}},  // a surrogate
+        {"\x9F"
+         "b",
+         {0xFFFD, 'b'}},  // a stray continuation byte
     };
     for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.bytes;
 }

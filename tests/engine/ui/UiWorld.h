@@ -44,9 +44,8 @@ struct UiWorld {
 };
 
 // A child element with a rectangle placed at `anchor` (anchors and pivot together).
-inline engine::Object& element(engine::Object& parent, const std::string& name,
-                               glm::vec2 anchor, glm::vec2 size,
-                               glm::vec2 position = glm::vec2(0.0f)) {
+inline engine::Object& element(engine::Object& parent, const std::string& name, glm::vec2 anchor,
+                               glm::vec2 size, glm::vec2 position = glm::vec2(0.0f)) {
     engine::Object& o = parent.createChild(name);
     o.add<engine::RectTransform>().place(anchor, size, position);
     return o;
