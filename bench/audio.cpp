@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -13,6 +16,22 @@
 #include "engine/core/Files.h"
 #include "engine/core/Folders.h"
 #include "music/AudioManager.h"
+
+// The replacement pair below is matched by construction; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations so the audio frame can be shown to make none.
+namespace {
+std::atomic<std::size_t> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,6 +88,34 @@ void BM_SpectrumAndBandsPerFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpectrumAndBandsPerFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole frame with music and three effects playing under the null device: mixing a
+// frame's worth of audio, the end-of-track check, spectrum, bands and beats.
+void BM_AudioFrame(benchmark::State& state) {
+    engine::Engine e;
+    e.registerScene(0, "Bench", [](engine::Scene& s) {
+        s.create("Audio").add<game::AudioManager>();
+    });
+    e.loadSceneNow(0);
+    game::AudioManager& audio = *game::AudioManager::instance;
+    audio.LoadAudioClipIntoList(noiseClip(60.0), 1, 1.0f, audio.musicList);
+    audio.currentMusic = audio.musicList.back();
+    audio.musicVoice()->play();
+    engine::HeadlessLoop loop(e);
+    loop.step(2);
+    const std::size_t before = gAllocations.load();
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        if (frames % 30 == 0 && !audio.soundEffectsList.empty()) {
+            audio.PlaySoundEffect(audio.soundEffectsList.front()->name);
+        }
+        loop.step(1);
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
 
 // Start-up: every built-in sound and track, decoded the way the audio service does it
 // (in parallel) and one file after another for comparison.
