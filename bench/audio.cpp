@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -30,8 +30,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -93,9 +97,8 @@ BENCHMARK(BM_SpectrumAndBandsPerFrame)->Unit(benchmark::kMicrosecond);
 // frame's worth of audio, the end-of-track check, spectrum, bands and beats.
 void BM_AudioFrame(benchmark::State& state) {
     engine::Engine e;
-    e.registerScene(0, "Bench", [](engine::Scene& s) {
-        s.create("Audio").add<game::AudioManager>();
-    });
+    e.registerScene(0, "Bench",
+                    [](engine::Scene& s) { s.create("Audio").add<game::AudioManager>(); });
     e.loadSceneNow(0);
     game::AudioManager& audio = *game::AudioManager::instance;
     audio.LoadAudioClipIntoList(noiseClip(60.0), 1, 1.0f, audio.musicList);

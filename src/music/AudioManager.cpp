@@ -136,9 +136,12 @@ engine::Routine AudioManager::PlayRandomMusic() {
         auto tempList = std::make_shared<SoundList>();
         startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
         const double startTime = time().time;
-        co_await engine::waitUntil([this, tempList, startTime] {
+        // A named condition: GCC 12 destroys a lambda written inside co_await twice, which
+        // would drop a reference to tempList too many.
+        auto loadedOrLate = [this, tempList, startTime] {
             return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
-        });
+        };
+        co_await engine::waitUntil(loadedOrLate);
         currentMusic = tempList->size() == 1 ? tempList->front() : randomBuiltInTrack();
     } else {
         currentMusic = randomBuiltInTrack();
@@ -157,7 +160,9 @@ engine::Routine AudioManager::PlayRandomMusic() {
 engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int numberOfSources,
                                                     float volume, std::weak_ptr<SoundList> list) {
     auto request = engine().service<engine::AudioSystem>().requestClip("file://" + path);
-    co_await engine::waitUntil([request] { return request->isDone(); });
+    // Named for the same reason as in PlayRandomMusic.
+    auto finished = [request] { return request->isDone(); };
+    co_await engine::waitUntil(finished);
     if (!request->clip()) {
         engine::Log::info(request->error());
         co_return;
