@@ -45,13 +45,33 @@ void MeshBuilder::face(const std::vector<glm::vec3>& corners, glm::vec3 outward,
 }
 
 void MeshBuilder::box(glm::vec3 center, glm::vec3 size, glm::vec4 color) {
-    orientedBox(center, size, 0.0f, 0.0f, color);
+    orientedBox(center, size, glm::vec3(0.0f), color);
 }
 
-void MeshBuilder::orientedBox(glm::vec3 center, glm::vec3 size, float yaw, float roll,
+void MeshBuilder::bar(glm::vec3 a, glm::vec3 b, float thickness, glm::vec4 color) {
+    glm::vec3 d = b - a;
+    float len = glm::length(d);
+    if (len < 1e-6f) return;
+    glm::vec3 z = d / len;
+    glm::vec3 helper = std::abs(z.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    glm::vec3 x = glm::normalize(glm::cross(helper, z));
+    glm::vec3 y = glm::cross(z, x);
+    glm::vec3 mid = (a + b) * 0.5f;
+    float h = thickness * 0.5f;
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back(mid + x * ((i & 1) ? h : -h) + y * ((i & 2) ? h : -h) +
+                         z * ((i & 4) ? len * 0.5f : -len * 0.5f));
+    polyhedron(points, {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2},
+                        {4, 5, 7, 6}},
+               color);
+}
+
+void MeshBuilder::orientedBox(glm::vec3 center, glm::vec3 size, glm::vec3 euler,
                               glm::vec4 color) {
-    glm::quat q = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
-                  glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
+    glm::quat q = glm::angleAxis(glm::radians(euler.y), glm::vec3(0, 1, 0)) *
+                  glm::angleAxis(glm::radians(euler.x), glm::vec3(1, 0, 0)) *
+                  glm::angleAxis(glm::radians(euler.z), glm::vec3(0, 0, 1));
     glm::vec3 h = size * 0.5f;
     std::vector<glm::vec3> points;
     for (int i = 0; i < 8; ++i)
@@ -72,12 +92,11 @@ void MeshBuilder::polyhedron(const std::vector<glm::vec3>& points,
     }
 }
 
-void MeshBuilder::extrudeX(const std::vector<glm::vec2>& profile, float x0, float x1,
-                           glm::vec4 color) {
-    std::vector<glm::vec3> points;
-    for (const auto& p : profile) points.emplace_back(x0, p.x, p.y);
-    for (const auto& p : profile) points.emplace_back(x1, p.x, p.y);
-    int n = static_cast<int>(profile.size());
+void MeshBuilder::prism(const std::vector<glm::vec3>& outline, glm::vec3 shift,
+                        glm::vec4 color) {
+    std::vector<glm::vec3> points = outline;
+    for (const auto& p : outline) points.push_back(p + shift);
+    int n = static_cast<int>(outline.size());
     std::vector<std::vector<int>> faces;
     std::vector<int> a, b;
     for (int i = 0; i < n; ++i) {
@@ -91,23 +110,25 @@ void MeshBuilder::extrudeX(const std::vector<glm::vec2>& profile, float x0, floa
     polyhedron(points, faces, color);
 }
 
-void MeshBuilder::extrudeY(const std::vector<glm::vec2>& outline, float y0, float y1,
+void MeshBuilder::extrudeX(const std::vector<glm::vec2>& profile, float x0, float x1,
                            glm::vec4 color) {
-    std::vector<glm::vec3> points;
-    for (const auto& p : outline) points.emplace_back(p.x, y0, p.y);
-    for (const auto& p : outline) points.emplace_back(p.x, y1, p.y);
-    int n = static_cast<int>(outline.size());
-    std::vector<std::vector<int>> faces;
-    std::vector<int> a, b;
-    for (int i = 0; i < n; ++i) {
-        a.push_back(i);
-        b.push_back(n + i);
-        int j = (i + 1) % n;
-        faces.push_back({i, j, n + j, n + i});
-    }
-    faces.push_back(a);
-    faces.push_back(b);
-    polyhedron(points, faces, color);
+    std::vector<glm::vec3> outline;
+    for (const auto& p : profile) outline.emplace_back(x0, p.x, p.y);
+    prism(outline, {x1 - x0, 0, 0}, color);
+}
+
+void MeshBuilder::extrudeY(const std::vector<glm::vec2>& profile, float y0, float y1,
+                           glm::vec4 color) {
+    std::vector<glm::vec3> outline;
+    for (const auto& p : profile) outline.emplace_back(p.x, y0, p.y);
+    prism(outline, {0, y1 - y0, 0}, color);
+}
+
+void MeshBuilder::extrudeZ(const std::vector<glm::vec2>& profile, float z0, float z1,
+                           glm::vec4 color) {
+    std::vector<glm::vec3> outline;
+    for (const auto& p : profile) outline.emplace_back(p.x, p.y, z0);
+    prism(outline, {0, 0, z1 - z0}, color);
 }
 
 void MeshBuilder::frustum(glm::vec3 base, float r0, float r1, float height, int sides,

@@ -18,13 +18,17 @@ public:
     void face(const std::vector<glm::vec3>& corners, glm::vec3 outward, glm::vec4 color);
     // An axis-aligned box.
     void box(glm::vec3 center, glm::vec3 size, glm::vec4 color);
-    // A box turned by `yawDegrees` about y, then by `rollDegrees` about its own z.
-    void orientedBox(glm::vec3 center, glm::vec3 size, float yawDegrees, float rollDegrees,
-                     glm::vec4 color);
+    // A box turned by Euler degrees (pitch about x, yaw about y, roll about z; applied
+    // roll, pitch, then yaw).
+    void orientedBox(glm::vec3 center, glm::vec3 size, glm::vec3 eulerDegrees, glm::vec4 color);
+    // A bar of square cross-section `thickness` from `a` to `b`.
+    void bar(glm::vec3 a, glm::vec3 b, float thickness, glm::vec4 color);
     // A convex side profile (y, z pairs) extruded across x from x0 to x1.
     void extrudeX(const std::vector<glm::vec2>& profileYZ, float x0, float x1, glm::vec4 color);
     // A convex outline (x, z pairs) extruded up from y0 to y1.
     void extrudeY(const std::vector<glm::vec2>& outlineXZ, float y0, float y1, glm::vec4 color);
+    // A convex outline (x, y pairs) extruded along z from z0 to z1.
+    void extrudeZ(const std::vector<glm::vec2>& outlineXY, float z0, float z1, glm::vec4 color);
     // A frustum of a regular prism around a vertical axis (radius r0 at the bottom, r1 at
     // the top; r1 = 0 makes a cone or pyramid).
     void frustum(glm::vec3 base, float r0, float r1, float height, int sides, glm::vec4 color,
@@ -43,6 +47,9 @@ public:
     std::shared_ptr<engine::Mesh> build() const;
 
 private:
+    // A convex outline and its copy moved by `shift`, joined by side faces.
+    void prism(const std::vector<glm::vec3>& outline, glm::vec3 shift, glm::vec4 color);
+
     engine::Mesh mesh_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 
@@ -31,6 +32,15 @@ constexpr glm::vec4 kBloomColor{1.0f, 0.0f, 200.0f / 255.0f, 1.0f};
 // Emission above 1 is what the bloom picks up.
 constexpr float kLaneGlow = 2.4f;
 constexpr float kGridGlow = 1.3f;
+constexpr float kCarLightGlow = 2.6f;
+constexpr float kSceneryGlow = 2.2f;
+// Scenery rows: one piece per side every `kSceneryStep`, an arch over the road every
+// `kArchStep`, out to where the fog has swallowed everything.
+constexpr float kSceneryStep = 16.0f;
+constexpr float kArchStep = 96.0f;
+constexpr float kSceneryEnd = 260.0f;
+// The ground beside the road lies this far below the road surface.
+constexpr float kGroundLevel = -0.35f;
 
 engine::Object& addMesh(engine::Scene& scene, const char* name, engine::Object* parent,
                         std::shared_ptr<const engine::Mesh> mesh,
@@ -40,11 +50,147 @@ engine::Object& addMesh(engine::Scene& scene, const char* name, engine::Object* 
     return o;
 }
 
-std::shared_ptr<Material> glow(float strength) {
+std::shared_ptr<Material> glow(float strength, glm::vec3 tint = glm::vec3(1.0f)) {
     auto m = std::make_shared<Material>(Material::Shading::Unlit);
     m->setColor("_BaseColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    m->setColor("_EmissionColor", glm::vec4(glm::vec3(strength), 1.0f));
+    m->setColor("_EmissionColor", glm::vec4(tint * strength, 1.0f));
     return m;
+}
+
+// A piece with a lit body and an emissive glow part as its child.
+engine::Object& addPiece(engine::Scene& scene, const char* name, engine::Object* parent,
+                         const std::shared_ptr<engine::Mesh>& body,
+                         const std::shared_ptr<Material>& bodyMaterial,
+                         const std::shared_ptr<engine::Mesh>& glowMesh,
+                         const std::shared_ptr<Material>& glowMaterial) {
+    engine::Object& o = scene.create(name, parent);
+    if (body) o.add<engine::MeshRenderer>(body, bodyMaterial);
+    if (glowMesh) addMesh(scene, "Glow", &o, glowMesh, glowMaterial);
+    return o;
+}
+
+// Slow specks and a few turning shards drifting over the road; the level controller
+// scales their counts with the quality.
+void ambientParticles(engine::Scene& scene) {
+    engine::Object& dust = scene.create("DustMotesEffect");
+    dust.setPosition({0.0f, 3.0f, 30.0f});
+    auto& motes = dust.add<engine::ParticleSystem>();
+    motes.shape = engine::ParticleSystem::Shape::Box;
+    motes.shapeSize = {26.0f, 8.0f, 60.0f};
+    motes.startLifetime = {4.0f, 8.0f};
+    motes.startSpeed = {0.1f, 0.5f};
+    motes.startSize = {0.06f, 0.16f};
+    motes.startColor = {0.8f, 0.7f, 1.0f, 0.9f};
+    motes.endColor = {0.8f, 0.7f, 1.0f, 0.0f};
+    motes.emissionRate = 18.0f;
+    motes.maxParticles = 100;
+    motes.prewarm = true;
+    motes.material = std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
+    motes.material->setColor("_EmissionColor", glm::vec4(1.5f, 1.5f, 1.5f, 1.0f));
+
+    engine::Object& shards = scene.create("TriangleMotesEffect");
+    shards.setPosition({0.0f, 4.0f, 40.0f});
+    auto& tri = shards.add<engine::ParticleSystem>();
+    tri.look = engine::ParticleSystem::Look::Shard;
+    tri.shape = engine::ParticleSystem::Shape::Box;
+    tri.shapeSize = {22.0f, 6.0f, 60.0f};
+    tri.startLifetime = {5.0f, 9.0f};
+    tri.startSpeed = {0.2f, 0.6f};
+    tri.startSize = {0.25f, 0.5f};
+    tri.spinSpeed = {-90.0f, 90.0f};
+    tri.startColor = {0.3f, 0.9f, 1.0f, 0.8f};
+    tri.endColor = {1.0f, 0.3f, 0.9f, 0.0f};
+    tri.emissionRate = 3.0f;
+    tri.maxParticles = 20;
+    tri.prewarm = true;
+    tri.seed = 2;
+    tri.material = std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
+    tri.material->setColor("_EmissionColor", glm::vec4(1.2f, 1.2f, 1.2f, 1.0f));
+}
+
+void sceneryRows(engine::Scene& scene, const ContentLibrary& content,
+                 const std::shared_ptr<Material>& body, const std::shared_ptr<Material>& neon) {
+    engine::Object& root = scene.create("Scenery");
+    const auto& pieces = content.scenery();
+    std::size_t next = 0;
+    int placed = 0;
+    for (float z = 6.0f; z < kSceneryEnd; z += kSceneryStep) {
+        for (float side : {1.0f, -1.0f}) {
+            // Cycle through the pieces that stand beside the road, skipping the arch.
+            const SceneryModels::Piece* piece = nullptr;
+            while (!piece || piece->offset <= 0.0f) piece = &pieces[next++ % pieces.size()];
+            engine::Object& o = addPiece(scene, piece->name, &root, piece->body, body,
+                                         piece->glow, neon);
+            float stagger = (placed++ % 3) * 1.5f;
+            o.setPosition({side * (piece->offset + stagger), kGroundLevel, z + (side > 0 ? 0 : 8)});
+            o.setTag("EnvironmentObject");
+            // The left side is the right side mirrored, so reaching parts face the road.
+            if (side < 0.0f) o.setLocalScale({-1.0f, 1.0f, 1.0f});
+        }
+    }
+    const SceneryModels::Piece& arch = pieces[static_cast<std::size_t>(SceneryModels::Kind::Arch)];
+    for (float z = 40.0f; z < kSceneryEnd; z += kArchStep) {
+        engine::Object& o = addPiece(scene, arch.name, &root, arch.body, body, arch.glow, neon);
+        o.setPosition({0.0f, kGroundLevel, z});
+        o.setTag("EnvironmentObject");
+    }
+}
+
+// Parked traffic, gems and pickups so a still frame shows the whole cast.
+void showcaseRoad(engine::Scene& scene, const ContentLibrary& content) {
+    engine::Object& root = scene.create("Showcase");
+    auto lights = glow(kCarLightGlow);
+    auto addCar = [&](CarModels::Kind kind, glm::vec3 at, const char* name) {
+        const CarModels::Model& m = content.car(kind);
+        engine::Object& car = addPiece(scene, name, &root, m.body,
+                                       Material::make(Material::Shading::Lit, m.paint), m.lights,
+                                       lights);
+        car.setPosition(at);
+        return &car;
+    };
+    addCar(CarModels::Kind::SportsCar, {0.0f, 0.0f, 0.0f}, "Player Car");
+    struct Parked {
+        CarModels::Kind kind;
+        glm::vec3 at;
+    };
+    const Parked traffic[] = {
+        {CarModels::Kind::Sedan, {-3.0f, 0, 16.0f}},  {CarModels::Kind::Police, {3.0f, 0, 24.0f}},
+        {CarModels::Kind::Truck, {0.0f, 0, 40.0f}},   {CarModels::Kind::Taxi, {-3.0f, 0, 52.0f}},
+        {CarModels::Kind::Bus, {3.0f, 0, 66.0f}},     {CarModels::Kind::Van, {-3.0f, 0, 82.0f}},
+        {CarModels::Kind::Pickup, {0.0f, 0, 96.0f}},  {CarModels::Kind::MuscleCar, {3.0f, 0, 110.0f}},
+        {CarModels::Kind::Hatchback, {-3.0f, 0, 124.0f}},
+    };
+    for (const Parked& p : traffic) {
+        addCar(p.kind, p.at, content.car(p.kind).name)->setTag("Enemy");
+    }
+    auto gemMaterial = Material::make(Material::Shading::Lit, {0.2f, 1.0f, 0.8f, 1.0f});
+    gemMaterial->setColor("_EmissionColor", {0.3f, 1.4f, 1.1f, 1.0f});
+    for (int i = 0; i < 5; ++i) {
+        engine::Object& gem = scene.create("Gem", &root);
+        gem.add<engine::MeshRenderer>(content.gem().glow, gemMaterial);
+        gem.setPosition({3.0f, 1.0f, 8.0f + 2.6f * static_cast<float>(i)});
+        gem.setEulerAngles({0.0f, 25.0f * static_cast<float>(i), 0.0f});
+        gem.setTag("Gem");
+    }
+    engine::Object& booster = addPiece(scene, "Booster", &root, nullptr, nullptr,
+                                       content.booster().glow, glow(2.6f, {1.0f, 0.5f, 0.1f}));
+    booster.setPosition({0.0f, 0.0f, 24.0f});
+    booster.setTag("Booster");
+    engine::Object& pad = addPiece(scene, "JumpPad", &root, content.jumpPad().body,
+                                   Material::make(Material::Shading::Lit, glm::vec4(1.0f)),
+                                   content.jumpPad().glow, glow(2.4f, {0.4f, 1.0f, 0.3f}));
+    pad.setPosition({-3.0f, 0.0f, 34.0f});
+    pad.setTag("JumpPad");
+    engine::Object& boost = addPiece(scene, "Boost Powerup", &root, nullptr, nullptr,
+                                     content.boostPickup().glow, glow(2.4f, {1.0f, 0.6f, 0.15f}));
+    boost.setPosition({0.0f, 1.3f, 12.0f});
+    boost.setTag("BoostPowerup");
+    engine::Object& shield = addPiece(
+        scene, "Protection Powerup", &root, content.protectionPickup().body,
+        Material::make(Material::Shading::Lit, glm::vec4(1.0f)), content.protectionPickup().glow,
+        glow(2.4f, {0.3f, 0.8f, 1.0f}));
+    shield.setPosition({-3.0f, 1.3f, 60.0f});
+    shield.setTag("ProtectionPowerup");
 }
 
 }  // namespace
@@ -61,7 +207,7 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
     camera.nearClip = 0.3f;
     camera.farClip = 400.0f;
     camera.backgroundColor = kFogColor;
-    camera.backgroundImage = content.sky();
+    camera.backgroundImage = content.skies().front();
     camera.fogColor = kFogColor;
     camera.fogStart = kFogStart;
     camera.fogEnd = kFogEnd;
@@ -100,7 +246,9 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
     look.volume->bloom.threshold = 0.85f;
 
     look.environmentMaterial = Material::make(Material::Shading::Lit, kEnvironmentColor);
-    (void)showcase;
+    sceneryRows(scene, content, look.environmentMaterial, glow(kSceneryGlow));
+    ambientParticles(scene);
+    if (showcase) showcaseRoad(scene, content);
     return look;
 }
 

@@ -221,6 +221,7 @@ void Renderer::drawMeshes(Frame& frame) {
         const Material* material;
         glm::mat4 model;
         float distance;
+        bool mirrored;
     };
     std::vector<Item> items;
     auto planes = frustumPlanes(frame.viewProjection);
@@ -238,7 +239,8 @@ void Renderer::drawMeshes(Frame& frame) {
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), c) + p.w < -radius) visible = false;
         if (!visible) continue;
-        items.push_back({mesh, material, model, glm::distance(c, frame.cameraPosition)});
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        items.push_back({mesh, material, model, glm::distance(c, frame.cameraPosition), mirrored});
     }
     // Opaque first, grouped by material and mesh; then see-through ones, far to near.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -251,14 +253,15 @@ void Renderer::drawMeshes(Frame& frame) {
             return a.distance > b.distance;
         }
         if (a.material != b.material) return std::less<>{}(a.material, b.material);
-        return std::less<>{}(a.mesh, b.mesh);
+        if (a.mesh != b.mesh) return std::less<>{}(a.mesh, b.mesh);
+        return a.mirrored < b.mirrored;
     });
     instances_.clear();
     std::vector<Batch> batches;
     for (const Item& item : items) {
         if (batches.empty() || batches.back().mesh != item.mesh ||
-            batches.back().material != item.material)
-            batches.push_back({item.mesh, item.material, instances_.size(), 0});
+            batches.back().material != item.material || batches.back().mirrored != item.mirrored)
+            batches.push_back({item.mesh, item.material, instances_.size(), 0, item.mirrored});
         instances_.push_back(item.model);
         ++batches.back().count;
     }
@@ -275,6 +278,7 @@ void Renderer::drawMeshes(Frame& frame) {
     meshProgram_->set("uLightVector", frame.lightVector.data(), kMaxLights);
     meshProgram_->set("uLightColor", frame.lightColor.data(), kMaxLights);
     for (const Batch& batch : batches) drawBatch(batch, frame);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -326,6 +330,8 @@ void Renderer::applyBlend(const Material& m) {
 void Renderer::drawBatch(const Batch& batch, Frame& frame) {
     const Material& m = *batch.material;
     applyBlend(m);
+    // A mirroring placement turns the winding over.
+    glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
     setMaterialUniforms(*meshProgram_, m, frame, false);
     meshProgram_->set("uLit", m.shading == Material::Shading::Lit ? 1 : 0);
     meshProgram_->set("uCutoff", std::clamp(m.getFloat("_cutoff", 1.0f), 0.0f, 1.0f));

@@ -66,6 +66,7 @@ private:
         const Material* material;
         std::size_t first;
         std::size_t count;
+        bool mirrored;
     };
     struct Frame;
     void drawBackground(const Camera& camera);
