@@ -30,10 +30,12 @@ struct Shape {
 };
 
 void wheels(MeshBuilder& b, float width, float z, float r) {
+    // Flat side down, resting on y = 0.
+    float hub = r * std::cos(3.14159265f / 8.0f);
     std::vector<glm::vec2> octagon;
     for (int i = 0; i < 8; ++i) {
         float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8.0f;
-        octagon.emplace_back(r + std::sin(a) * r, z + std::cos(a) * r);
+        octagon.emplace_back(hub + std::sin(a) * r, z + std::cos(a) * r);
     }
     float x = width * 0.5f;
     b.extrudeX(octagon, -x - 0.02f, -x + 0.32f, kTyre);

@@ -57,9 +57,9 @@ std::shared_ptr<engine::Image> SkyPainter::paint(int width, int height, const St
                 float d = glm::distance(glm::vec2(fx, fy), sun);
                 if (d < sunR) {
                     float v = (fy - (sun.y - sunR)) / (2.0f * sunR);
-                    // Cuts through the lower half of the sun that widen towards the bottom.
-                    float band = std::fmod(v * 14.0f, 1.0f);
-                    bool cut = v > 0.45f && band < (v - 0.45f) * 1.4f;
+                    // Cuts through the lower part of the sun that widen towards the bottom.
+                    float band = std::fmod(v * 12.0f, 1.0f);
+                    bool cut = v > 0.3f && band < (v - 0.3f) * 1.6f + 0.06f;
                     if (!cut) c = glm::mix(s.sunTop, s.sunBottom, std::clamp(v, 0.0f, 1.0f));
                 }
                 float glow = std::max(0.0f, 1.0f - d / (sunR * 2.2f));

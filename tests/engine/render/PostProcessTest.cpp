@@ -1,0 +1,78 @@
+#include "RenderFixture.h"
+#include "engine/render/PostProcessVolume.h"
+
+using namespace rendertest;
+
+namespace {
+
+// A grey-to-colour pattern filling the frame, and a volume the test sets.
+class PostProcess : public RenderFixture {
+protected:
+    void SetUp() override {
+        start([this](Scene& s) {
+            auto gradient = std::make_shared<Mesh>(*quad(3.0f));
+            gradient->colors = {{0.2f, 0.4f, 0.6f, 1}, {0.8f, 0.6f, 0.2f, 1},
+                                {0.5f, 0.7f, 0.7f, 1}, {0.7f, 0.3f, 0.5f, 1}};
+            s.create("Pattern").add<MeshRenderer>(
+                gradient, Material::make(Material::Shading::Unlit, glm::vec4(1.0f)));
+            volume = &s.create("Volume").add<PostProcessVolume>();
+        });
+    }
+    PostProcessVolume* volume = nullptr;
+};
+
+TEST_F(PostProcess, WhiteColourFilterLeavesTheImageAndHalfGreyHalvesIt) {
+    Image plain = frame();
+    volume->colorAdjustments.colorFilter = glm::vec4(1.0f);
+    Image white = frame();
+    volume->colorAdjustments.colorFilter = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    Image half = frame();
+    ASSERT_EQ(plain.rgba.size(), half.rgba.size());
+    int worst = 0, worstHalf = 0;
+    for (std::size_t i = 0; i < plain.rgba.size(); ++i) {
+        if (i % 4 == 3) continue;
+        worst = std::max(worst, std::abs(plain.rgba[i] - white.rgba[i]));
+        worstHalf = std::max(worstHalf, std::abs(plain.rgba[i] / 2 - half.rgba[i]));
+    }
+    EXPECT_EQ(worst, 0);
+    EXPECT_LE(worstHalf, 1);
+}
+
+TEST_F(PostProcess, VignetteDarkensTheCornersAndNotTheCentre) {
+    Image off = frame();
+    volume->vignette.active = true;
+    volume->vignette.intensity = 0.45f;
+    Image on = frame();
+    for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 62}, {62, 62}})
+        EXPECT_LT(brightness(on, x, y), brightness(off, x, y) - 40) << x << "," << y;
+    EXPECT_NEAR(brightness(on, 32, 32), brightness(off, 32, 32), 3);
+    // Switched off again, the picture is back.
+    volume->vignette.active = false;
+    EXPECT_EQ(frame().rgba, off.rgba);
+}
+
+class Bloom : public RenderFixture {};
+
+// A tiny HDR-bright square: with bloom its glow reaches pixels well outside it.
+TEST_F(Bloom, SpreadsABrightPixelAndTakesItsTint) {
+    PostProcessVolume* volume = nullptr;
+    start([&](Scene& s) {
+        auto m = Material::make(Material::Shading::Unlit, {0, 0, 0, 1});
+        m->setColor("_EmissionColor", {8, 8, 8, 1});
+        s.create("Spark").add<MeshRenderer>(quad(0.05f), m);
+        volume = &s.create("Volume").add<PostProcessVolume>();
+    });
+    Image off = frame();
+    volume->bloom.active = true;
+    volume->bloom.tint = {1, 0, 0, 1};
+    Image on = frame();
+    EXPECT_LT(brightness(off, 32, 38), 5);
+    EXPECT_LT(brightness(off, 26, 32), 5);
+    EXPECT_GT(on.pixel(32, 38)[0], 30);
+    EXPECT_GT(on.pixel(26, 32)[0], 30);
+    // Tinted red: the glow has no green or blue.
+    EXPECT_LT(on.pixel(32, 38)[1], 5);
+    EXPECT_GT(on.pixel(32, 38)[0], on.pixel(32, 44)[0]);
+}
+
+}  // namespace
