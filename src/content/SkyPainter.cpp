@@ -69,9 +69,8 @@ std::shared_ptr<engine::Image> SkyPainter::paint(int width, int height, const St
                     c = edge < 1.5f ? s.hillEdge : s.hills;
                 }
             } else {
-                // Below the horizon: the ground the road covers, fading darker.
-                float t = std::clamp((fy - horizonY) / (height - horizonY), 0.0f, 1.0f);
-                c = glm::mix(s.hills * 1.5f, s.zenith * 0.5f, std::sqrt(t));
+                // Below the horizon the hills' colour goes on: the scene's fog matches it.
+                c = s.hills;
             }
             put(*img, x, y, c);
         }

@@ -16,7 +16,7 @@ public:
         glm::vec3 horizon{0.55f, 0.08f, 0.45f};
         glm::vec3 sunTop{1.0f, 0.85f, 0.2f};
         glm::vec3 sunBottom{1.0f, 0.2f, 0.55f};
-        glm::vec3 hills{0.05f, 0.01f, 0.09f};
+        glm::vec3 hills{0.1f, 0.025f, 0.15f};
         glm::vec3 hillEdge{0.9f, 0.2f, 0.8f};
         // Row of the horizon as a fraction of the height from the top.
         float horizonAt = 0.42f;

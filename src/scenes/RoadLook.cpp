@@ -20,8 +20,8 @@ using engine::Material;
 constexpr glm::vec3 kCameraOffset{0.0f, 7.0f, -10.5f};
 constexpr float kCameraPitch = 17.0f;
 constexpr float kFieldOfView = 68.0f;
-// The horizon glow of the sky; the fog melts the far road into it.
-constexpr glm::vec4 kFogColor{0.32f, 0.05f, 0.3f, 1.0f};
+// The colour of the far hills at the foot of the sky; the fog melts the far road into it.
+constexpr glm::vec4 kFogColor{0.1f, 0.025f, 0.15f, 1.0f};
 constexpr float kFogStart = 35.0f;
 constexpr float kFogEnd = 230.0f;
 // A dim violet night: lit surfaces read as shapes, the neon does the rest.
@@ -163,8 +163,8 @@ void showcaseRoad(engine::Scene& scene, const ContentLibrary& content) {
     for (const Parked& p : traffic) {
         addCar(p.kind, p.at, content.car(p.kind).name)->setTag("Enemy");
     }
-    auto gemMaterial = Material::make(Material::Shading::Lit, {0.2f, 1.0f, 0.8f, 1.0f});
-    gemMaterial->setColor("_EmissionColor", {0.3f, 1.4f, 1.1f, 1.0f});
+    auto gemMaterial = Material::make(Material::Shading::Lit, {0.1f, 1.0f, 0.6f, 1.0f});
+    gemMaterial->setColor("_EmissionColor", {0.05f, 0.8f, 0.5f, 1.0f});
     for (int i = 0; i < 5; ++i) {
         engine::Object& gem = scene.create("Gem", &root);
         gem.add<engine::MeshRenderer>(content.gem().glow, gemMaterial);
