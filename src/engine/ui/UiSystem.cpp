@@ -231,8 +231,12 @@ void UiSystem::updateAnimations() {
 }
 
 void UiSystem::frameBegin() {
-    relayout(engine().input().screenSize());
+    const Input& in = engine().input();
+    relayout(in.screenSize());
+    const bool handlersMayRun = in.pointerPressed() || press_.active || in.wheel() != 0.0f;
     handlePointer();
+    // A handler may have removed or added elements: the old layout can point at freed ones.
+    if (handlersMayRun) relayout(in.screenSize());
     updateControls(engine().time().unscaledDeltaTime);
     updateAnimations();
 }

@@ -172,3 +172,19 @@ TEST(Button, AHigherCanvasDrawsLaterAndTakesThePressFirst) {
     ASSERT_EQ(layouts.size(), 2u);
     EXPECT_EQ(layouts.back().nodes().front().object->name(), "Canvas");
 }
+
+TEST(Button, AClickMayRemoveItsOwnPanelAtOnce) {
+    UiWorld w([](Object& canvas) {
+        Object& panel = canvas.createChild("Dialog");
+        panel.add<RectTransform>().stretch();
+        Engine& engine = *canvas.engine();
+        Ref<Object> dialog(panel);
+        addButton(panel, "Close", {0, 0}).onClick().addListener([&engine, dialog] {
+            if (Object* d = dialog.get()) engine.destroyImmediate(*d);
+        });
+        for (int i = 0; i < 20; ++i) addButton(panel, "Filler" + std::to_string(i), {0, 600});
+    });
+    w.tap(kCentre);
+    EXPECT_EQ(w.engine.find("Canvas")->find("Dialog"), nullptr);
+    w.loop.step(5);
+}

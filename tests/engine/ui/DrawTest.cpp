@@ -166,3 +166,38 @@ TEST(Draw, RawImageShowsItsTexturePart) {
     EXPECT_EQ(list.vertices[2].position, glm::vec2(110, 70));
     EXPECT_EQ(list.vertices[2].uv, glm::vec2(1.0f, 0.0f));
 }
+
+TEST(Draw, LabelsAlignTheirTextInsideTheRectangle) {
+    struct Case {
+        TextLabel::Align align;
+        int column;  // 0 left, 1 centre, 2 right
+        int row;     // 0 top, 1 middle, 2 bottom
+    } cases[] = {
+        {TextLabel::Align::TopLeft, 0, 0},     {TextLabel::Align::Center, 1, 1},
+        {TextLabel::Align::BottomRight, 2, 2}, {TextLabel::Align::Right, 2, 1},
+        {TextLabel::Align::Bottom, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        UiWorld w([&](Object& canvas) {
+            element(canvas, "Label", {0, 0}, {800, 400}, {100, 100})
+                .add<TextLabel>("HIGH SCORE", 60.0f)
+                .setAlignment(c.align);
+        });
+        OverlayDrawList list;
+        w.ui().appendOverlay(list, {1080, 1920});
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const auto& v : list.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        // The ink's margins to the rectangle (100..900 by 100..500) on each side.
+        const float left = lo.x - 100, right = 900 - hi.x, bottom = lo.y - 100, top = 500 - hi.y;
+        const float h[3] = {left, std::abs(left - right), right};
+        const float v[3] = {top, std::abs(top - bottom), bottom};
+        EXPECT_LT(h[c.column], 12.0f) << "left " << left << " right " << right;
+        EXPECT_LT(v[c.row], 20.0f) << "top " << top << " bottom " << bottom;
+        EXPECT_GT(c.column == 1 ? left : left + right, 200.0f)
+            << "the text is narrower than the box";
+    }
+}
