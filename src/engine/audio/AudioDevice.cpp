@@ -45,6 +45,10 @@ void AudioDevice::close() {
     device_ = 0;
 }
 
+bool AudioDevice::windowed() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
 bool AudioDevice::isAlive() const {
     return device_ != 0 && SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;
 }

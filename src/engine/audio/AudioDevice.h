@@ -25,6 +25,8 @@ public:
     // False once the device has gone away (unplugged, switched off).
     bool isAlive() const;
     const std::string& lastError() const { return lastError_; }
+    // True once the app has opened its SDL window (the video subsystem is running).
+    static bool windowed();
 
 private:
     static void callback(void* user, std::uint8_t* stream, int bytes);

@@ -23,7 +23,9 @@ AudioSystem::AudioSystem(Engine& engine)
       mixer_(kSampleRate),
       device_(mixer_),
       scratch_(kScratchFrames * AudioClip::kChannels),
-      history_(VoiceState::kHistory) {}
+      history_(VoiceState::kHistory) {
+    if (AudioDevice::windowed()) openDevice();
+}
 
 AudioSystem::~AudioSystem() {
     cancel_ = true;

@@ -20,7 +20,8 @@ namespace engine {
 class AudioVoice;
 
 // The engine's sound: the mixer, the output device, clip loading, media requests and the
-// spectrum. Without a device (headless, tests, or none found) it mixes as much audio as
+// spectrum. Created after the app's window is open, it plays through the default output;
+// headless, offscreen and in tests (or with no output found) it mixes as much audio as
 // each frame's unscaled time asks, so voices end and spectra move exactly as they would.
 class AudioSystem : public EngineService {
 public:
@@ -29,8 +30,9 @@ public:
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
-    // Plays through the system's default output from now on. With no output at all the
-    // game goes on silently after one log line; a lost output is reopened.
+    // Plays through the system's default output from now on (done by itself in a windowed
+    // app). With no output at all the game goes on silently after one log line; a lost
+    // output is reopened.
     void openDevice();
     // True while an output device is playing the mix.
     bool hasDevice() const { return device_.isOpen(); }

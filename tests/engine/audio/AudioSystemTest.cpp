@@ -8,6 +8,7 @@
 
 #include "AudioFixtures.h"
 #include "engine/app/HeadlessLoop.h"
+#include "engine/app/Window.h"
 #include "engine/audio/AudioEncoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
@@ -233,5 +234,17 @@ TEST(AudioDevice, TheDeviceThreadPlaysVoices) {
     const double before = s.voice->time();
     s.loop.step(60, 1.0f);
     EXPECT_LT(s.voice->time() - before, 3.0);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// The window game needs nothing more than its window for sound.
+TEST(AudioDevice, OpensByItselfOnceTheAppHasAWindow) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto window = Window::create("Audio", {64, 64}, false, &error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    Engine e;
+    EXPECT_TRUE(e.service<AudioSystem>().hasDevice());
     ::unsetenv("SDL_AUDIODRIVER");
 }
