@@ -11,6 +11,52 @@
 
 namespace engine {
 
+void WindowLoop::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scale) {
+    switch (ev.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_KEYDOWN:
+            if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
+                window_.setFullscreen(!window_.fullscreen());
+            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+                back_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; skip their mouse echo.
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            held_ = ev.type == SDL_MOUSEBUTTONDOWN;
+            pointer_ = {ev.button.x * scale.x, drawable.y - ev.button.y * scale.y};
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointer_ = {ev.motion.x * scale.x, drawable.y - ev.motion.y * scale.y};
+            break;
+        case SDL_MOUSEWHEEL:
+            wheel_ += static_cast<float>(ev.wheel.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (ev.type == SDL_FINGERDOWN && !fingerDown_) {
+                finger_ = ev.tfinger.fingerId;
+                fingerDown_ = true;
+            }
+            if (!fingerDown_ || ev.tfinger.fingerId != finger_) break;
+            pointer_ = {ev.tfinger.x * drawable.x, (1.0f - ev.tfinger.y) * drawable.y};
+            if (ev.type == SDL_FINGERUP) fingerDown_ = false;
+            held_ = fingerDown_;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.setFocus(true);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.setFocus(false);
+            break;
+        default:
+            break;
+    }
+}
+
 int WindowLoop::run() {
     Renderer& renderer = engine_.service<Renderer>();
     std::string error;
@@ -18,73 +64,23 @@ int WindowLoop::run() {
         Log::warning("window: the renderer cannot start: ", error);
         return 1;
     }
-    bool held = false;
-    bool running = true;
-    glm::vec2 pointer(0.0f);
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
-    Uint64 frequency = SDL_GetPerformanceFrequency();
+    double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (running) {
+    while (running_) {
         glm::ivec2 drawable = window_.drawableSize();
         glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window_.size()), glm::vec2(1));
-        float wheel = 0.0f;
-        bool back = false;
+        wheel_ = 0.0f;
+        back_ = false;
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
-                        window_.setFullscreen(!window_.fullscreen());
-                    if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
-                        back = true;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    // Touches arrive as finger events; skip their mouse echo.
-                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
-                        break;
-                    held = ev.type == SDL_MOUSEBUTTONDOWN;
-                    pointer = {ev.button.x * scale.x, drawable.y - ev.button.y * scale.y};
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                    pointer = {ev.motion.x * scale.x, drawable.y - ev.motion.y * scale.y};
-                    break;
-                case SDL_MOUSEWHEEL:
-                    wheel += static_cast<float>(ev.wheel.y);
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP:
-                    if (ev.type == SDL_FINGERDOWN && !fingerDown) {
-                        finger = ev.tfinger.fingerId;
-                        fingerDown = true;
-                    }
-                    if (!fingerDown || ev.tfinger.fingerId != finger) break;
-                    pointer = {ev.tfinger.x * drawable.x, (1.0f - ev.tfinger.y) * drawable.y};
-                    if (ev.type == SDL_FINGERUP) fingerDown = false;
-                    held = fingerDown;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.setFocus(true);
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.setFocus(false);
-                    break;
-                default:
-                    break;
-            }
-        }
+        while (SDL_PollEvent(&ev)) handle(ev, drawable, scale);
         renderer.resize(drawable);
         engine_.input().setScreenSize(glm::vec2(drawable));
-        engine_.input().beginFrame(held, pointer, wheel, back);
+        engine_.input().beginFrame(held_, pointer_, wheel_, back_);
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        engine_.frame(static_cast<float>(static_cast<double>(now - last) / frequency));
         last = now;
-        engine_.frame(dt);
         window_.swap();
+        // Vsync paces the frame; a target frame rate below the display's caps it further.
         int target = engine_.time().targetFrameRate;
         if (target > 0) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <glm/glm.hpp>
+
+union SDL_Event;
+
 namespace engine {
 
 class Engine;
@@ -14,8 +19,19 @@ public:
     int run();
 
 private:
+    // Reads one event into the pointer state.
+    void handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scale);
+
     Engine& engine_;
     Window& window_;
+    bool running_ = true;
+    bool held_ = false;
+    bool back_ = false;
+    float wheel_ = 0.0f;
+    glm::vec2 pointer_{0.0f};
+    // The finger that acts as the pointer until it lifts.
+    std::int64_t finger_ = 0;
+    bool fingerDown_ = false;
 };
 
 }  // namespace engine
