@@ -41,7 +41,8 @@ public:
 
     Shading shading = Shading::Lit;
     Blend blend = Blend::Opaque;
-    // Multiplied with the base colour; nullptr for none.
+    // Multiplied with the base colour; nullptr for none. Texture coordinate (0, 0) is the
+    // picture's top-left corner, as for the overlay.
     std::shared_ptr<const Image> texture;
     // Distance fog fades the surface into the camera's fog colour.
     bool fog = true;

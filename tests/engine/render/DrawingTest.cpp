@@ -1,4 +1,7 @@
+#include <filesystem>
+
 #include "RenderFixture.h"
+#include "engine/core/Files.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -91,6 +94,36 @@ TEST_F(Drawing, SharedMaterialChangeRecoloursEveryRendererAndCutoffDissolves) {
     EXPECT_GT(img.pixel(50, 32)[2], 200);
     shared->setFloat("_cutoff", 0.0f);
     EXPECT_LT(brightness(frame(), 14, 32), 5);
+}
+
+// Decoded from PNG bytes, drawn on a quad: the picture's top row shows at the top.
+TEST_F(Drawing, TextureFromImageBytesShowsTheRightWayUp) {
+    Image stripes(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &stripes.rgba[(y * 4 + x) * 4];
+            p[y < 2 ? 0 : 2] = 255;
+            p[3] = 255;
+        }
+    auto path = std::filesystem::temp_directory_path() / "ruvelta_texture_test.png";
+    ASSERT_TRUE(stripes.savePng(path));
+    auto bytes = files::readFile(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(bytes);
+    std::shared_ptr<const Image> decoded = Image::decode(bytes->data(), bytes->size());
+    ASSERT_TRUE(decoded);
+    start([&](Scene& s) {
+        auto mesh = std::make_shared<Mesh>(*quad(2.0f));
+        mesh->uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        auto m = Material::make(Material::Shading::Unlit, glm::vec4(1.0f));
+        m->texture = decoded;
+        s.create("Picture").add<MeshRenderer>(mesh, m);
+    });
+    Image img = frame();
+    EXPECT_GT(img.pixel(32, 20)[0], 200);
+    EXPECT_LT(img.pixel(32, 20)[2], 30);
+    EXPECT_GT(img.pixel(32, 44)[2], 200);
+    EXPECT_LT(img.pixel(32, 44)[0], 30);
 }
 
 TEST_F(Drawing, OverlayBlendsOverTheFrameInsideItsClipRect) {
