@@ -23,11 +23,6 @@ float Mixer::busVolume(int bus) const {
     return bus >= 0 && bus < kBuses ? busVolume_[bus] : 0.0f;
 }
 
-std::size_t Mixer::voiceCount() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return voices_.size();
-}
-
 void Mixer::copyHistory(const VoiceState& voice, float* out) {
     std::lock_guard<std::mutex> hold(mutex_);
     const std::size_t n = VoiceState::kHistory;

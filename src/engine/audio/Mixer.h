@@ -63,8 +63,6 @@ public:
     // The last VoiceState::kHistory samples of channel 0 of `voice`, oldest first.
     void copyHistory(const VoiceState& voice, float* out);
 
-    std::size_t voiceCount();
-
 private:
     void mixVoice(VoiceState& voice, float* out, std::size_t frames);
 
