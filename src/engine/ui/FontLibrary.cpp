@@ -52,15 +52,8 @@ FontLibrary::FontLibrary() : freetype_(std::make_unique<FreeType>()) {
     // A configuration of our own, dropped once the files are open: no process-wide state.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) Log::warning("UI text: fontconfig did not start; looking for fonts anyway");
-    auto add = [](std::vector<Font*>& chain, Font* f) {
-        if (f && std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
-    };
-    add(heading_, load(config, "League Spartan:bold", "League Spartan"));
-    add(heading_, load(config, "DejaVu Sans:bold", ""));
-    add(heading_, load(config, "sans-serif:bold", ""));
-    add(body_, load(config, "Lato", "Lato"));
-    add(body_, load(config, "DejaVu Sans", ""));
-    add(body_, load(config, "sans-serif", ""));
+    heading_ = chainFor(config, "League Spartan", "League Spartan:bold", "DejaVu Sans:bold");
+    body_ = chainFor(config, "Lato", "Lato", "DejaVu Sans");
     if (config) FcConfigDestroy(config);
     if (heading_.empty() && !body_.empty()) heading_ = body_;
     if (body_.empty() && !heading_.empty()) body_ = heading_;
@@ -74,20 +67,34 @@ FontLibrary::~FontLibrary() {
     fonts_.clear();
 }
 
-Font* FontLibrary::load(FcConfig* config, const std::string& pattern,
+Font* FontLibrary::load(_FcConfig* config, const std::string& pattern,
                         const std::string& wantedFamily) {
     std::string family;
     std::string path = match(config, pattern, &family);
     if (path.empty()) return nullptr;
+    // fontconfig answers every pattern with something; only the family asked for will do.
+    auto wanted = [&](const Font& f) { return wantedFamily.empty() || f.family() == wantedFamily; };
     for (auto& f : fonts_)
-        if (f->path() == path) return f.get();
+        if (f->path() == path) return wanted(*f) ? f.get() : nullptr;
     auto font = Font::open(freetype_->library, path);
-    if (!font) return nullptr;
-    if (!wantedFamily.empty() && font->family() != wantedFamily) {
-        Log::info("UI text: font '", wantedFamily, "' not found; using '", font->family(), "'");
-    }
+    if (!font || !wanted(*font)) return nullptr;
     fonts_.push_back(std::move(font));
     return fonts_.back().get();
+}
+
+std::vector<Font*> FontLibrary::chainFor(_FcConfig* config, const std::string& family,
+                                         const std::string& pattern, const std::string& fallback) {
+    std::vector<Font*> chain;
+    auto add = [&chain](Font* f) {
+        if (f && std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
+    };
+    add(load(config, pattern, family));
+    const bool found = !chain.empty();
+    add(load(config, fallback, ""));
+    add(load(config, "sans-serif", ""));
+    if (!found && !chain.empty())
+        Log::info("UI text: font '", family, "' not found; using '", chain.front()->family(), "'");
+    return chain;
 }
 
 const std::vector<Font*>& FontLibrary::chain(FontRole role) const {

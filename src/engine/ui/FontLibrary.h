@@ -40,7 +40,12 @@ public:
     void beginFrame();
 
 private:
+    // The font fontconfig picks for `pattern`, or nullptr when it is not of `wantedFamily`
+    // ("" takes any).
     Font* load(_FcConfig* config, const std::string& pattern, const std::string& wantedFamily);
+    // `family` first, then `fallback`, then any sans-serif face.
+    std::vector<Font*> chainFor(_FcConfig* config, const std::string& family,
+                                const std::string& pattern, const std::string& fallback);
 
     struct FreeType;
     std::unique_ptr<FreeType> freetype_;

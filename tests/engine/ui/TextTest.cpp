@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
@@ -105,4 +109,34 @@ TEST(Text, AutoShrinkFitsLongTextIntoItsRectangle) {
     // A short text keeps its size.
     label.setText("Cannon");
     EXPECT_EQ(label.layout(fonts(), box, 1.0f).pixelSize, 48);
+}
+
+TEST(Text, WithoutTheInterfaceFacesAnyInstalledFontServesWithOneLogLinePerFace) {
+    // A fontconfig setup that knows only the DejaVu folder.
+    const auto dir = std::filesystem::path(testing::TempDir()) / "ui_fonts_dejavu_only";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream conf(dir / "fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>"
+             << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    }
+    std::vector<std::string> lines;
+    Log::setSink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    {
+        FontLibrary fallback;
+        unsetenv("FONTCONFIG_FILE");
+        Log::setSink({});
+        ASSERT_FALSE(fallback.chain(FontRole::Heading).empty());
+        EXPECT_EQ(fallback.chain(FontRole::Heading).front()->family(), "DejaVu Sans");
+        EXPECT_EQ(fallback.chain(FontRole::Body).front()->family(), "DejaVu Sans");
+        TextLayout l = TextLayout::build(fallback, FontRole::Heading, 40, "Score: 12", 1e9f, true);
+        EXPECT_GT(l.width(), 100.0f);
+    }
+    unsetenv("FONTCONFIG_FILE");
+    Log::setSink({});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("League Spartan"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Lato"), std::string::npos) << lines[1];
 }
