@@ -89,6 +89,8 @@ inline detail::WaitAwaiter waitReal(double seconds) {
 // Waits until the next frame.
 inline detail::WaitAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame, 0.0, {}, {}}}; }
 // Waits until `condition` holds, checked once per frame.
+// Careful: GCC 12 destroys a temporary written inside a co_await expression twice; name a
+// lambda that captures anything owning memory before awaiting it.
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {{RoutineWait::Kind::Until, 0.0, std::move(condition), {}}};
 }
