@@ -11,6 +11,7 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
+#include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
 #include "scenes/SceneCatalog.h"
 
@@ -30,6 +31,33 @@ bool parseSize(const std::string& text, glm::ivec2& size) {
         return false;
     if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
     size = {w, h};
+    return true;
+}
+
+// --level N: the saved current level becomes N before the game scene reads it. A save that
+// cannot be read is left alone for the game's own loader to move aside.
+bool applyLevelOption(const LaunchOptions& o, const engine::EngineConfig& config) {
+    if (o.level == 0) return true;
+    if (o.level < 1) {
+        std::fprintf(stderr, "ruvelta: --level must be 1 or more\n");
+        return false;
+    }
+    const std::filesystem::path file = config.folders.dataDir.string() + "/playerData.dat";
+    PlayerDataFile::LoadResult loaded = PlayerDataFile::load(file);
+    if (loaded.status != PlayerDataFile::Status::Loaded &&
+        loaded.status != PlayerDataFile::Status::Missing) {
+        std::fprintf(stderr, "ruvelta: cannot read %s (%s); --level is ignored\n",
+                     file.string().c_str(), loaded.error.c_str());
+        return true;
+    }
+    loaded.data.currentLevel = o.level;
+    std::string error;
+    std::error_code ec;
+    std::filesystem::create_directories(config.folders.dataDir, ec);
+    if (!PlayerDataFile::save(file, loaded.data, &error)) {
+        std::fprintf(stderr, "ruvelta: cannot save the level choice to %s: %s\n",
+                     file.string().c_str(), error.c_str());
+    }
     return true;
 }
 
@@ -54,7 +82,9 @@ int Launcher::screenshot() {
         std::fprintf(stderr, "ruvelta: --frames must be at least 1\n");
         return 2;
     }
-    engine::Engine engine(engineConfig(o));
+    const engine::EngineConfig config = engineConfig(o);
+    if (!applyLevelOption(o, config)) return 2;
+    engine::Engine engine(config);
     registerScenes(engine);
     std::string error;
     auto loop = engine::OffscreenLoop::create(engine, size, &error);
@@ -95,8 +125,11 @@ int Launcher::window() {
             std::fprintf(stderr, "ruvelta: cannot open a window: %s\n", error.c_str());
         return 1;
     }
-    engine::Engine engine(engineConfig(o));
+    const engine::EngineConfig config = engineConfig(o);
+    if (!applyLevelOption(o, config)) return 2;
+    engine::Engine engine(config);
     registerScenes(engine);
+    // Until the menus exist, a plain start goes straight to the run at the saved level.
     engine.loadSceneNow(o.scene);
     return engine::WindowLoop(engine, *window).run();
 }

@@ -4,18 +4,13 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/physics/Ray.h"
 #include "engine/render/Image.h"
 
 namespace engine {
 
 class Engine;
 
-// A ray in world space.
-struct Ray {
-    glm::vec3 origin{0.0f};
-    // Unit length.
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
-};
 
 // Looks along its object's forward axis (+z) with a vertical field of view; the aspect
 // follows the screen, so any window shape shows the same height of the world.

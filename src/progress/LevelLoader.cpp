@@ -1,0 +1,108 @@
+#include "progress/LevelLoader.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "music/AudioManager.h"
+#include "progress/DataManager.h"
+#include "progress/LevelManager.h"
+#include "run/Game.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kGameScene = 2;
+constexpr glm::vec4 kNextColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+constexpr glm::vec4 kPassedColor{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kLockedColor{1.0f, 0.0f, 0.0f, 1.0f};
+// Locked levels that ask for a thousand points or more.
+constexpr glm::vec4 kLockedHardColor{0.0f, 1.0f, 1.0f, 1.0f};
+
+glm::vec4 buttonColor(const LevelManager::Level& level, int unlockedLevel) {
+    if (level.id == unlockedLevel) return kNextColor;
+    if (level.id < unlockedLevel) return kPassedColor;
+    return level.winningScore < 1000 ? kLockedColor : kLockedHardColor;
+}
+
+void lightStar(engine::Object& button, const char* star) {
+    if (engine::Object* filled = button.find(std::string("Stars/") + star + "/Star"))
+        filled->setActive(true);
+}
+
+void playSound(const char* name) {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySoundEffect(name);
+}
+
+}  // namespace
+
+void LevelLoader::start() {
+    build();
+}
+
+void LevelLoader::build() {
+    LevelManager* levels = LevelManager::instance.get();
+    DataManager* data = DataManager::instance.get();
+    if (!levels || !data || !LevelButton) {
+        engine::Log::warning("LevelLoader: no level catalogue, player record or button template");
+        return;
+    }
+    const PlayerData& pd = data->playerData;
+    const int unlockedLevel = pd.unlockedLevel;
+    engine::Ref<LevelLoader> self(this);
+    for (const LevelManager::Level& level : levels->levels) {
+        engine::Object& button = engine().instantiate(*LevelButton, &object());
+        if (engine::Object* text = button.find("Text"))
+            if (auto* label = text->get<engine::TextLabel>())
+                label->setText("Level " + std::to_string(level.id));
+        if (auto* image = button.get<engine::UiImage>())
+            image->setColor(buttonColor(level, unlockedLevel));
+        if (static_cast<int>(pd.levelHits.size()) >= level.id) {
+            const int h = pd.levelHits[static_cast<std::size_t>(level.id - 1)];
+            lightStar(button, "Star 1");
+            if (h <= LevelManager::threeStarsHits) lightStar(button, "Star 3");
+            if (h <= LevelManager::twoStarsHits) lightStar(button, "Star 2");
+        }
+        if (auto* click = button.get<engine::Button>()) {
+            const int id = level.id;
+            click->onClick().addListener([self, id] {
+                if (LevelLoader* loader = self.get()) loader->onButtonClick(id);
+            });
+        }
+    }
+}
+
+void LevelLoader::onButtonClick(int levelId) {
+    DataManager* data = DataManager::instance.get();
+    if (!data) return;
+    if (data->playerData.unlockedLevel < levelId) {
+        playSound("Error");
+        return;
+    }
+    data->playerData.currentLevel = levelId;
+    engine().service<engine::UiSystem>().setBusyIndicator(true);
+    if (Game* game = Game::instance.get())
+        startRoutine(game->Reset(kGameScene));
+    else
+        startRoutine(InitializeGame());
+}
+
+engine::Routine LevelLoader::InitializeGame() {
+    playSound("Button Click");
+    co_await engine::waitReal(0.3);
+    engine().loadScene(kGameScene);
+}
+
+void LevelLoader::Reload() {
+    engine::Object& self = object();
+    if (self.childCount() == 0) return;
+    for (std::size_t i = 0; i < self.childCount(); ++i) engine().destroy(self.child(i));
+    build();
+}
+
+}  // namespace game

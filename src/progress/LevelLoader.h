@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+// The level selector: one button per level of the catalogue, coloured by the level's state
+// and showing the stars of its last completion; a press on an unlocked level plays it.
+class LevelLoader : public engine::Behaviour {
+    ENGINE_COMPONENT(LevelLoader)
+public:
+    // One level button: a child "Text", an image, a button and "Stars" with "Star 1" to
+    // "Star 3", each holding an inactive filled "Star".
+    engine::Ref<engine::Object> LevelButton;
+
+    void start() override;
+    void onButtonClick(int levelId);
+    engine::Routine InitializeGame();
+    // Rebuilds the buttons when they have been built before.
+    void Reload();
+
+private:
+    void build();
+};
+
+}  // namespace game

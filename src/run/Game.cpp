@@ -1,0 +1,324 @@
+#include "run/Game.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/BackgroundHolder.h"
+#include "music/AudioManager.h"
+#include "progress/DataManager.h"
+#include "progress/LevelLoader.h"
+#include "run/EnvironmentGenerator.h"
+#include "run/Player.h"
+#include "run/StressReceiver.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/GooglePlayServices.h"
+
+namespace game {
+
+namespace {
+
+// Seconds of game time per point of the score clock.
+constexpr float kPointInterval = 0.33f;
+constexpr float kDefaultQuality = 0.2f;
+constexpr int kMenuScene = 1;
+constexpr int kGameScene = 2;
+// Where the completion fireworks start, world units.
+constexpr float kRocketXs[] = {-10.0f, -6.0f, -2.0f, 2.0f, 6.0f};
+constexpr float kRocketZ = 100.0f;
+constexpr double kRocketLife = 3.0;
+
+void playSound(const char* name) {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySoundEffect(name, 1.0f);
+}
+
+}  // namespace
+
+engine::Ref<Game> Game::instance;
+
+Game::Game() {
+    method("CompleteLevel", &Game::startCompleteLevel);
+    method("CallEnd", &Game::CallEnd);
+    method("NextLevelButton", &Game::NextLevelButton);
+    method("RestartButton", &Game::RestartButton);
+    method("ReturnToMenuButton", &Game::ReturnToMenuButton);
+    method("Pause", &Game::Pause);
+    method("Resume", &Game::Resume);
+    method("DestroyAllEnemies", &Game::DestroyAllEnemies);
+    method("PlayButtonClickSound", &Game::PlayButtonClickSound);
+    method("PlayStoreOpenSound", &Game::PlayStoreOpenSound);
+    method("PlayTripleGemsAd", &Game::PlayTripleGemsAd);
+    method("saveSettings", &Game::saveSettings);
+    method("applySettings", &Game::applySettings);
+}
+
+void Game::awake() {
+    instance = this;
+}
+
+void Game::start() {
+    engine::Engine& e = engine();
+    e.time().targetFrameRate = 60;
+    e.service<engine::UiSystem>().setBusyIndicator(false);
+
+    if (engine::Object* canvas = e.find("BackgroundCanvas")) {
+        engine::Object* image = canvas->find("Image");
+        auto* raw = image ? image->get<engine::RawImage>() : nullptr;
+        if (raw && BackgroundHolder::instance)
+            raw->setTexture(BackgroundHolder::instance->getRandom());
+    }
+    if (AudioManager* audio = AudioManager::instance.get()) startRoutine(audio->PlayRandomMusic());
+    if (cameraHolder && playerPos) cameraOffset = cameraHolder->position() - playerPos->position();
+
+    colorAdjustments = {postProcess, &engine::PostProcessVolume::colorAdjustments};
+    vignette = {postProcess, &engine::PostProcessVolume::vignette};
+    bloom = {postProcess, &engine::PostProcessVolume::bloom};
+    applySettings();
+    if (qualitySlider) qualitySlider->setValue(settings().getFloat("Quality", kDefaultQuality));
+
+    if (LevelManager* levels = LevelManager::instance.get()) {
+        const int id = DataManager::instance ? DataManager::instance->playerData.currentLevel : 1;
+        currentLevel = levels->getLevel(id);
+    } else {
+        engine::Log::warning("Game: no level catalogue; the run keeps an empty level");
+    }
+    if (auto* c = colorAdjustments.get()) c->colorFilter = currentLevel.levelColor;
+    if (auto* b = bloom.get()) b->tint = currentLevel.bloomColor;
+    if (environmentColor) environmentColor->setColor("_BaseColor", currentLevel.environmentColor);
+    if (engine::Object* levelText = e.find("LevelText"))
+        if (auto* label = levelText->get<engine::TextLabel>())
+            label->setText("Level " + std::to_string(currentLevel.id));
+    if (progressSlider)
+        progressSlider->setRange(0.0f, static_cast<float>(currentLevel.winningScore));
+    randomEventInitializingScore = random().range(100, 1199);
+    if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
+        analytics->LevelBegin(currentLevel.id);
+    if (settings().getFloat("Quality", kDefaultQuality) > 0.3f && !Kochs.empty()) {
+        const auto& koch =
+            Kochs[static_cast<std::size_t>(random().range(0, static_cast<int>(Kochs.size()) - 1))];
+        if (koch) e.instantiate(*koch, koch->position(), koch->rotation());
+    }
+}
+
+void Game::applySettings() {
+    const float q = settings().getFloat("Quality", kDefaultQuality);
+    // Compared in double precision, so a stored 0.4f (slightly above 0.4) counts as above.
+    if (auto* v = vignette.get()) v->active = static_cast<double>(q) > 0.4;
+    if (auto* b = bloom.get()) b->active = static_cast<double>(q) > 0.6;
+    const int presets = engine::Renderer::qualityLevelCount();
+    int preset = 0;
+    for (int i = 0; i < presets; ++i)
+        if (static_cast<double>(q) >= i * (1.0 / presets)) preset = i;
+    engine().service<engine::Renderer>().setQualityLevel(preset);
+    if (engine::Object* environment = engine().find("Environment"))
+        if (auto* generator = environment->get<EnvironmentGenerator>())
+            generator->UpdateSpawnRate(q);
+}
+
+void Game::saveSettings() {
+    if (!qualitySlider) return;
+    settings().setFloat("Quality", qualitySlider->value());
+    settings().save();
+}
+
+void Game::frameStep() {
+    scoreClock();
+    if (loopingEventActive) loopingEvent();
+}
+
+void Game::scoreClock() {
+    scoreTimer += time().deltaTime;
+    if (ended || scoreTimer < kPointInterval) return;
+    score += 1;
+    if (score % 4 == 0 && progressSlider) progressSlider->setValue(static_cast<float>(score));
+    GooglePlayServices::CheckScoreAchievements(score);
+    if (score == currentLevel.winningScore) startCompleteLevel();
+    if (scoreText) scoreText->setText("Score: " + std::to_string(score));
+    scoreTimer -= kPointInterval;
+    if (score == randomEventInitializingScore) {
+        loopingEventActive = true;
+        loopingEventIncrementPositive = random().range(0, 1) == 1;
+        playSound("EventBegin");
+        addCameraStress(0.5f);
+    }
+}
+
+void Game::loopingEvent() {
+    if (!camera) return;
+    engine::Object& cam = camera->object();
+    const float d = time().deltaTime;
+    if (loopingEventIncrementPositive) {
+        cam.rotate({0.0f, 0.0f, d});
+        if (cam.eulerAngles().z > loopingEventAngle) {
+            loopingEventActive = false;
+            cam.rotate({0.0f, 0.0f, -loopingEventAngle});
+        }
+    } else {
+        cam.rotate({0.0f, 0.0f, -d});
+        if (cam.eulerAngles().z < 360.0f - loopingEventAngle) {
+            loopingEventActive = false;
+            cam.rotate({0.0f, 0.0f, loopingEventAngle});
+        }
+    }
+}
+
+void Game::physicsStep() {
+    if (!cameraHolder || !playerPos) return;
+    const float t = std::min(time().fixedDeltaTime * 10.0f, 1.0f);
+    cameraHolder->setPosition(
+        glm::mix(cameraHolder->position(), playerPos->position() + cameraOffset, t));
+}
+
+void Game::addCameraStress(float stress) {
+    if (!camera) return;
+    if (auto* shake = camera->object().get<StressReceiver>()) shake->InduceStress(stress);
+}
+
+void Game::startCompleteLevel() {
+    startRoutine(CompleteLevel());
+}
+
+engine::Routine Game::CompleteLevel() {
+    const int id = currentLevel.id;
+    if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
+        analytics->LevelComplete(id);
+    Player* player = Player::instance.get();
+    if (DataManager* data = DataManager::instance.get()) {
+        PlayerData& pd = data->playerData;
+        const int count =
+            LevelManager::instance ? static_cast<int>(LevelManager::instance->levels.size()) : 0;
+        if (id == pd.unlockedLevel && id <= count) {
+            pd.unlockedLevel = id + 1;
+            if (id < count) showNextLevelButton = true;
+            engine::Object* canvas = engine().find("Canvas");
+            engine::Object* content =
+                canvas ? canvas->find("LevelSelector/Scroll View/Viewport/Content") : nullptr;
+            if (auto* loader = content ? content->get<LevelLoader>() : nullptr) loader->Reload();
+        }
+        const int runHits = player ? player->hits : 0;
+        if (static_cast<int>(pd.levelHits.size()) < id)
+            pd.levelHits.push_back(runHits);
+        else
+            pd.levelHits.set(static_cast<std::size_t>(id - 1), runHits);
+    }
+    DestroyAllEnemies();
+    if (player) player->EnableSlowmo();
+    if (LevelCompletedText) LevelCompletedText->setActive(true);
+    if (RocketTrail) {
+        for (float x : kRocketXs) {
+            engine::Object& rocket =
+                engine().instantiate(*RocketTrail, {x, 0.0f, kRocketZ}, glm::quat(1, 0, 0, 0));
+            engine().destroy(rocket, kRocketLife);
+        }
+    }
+    addCameraStress(0.8f);
+    playSound("WinSound");
+    // Three seconds of real time while slow motion lasts.
+    co_await engine::wait(time().timeScale * 3.0);
+    player = Player::instance.get();
+    if (player && !ended && time().timeScale == player->slowMotionScale) player->DisableSlowmo();
+    DestroyAllEnemies();
+    if (id == 1) invoke("CallEnd", 1.0);
+}
+
+void Game::CallEnd() {
+    // A crash during the completion sequence has ended the run already: it is not ended
+    // (nor saved, nor reported) a second time.
+    if (ended) return;
+    if (Player* player = Player::instance.get()) player->End();
+}
+
+void Game::NextLevelButton() {
+    if (DataManager* data = DataManager::instance.get()) {
+        const int count =
+            LevelManager::instance ? static_cast<int>(LevelManager::instance->levels.size()) : 0;
+        if (currentLevel.id + 1 <= count) data->playerData.currentLevel = currentLevel.id + 1;
+    }
+    startRoutine(Reset(kGameScene));
+}
+
+void Game::RestartButton() {
+    startRoutine(Reset(kGameScene));
+}
+
+void Game::ReturnToMenuButton() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->StopMusic();
+    startRoutine(Reset(kMenuScene));
+}
+
+engine::Routine Game::Reset(int index) {
+    if (DataManager* data = DataManager::instance.get()) data->Save();
+    if (AudioManager* audio = AudioManager::instance.get()) audio->ResetPitches();
+    PlayButtonClickSound();
+    // Real time, so that it ends while the game is paused at time scale 0.
+    co_await engine::waitReal(0.3);
+    engine::Engine& e = engine();
+    e.time().timeScale = 1.0f;
+    e.loadScene(index);
+}
+
+void Game::Pause() {
+    engine::Time& t = engine().time();
+    previousTimeScale = t.timeScale;
+    t.timeScale = 0.0f;
+    if (pauseButton) pauseButton->setActive(false);
+    if (pauseMenu) pauseMenu->setActive(true);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PauseMusic();
+    playSound("Pause");
+}
+
+void Game::Resume() {
+    engine().time().timeScale = previousTimeScale;
+    if (pauseButton) pauseButton->setActive(true);
+    if (pauseMenu) pauseMenu->setActive(false);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->ResumeMusic();
+    playSound("Resume");
+}
+
+void Game::DestroyAllEnemies() {
+    engine::Engine& e = engine();
+    for (engine::Object* enemy : e.findAllWithTag("Enemy")) {
+        if (engine::Object* parent = enemy->parent()) e.destroy(*parent, 0.1);
+        e.destroy(*enemy);
+    }
+    for (engine::Object* pad : e.findAllWithTag("JumpPad")) e.destroy(*pad);
+}
+
+void Game::PlayButtonClickSound() {
+    playSound("Button Click");
+}
+
+void Game::PlayStoreOpenSound() {
+    playSound("Store Open");
+}
+
+void Game::PlayTripleGemsAd() {
+    AdManager* ads = AdManager::instance.get();
+    if (!ads) {
+        engine::Log::warning("Game: no ad manager; the triple-gems offer does nothing");
+        return;
+    }
+    engine::Ref<Game> self(this);
+    engine::Ref<Player> player = Player::instance;
+    ads->rewardHooks.playStoreOpenSound = [self] {
+        if (Game* g = self.get()) g->PlayStoreOpenSound();
+    };
+    ads->rewardHooks.collectedGems = [player]() -> int* {
+        return player ? &player->collectedGems : nullptr;
+    };
+    ads->rewardHooks.setGemsText = [player](const std::string& gems) {
+        if (player && player->gemsText) player->gemsText->setText(gems + " Gems");
+    };
+    startRoutine(ads->ShowRewarededAd(AdManager::RewardType::TripleGems));
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class Object;
+class Rigidbody;
+class TextLabel;
+class UiImage;
+}  // namespace engine
+
+namespace game {
+
+class StressReceiver;
+
+// The player's car: touch steering, the double-tap cannon, jumps and landings, crashes and
+// their protection, gems and the power-up bar, the combo and its tempo, boosts, slow
+// motion, and the end of the run with its lose menu.
+class Player : public engine::Behaviour {
+    ENGINE_COMPONENT(Player)
+public:
+    static engine::Ref<Player> instance;
+
+    // Upward impulse of a jump with modifier 1 (newton seconds).
+    int jumpForce = 0;
+    // Forward force of each cannon bullet, acting over one physics step (newtons).
+    int bulletForce = 0;
+    int ActiveShields = 0;
+    bool Boosting = false;
+    float BoostingTimeScale = 4.0f;
+    bool temporarilyProtected = false;
+    bool Invincible = false;
+    // Seconds of game time.
+    float temporaryProtectionLength = 0.5f;
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<engine::Object> bulletObject;
+    engine::Ref<engine::Object> explosionParticle;
+    engine::Ref<engine::Object> deathParticle;
+    engine::Ref<engine::Object> SpawnParticles;
+    engine::Ref<engine::Object> PowerupPickupParticle;
+    engine::Ref<engine::Animator> cameraAnimator;
+    engine::Ref<engine::Animator> canvasAnimator;
+    engine::Ref<engine::Animator> comboTextAnimator;
+    // The particle effects on and below this object play at a protected crash.
+    engine::Ref<engine::Object> EarthShatter;
+    engine::Ref<engine::TextLabel> gemsText;
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<StressReceiver> cameraShaker;
+    engine::Ref<engine::TextLabel> FinalScoreText;
+    engine::Ref<engine::TextLabel> FinalGemsText;
+    // Pixels, y from the bottom.
+    glm::vec3 mousePos{0.0f};
+    glm::vec3 mouseLastPos{0.0f};
+    // Game clock of the previous press.
+    double lastClickTime = 0.0;
+    engine::Ray ray;
+    engine::RaycastHit raycastHit;
+    bool flipping = false;
+    bool isHoldingDown = false;
+    engine::Ref<engine::UiImage> barImage;
+    int powerupGems = 150;
+    int currentGems = 0;
+    int collectedGems = 0;
+    float slowMotionScale = 0.75f;
+    int groundLayer = 9;
+    engine::Ref<engine::Object> comboTextObject;
+    int combo = 0;
+    float comboTimer = 0.0f;
+    float comboTimeScale = 1.0f;
+    float audioScale = 1.0f;
+    int protectiveCombo = 5;
+    int boostingCombo = 18;
+    // Game clock of the last cannon shot; the first shot of a scene is allowed at once.
+    double lastShot = -20.0;
+    int hits = 0;
+    engine::Ref<engine::Object> circleEffect;
+    // The car models; each template's name is the car's name.
+    std::vector<engine::Ref<engine::Object>> cars;
+    float previousTimeScale = 1.0f;
+
+    Player();
+
+    void awake() override;
+    void start() override;
+    void frameStep() override;
+    void physicsStep() override;
+    void onContactBegin(const engine::Contact& contact) override;
+
+    void LoadCar();
+    void Jump(float modifier);
+    void EarnGem();
+    engine::Routine ShowDeathParticle(engine::Ref<engine::Object> o);
+    void Explode();
+    void DisableTemporaryProtection();
+
+    void CloseHit();
+    void IncreaseCombo();
+    void ResetCombo();
+    void ApplyComboEffects();
+    engine::Routine Boost(bool StrongBoost);
+    void ActivatePowerup();
+    engine::Routine PowerupBarBlink();
+    engine::Routine Shoot(int bullets, float force);
+    void EnableSlowmo();
+    void DisableSlowmo();
+    void StartCircleEffect();
+    void DisableCircleEffect();
+
+    void End();
+    void ShowLoseUI();
+
+private:
+    void input();
+    void cannonCheck();
+    bool rayHitsCar(glm::vec3 screenPoint) const;
+    void comboTimerStep();
+    void runEndCounters();
+    void crashInto(engine::Object& other);
+    void pickUpPowerup(engine::Object& other, const std::string& tag);
+    void land(const engine::Contact& contact);
+    // The strong-boost threshold with the saved upgrades.
+    int strongBoostCombo() const;
+    void playSound(const char* name) const;
+};
+
+}  // namespace game

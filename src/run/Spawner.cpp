@@ -1,0 +1,7 @@
+#include "run/Spawner.h"
+
+namespace game {
+
+engine::Ref<Spawner> Spawner::instance;
+
+}  // namespace game

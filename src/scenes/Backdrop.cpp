@@ -1,0 +1,13 @@
+#include "scenes/Backdrop.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RawImage.h"
+
+namespace game {
+
+void Backdrop::lateFrameStep() {
+    if (!image || !camera || !image->texture()) return;
+    camera->backgroundImage = image->texture();
+}
+
+}  // namespace game

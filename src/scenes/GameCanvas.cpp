@@ -1,0 +1,357 @@
+#include "scenes/GameCanvas.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/AnimationPlayer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/AnimatorController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
+#include "progress/LevelLoader.h"
+#include "run/Game.h"
+#include "run/Player.h"
+#include "scenes/UiKit.h"
+
+namespace game {
+
+namespace {
+
+using engine::AnimationClip;
+using engine::Ease;
+using engine::Object;
+using Align = engine::TextLabel::Align;
+using Clip = std::shared_ptr<AnimationClip>;
+
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kCenter{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+
+Clip clip(const char* name) {
+    return std::make_shared<AnimationClip>(name);
+}
+
+void bindTo(engine::Button& button, engine::Behaviour& target, const char* method) {
+    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
+}
+
+// A star slot: a dim outline and the filled star over it, inactive until earned.
+void starSlot(Object& parent, const UiKit& kit, const std::string& name, glm::vec2 anchor,
+              glm::vec2 size, glm::vec2 position) {
+    Object& slot = UiKit::element(parent, name, anchor, size, position);
+    kit.image(slot, kit.star, glm::vec4(1.0f, 1.0f, 1.0f, 0.16f)).setRaycastTarget(false);
+    Object& filled = UiKit::stretched(slot, "Star");
+    kit.image(filled, kit.star, UiKit::kYellow).setRaycastTarget(false);
+    filled.setActive(false);
+}
+
+engine::Slider& slider(Object& parent, const UiKit& kit, const std::string& name, glm::vec2 anchor,
+                       glm::vec2 size, glm::vec2 position, glm::vec4 fillColor, bool handle) {
+    Object& o = UiKit::element(parent, name, anchor, size, position);
+    auto& s = o.add<engine::Slider>();
+    Object& back = UiKit::stretched(o, "Background");
+    kit.image(back, kit.panel, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f)).setRaycastTarget(handle);
+    Object& area = UiKit::stretched(o, "Fill Area", 4.0f);
+    Object& fill = UiKit::stretched(area, "Fill");
+    kit.image(fill, kit.panel, fillColor).setRaycastTarget(handle);
+    s.setFillRect(engine::Ref<engine::RectTransform>(fill.get<engine::RectTransform>()));
+    if (handle) {
+        Object& knob = UiKit::element(o, "Handle", {0.0f, 0.5f}, {size.y * 1.6f, size.y * 1.6f});
+        kit.image(knob, kit.circle, UiKit::kWhite);
+        s.setHandleRect(engine::Ref<engine::RectTransform>(knob.get<engine::RectTransform>()));
+    } else {
+        s.setInteractable(false);
+    }
+    return s;
+}
+
+void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
+    Object& shade = UiKit::element(canvas, "Top Shade", kTop, {1080, 300});
+    kit.image(shade, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.45f))
+        .setRaycastTarget(false);
+
+    Object& score = UiKit::element(canvas, "Score", {0, 1}, {560, 90}, {44, -48});
+    out.scoreText = &UiKit::label(score, "Score: 0", 66, UiKit::kWhite, Align::Left);
+    Object& level = UiKit::element(canvas, "LevelText", kTop, {420, 70}, {0, -150});
+    UiKit::label(level, "Level 1", 46, UiKit::kCyan);
+
+    Object& gems = UiKit::element(canvas, "Gems", {1, 1}, {420, 70}, {-170, -58});
+    out.gemsText = &UiKit::label(gems, "0 Gems", 50, UiKit::kYellow, Align::Right);
+    Object& gemIcon = UiKit::element(canvas, "Gem Icon", {1, 1}, {64, 64}, {-598, -62});
+    kit.image(gemIcon, kit.gem, UiKit::kCyan).setRaycastTarget(false);
+
+    auto& pause =
+        kit.button(canvas, "PauseButton", "II", UiKit::kWhite, {1, 1}, {120, 120}, {-36, -36});
+    bindTo(pause, game, "Pause");
+    out.pauseButton = &pause.object();
+
+    out.progressSlider =
+        &slider(canvas, kit, "ProgressBar", kTop, {880, 30}, {0, -236}, UiKit::kMagenta, false);
+    out.progressSlider->setRange(0.0f, 1.0f);
+}
+
+void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player& player) {
+    Object& combo = UiKit::element(canvas, "ComboText", {0.5f, 0.74f}, {600, 200});
+    UiKit::label(combo, "", 150, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    Clip pop = clip("ComboText Animation");
+    pop->scale(0.0f, {1.8f, 1.8f, 1}, Ease::OutBack).scale(0.3f, {1, 1, 1});
+    auto comboGraph = std::make_shared<engine::AnimatorController>();
+    comboGraph->addState("Idle", clip("Idle")).addState("ComboText Animation", pop);
+    out.comboTextAnimator = &combo.add<engine::Animator>(comboGraph);
+
+    Object& bar = UiKit::element(canvas, "PowerupBar", kBottom, {700, 104}, {0, 70});
+    kit.image(bar, kit.panel, glm::vec4(0.05f, 0.02f, 0.12f, 0.85f));
+    bindTo(bar.add<engine::Button>(), player, "ActivatePowerup");
+    Object& fill = UiKit::stretched(bar, "Fill", 10.0f);
+    auto& fillImage = kit.image(fill, kit.panel, UiKit::kCyan);
+    fillImage.setType(engine::UiImage::Type::Filled);
+    fillImage.setFill(engine::UiImage::FillMethod::Horizontal, 0);
+    fillImage.setFillAmount(0.0f);
+    fillImage.setRaycastTarget(false);
+    out.barImage = &fillImage;
+    Object& caption = UiKit::stretched(bar, "Label");
+    UiKit::label(caption, "BOOST", 52, UiKit::kWhite).setRaycastTarget(false);
+}
+
+void buildEffects(Object& canvas, const UiKit& kit, GameCanvas& out) {
+    Object& ring = UiKit::element(canvas, "CircleEffect", kCenter, {1500, 1500});
+    kit.image(ring, kit.ring, glm::vec4(1.0f, 1.0f, 1.0f, 0.5f)).setRaycastTarget(false);
+    ring.setLocalScale(glm::vec3(0.0f));
+    Clip hidden = clip("Hidden");
+    hidden->scale(0.0f, glm::vec3(0.0f));
+    Clip begin = clip("CircleEffectBegin Animation");
+    begin->scale(0.0f, {0.2f, 0.2f, 1}, Ease::OutBack).scale(0.5f, {1, 1, 1});
+    Clip end = clip("CircleEffectEnd Animation");
+    end->scale(0.0f, {1, 1, 1}, Ease::Out).scale(0.6f, {1.9f, 1.9f, 1});
+    end->alpha(0.0f, 0.5f).alpha(0.6f, 0.0f);
+    auto ringGraph = std::make_shared<engine::AnimatorController>();
+    ringGraph->addState("Hidden", hidden)
+        .addState("CircleEffectBegin Animation", begin)
+        .addState("CircleEffectEnd Animation", end);
+    ring.add<engine::Animator>(ringGraph).setUnscaledTime(true);
+    out.circleEffect = &ring;
+
+    Object& banner = UiKit::element(canvas, "LevelCompletedText", {0.5f, 0.62f}, {980, 210});
+    banner.add<engine::CanvasGroup>().setBlocksRaycasts(false);
+    kit.image(banner, kit.panel, glm::vec4(0.05f, 0.02f, 0.14f, 0.88f));
+    Object& title = UiKit::stretched(banner, "Title", 16.0f);
+    UiKit::label(title, "LEVEL COMPLETE!", 92, UiKit::kYellow);
+    Clip show = clip("Banner");
+    show->scale(0.0f, {0.3f, 0.3f, 1}, Ease::OutBack).scale(0.4f, {1, 1, 1});
+    show->alpha(0.0f, 1.0f).alpha(2.3f, 1.0f).alpha(3.0f, 0.0f).active(3.0f, false);
+    auto& player = banner.add<engine::AnimationPlayer>();
+    player.add(show);
+    player.setPlayOnEnable("Banner");
+    player.setUnscaledTime(true);
+    banner.setActive(false);
+    out.levelCompletedText = &banner;
+}
+
+Object& dimmedPanel(Object& canvas, const UiKit& kit, const std::string& name, glm::vec2 size,
+                    const std::string& title) {
+    Object& screen = UiKit::stretched(canvas, name);
+    screen.add<engine::CanvasGroup>();
+    kit.image(screen, engine::Sprite{}, UiKit::kDim);
+    Object& panel = UiKit::element(screen, "Panel", kCenter, size);
+    kit.image(panel, kit.panel, UiKit::kPanel);
+    Object& heading = UiKit::element(panel, "Title", kTop, {size.x - 80, 150}, {0, -40});
+    UiKit::label(heading, title, 104, UiKit::kMagenta);
+    return screen;
+}
+
+// Returns the button that opens the level selector.
+engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
+    Object& menu = dimmedPanel(canvas, kit, "PauseMenu", {860, 1240}, "PAUSED");
+    Object& panel = *menu.find("Panel");
+    bindTo(kit.button(panel, "Resume", "RESUME", UiKit::kGreen, kTop, {620, 130}, {0, -230}), game,
+           "Resume");
+    bindTo(kit.button(panel, "Restart", "RESTART", UiKit::kCyan, kTop, {620, 130}, {0, -390}), game,
+           "RestartButton");
+    auto& levels =
+        kit.button(panel, "Levels", "LEVELS", UiKit::kYellow, kTop, {620, 130}, {0, -550});
+    bindTo(levels, game, "PlayButtonClickSound");
+    bindTo(kit.button(panel, "Menu", "MENU", UiKit::kMagenta, kTop, {620, 130}, {0, -710}), game,
+           "ReturnToMenuButton");
+
+    Object& caption = UiKit::element(panel, "Quality Caption", kTop, {620, 60}, {0, -880});
+    UiKit::label(caption, "GRAPHICS QUALITY", 44, UiKit::kWhite);
+    out.qualitySlider =
+        &slider(panel, kit, "QualitySlider", kTop, {560, 34}, {0, -975}, UiKit::kCyan, true);
+    auto& save =
+        kit.button(panel, "SaveButton", "SAVE", UiKit::kWhite, kTop, {300, 100}, {0, -1070});
+    bindTo(save, game, "saveSettings");
+    bindTo(save, game, "applySettings");
+    bindTo(save, game, "PlayButtonClickSound");
+    menu.setActive(false);
+    out.pauseMenu = &menu;
+    return levels;
+}
+
+Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
+    Object& menu = dimmedPanel(canvas, kit, "LoseMenu", {900, 1380}, "RUN OVER");
+    Object& panel = *menu.find("Panel");
+    Object& stars = UiKit::element(panel, "Stars", kTop, {720, 220}, {0, -200});
+    starSlot(stars, kit, "Star 1", {0.5f, 0.5f}, {170, 170}, {-220, -10});
+    starSlot(stars, kit, "Star 2", {0.5f, 0.5f}, {210, 210}, {0, 20});
+    starSlot(stars, kit, "Star 3", {0.5f, 0.5f}, {170, 170}, {220, -10});
+
+    struct Counter {
+        const char* name;
+        const char* caption;
+        const char* start;
+        float y;
+        glm::vec4 color;
+    };
+    for (const Counter& c : {Counter{"FinalScore", "SCORE", "0", -470, UiKit::kWhite},
+                             Counter{"FinalGems", "GEMS", "0", -620, UiKit::kYellow},
+                             Counter{"HighestScore", "BEST", "0", -770, UiKit::kCyan}}) {
+        Object& caption =
+            UiKit::element(panel, std::string(c.name) + " Caption", {0, 1}, {330, 110}, {90, c.y});
+        UiKit::label(caption, c.caption, 50, glm::vec4(1, 1, 1, 0.7f), Align::Left);
+        Object& value = UiKit::element(panel, c.name, {1, 1}, {420, 110}, {-90, c.y});
+        UiKit::label(value, c.start, 84, c.color, Align::Right);
+    }
+
+    auto hidden = [](engine::Button& b) -> engine::Button& {
+        b.object().setActive(false);
+        return b;
+    };
+    bindTo(hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen, kCenter,
+                             {700, 140}, {0, -310})),
+           game, "NextLevelButton");
+    bindTo(hidden(kit.button(menu, "RestartButton", "RETRY", UiKit::kGreen, kCenter, {700, 140},
+                             {0, -310})),
+           game, "RestartButton");
+    bindTo(hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
+                             {-185, -470})),
+           game, "ReturnToMenuButton");
+    auto& shop = hidden(
+        kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, -470}));
+    engine::Ref<Object> canvasRef(&canvas);
+    // The shop panel joins the canvas with the shop itself.
+    shop.onClick().bind([canvasRef] {
+        Object* c = canvasRef.get();
+        if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
+    });
+    auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
+                                     kCenter, {700, 120}, {0, -150}));
+    bindTo(triple, game, "PlayTripleGemsAd");
+    menu.setActive(false);
+    return menu;
+}
+
+std::shared_ptr<engine::AnimatorController> canvasGraph() {
+    auto enter = [](AnimationClip& c) {
+        c.alpha(0.0f, 0.0f, Ease::Linear, "LoseMenu").alpha(0.35f, 1.0f, Ease::Linear, "LoseMenu");
+        c.scale(0.0f, {0.6f, 0.6f, 1}, Ease::OutBack, "LoseMenu/Panel")
+            .scale(0.5f, {1, 1, 1}, Ease::Linear, "LoseMenu/Panel");
+    };
+    auto starPop = [](AnimationClip& c, const std::string& star, float at) {
+        const std::string path = "LoseMenu/Panel/Stars/" + star + "/Star";
+        c.active(at, true, path);
+        c.scale(at, {0.1f, 0.1f, 1}, Ease::OutBack, path)
+            .scale(at + 0.35f, {1, 1, 1}, Ease::Linear, path);
+    };
+    Clip end = clip("LevelEndUIAnimation");
+    enter(*end);
+    Clip star1 = clip("Star 1");
+    enter(*star1);
+    starPop(*star1, "Star 1", 0.6f);
+    Clip star2 = clip("Star 2");
+    starPop(*star2, "Star 2", 0.05f);
+    Clip star3 = clip("Star 3");
+    starPop(*star3, "Star 3", 0.05f);
+    auto graph = std::make_shared<engine::AnimatorController>();
+    graph->addState("Idle", clip("Idle"))
+        .addState("LevelEndUIAnimation", end)
+        .addState("Star 1", star1)
+        .addState("Star 2", star2)
+        .addState("Star 3", star3)
+        .addFlag("Star 2")
+        .addFlag("Star 3")
+        .addTransition("Star 1", "Star 2", {{"Star 2", true}}, true)
+        .addTransition("Star 2", "Star 3", {{"Star 3", true}}, true);
+    return graph;
+}
+
+Object& buildLevelSelector(engine::Scene& scene, Object& canvas, const UiKit& kit, Game& game) {
+    Object& selector = UiKit::stretched(canvas, "LevelSelector");
+    kit.image(selector, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.92f));
+    Object& title = UiKit::element(selector, "Title", kTop, {900, 150}, {0, -70});
+    UiKit::label(title, "LEVELS", 110, UiKit::kMagenta);
+
+    Object& view = UiKit::element(selector, "Scroll View", kCenter, {980, 1420}, {0, -20});
+    kit.image(view, kit.panel, glm::vec4(0.08f, 0.04f, 0.18f, 0.85f));
+    Object& viewport = UiKit::stretched(view, "Viewport", 16.0f);
+    viewport.add<engine::RectMask>();
+    Object& content = viewport.createChild("Content");
+    auto& rect = content.add<engine::RectTransform>();
+    rect.setAnchors({0, 1}, {1, 1});
+    rect.setPivot({0.5f, 1});
+    rect.setSizeDelta({0, 0});
+    auto& grid = content.add<engine::GridLayout>();
+    grid.setColumns(4);
+    grid.setCellSize({205, 205});
+    grid.setSpacing({24, 24});
+    auto& scroll = view.add<engine::ScrollView>();
+    scroll.setViewport(engine::Ref<engine::RectTransform>(viewport.get<engine::RectTransform>()));
+    scroll.setContent(engine::Ref<engine::RectTransform>(&rect));
+
+    Object& button = scene.createTemplate("LevelButton");
+    button.add<engine::RectTransform>();
+    kit.image(button, kit.panel, UiKit::kWhite);
+    button.add<engine::Button>();
+    Object& text = UiKit::element(button, "Text", {0.5f, 0.62f}, {190, 90});
+    UiKit::label(text, "Level", 44, UiKit::kInk);
+    Object& stars = UiKit::element(button, "Stars", {0.5f, 0.0f}, {180, 60}, {0, 24});
+    for (int k = 0; k < 3; ++k)
+        starSlot(stars, kit, "Star " + std::to_string(k + 1), {0.5f, 0.5f}, {52, 52},
+                 {(k - 1) * 56.0f, 0});
+    content.add<LevelLoader>().LevelButton = &button;
+
+    auto& close =
+        kit.button(selector, "CloseButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 60});
+    engine::Ref<Object> selectorRef(&selector);
+    close.onClick().bind([selectorRef] {
+        if (Object* s = selectorRef.get()) s->setActive(false);
+    });
+    bindTo(close, game, "PlayButtonClickSound");
+    selector.setActive(false);
+    return selector;
+}
+
+}  // namespace
+
+GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game, Player& player) {
+    GameCanvas out;
+    Object& canvas = scene.create("Canvas");
+    canvas.add<engine::Canvas>();
+    out.canvas = &canvas;
+    buildEffects(canvas, kit, out);
+    buildHud(canvas, kit, out, game);
+    buildComboAndBar(canvas, kit, out, player);
+    engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
+    buildLoseMenu(canvas, kit, game);
+    // Built last: it opens over the menu that opens it.
+    Object& selector = buildLevelSelector(scene, canvas, kit, game);
+    engine::Ref<Object> selectorRef(&selector);
+    levels.onClick().bind([selectorRef] {
+        if (Object* s = selectorRef.get()) s->setActive(true);
+    });
+    auto& animator = canvas.add<engine::Animator>(canvasGraph());
+    animator.setUnscaledTime(true);
+    out.canvasAnimator = &animator;
+    return out;
+}
+
+}  // namespace game

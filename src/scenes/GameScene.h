@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/ContentLibrary.h"
+#include "engine/render/Image.h"
+#include "scenes/CarModels.h"
+#include "scenes/UiKit.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+// What the scenes share, built once at start-up: meshes, pictures and the interface kit.
+struct SceneContent {
+    ContentLibrary library;
+    CarModels cars;
+    UiKit ui;
+    // The background pictures the run picks from.
+    std::vector<std::shared_ptr<engine::Image>> backgrounds;
+
+    SceneContent();
+};
+
+// Builds the game scene (scene 2): the managers, the road, the camera rig, the car and its
+// templates, the interface, and the run's controller wired to all of them.
+class GameScene {
+public:
+    static void build(engine::Scene& scene, const SceneContent& content);
+};
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "scenes/UiKit.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteArt.h"
+#include "engine/ui/UiImage.h"
+
+namespace game {
+
+UiKit::UiKit()
+    : panel(engine::SpriteArt::make(engine::SpriteShape::RoundedRect)),
+      circle(engine::SpriteArt::make(engine::SpriteShape::Circle)),
+      ring(engine::SpriteArt::make(engine::SpriteShape::Ring)),
+      star(engine::SpriteArt::make(engine::SpriteShape::Star)),
+      gem(engine::SpriteArt::make(engine::SpriteShape::Gem)),
+      shield(engine::SpriteArt::make(engine::SpriteShape::Shield)),
+      arrow(engine::SpriteArt::make(engine::SpriteShape::Arrow)),
+      lock(engine::SpriteArt::make(engine::SpriteShape::Lock)) {}
+
+engine::Object& UiKit::element(engine::Object& parent, const std::string& name, glm::vec2 anchor,
+                               glm::vec2 size, glm::vec2 position) {
+    engine::Object& o = parent.createChild(name);
+    o.add<engine::RectTransform>().place(anchor, size, position);
+    return o;
+}
+
+engine::Object& UiKit::stretched(engine::Object& parent, const std::string& name, float margin) {
+    engine::Object& o = parent.createChild(name);
+    o.add<engine::RectTransform>().stretch(margin, margin, margin, margin);
+    return o;
+}
+
+engine::TextLabel& UiKit::label(engine::Object& o, const std::string& text, float size,
+                                glm::vec4 color, engine::TextLabel::Align align,
+                                engine::FontRole font) {
+    auto& label = o.add<engine::TextLabel>(text, size, font);
+    label.setColor(color);
+    label.setAlignment(align);
+    label.setWrap(false);
+    label.setAutoShrink(size * 0.5f);
+    if (color.r + color.g + color.b > 1.5f) label.setShadow(kShadow, {3.0f, -4.0f});
+    return label;
+}
+
+engine::UiImage& UiKit::image(engine::Object& o, const engine::Sprite& sprite,
+                              glm::vec4 color) const {
+    auto& image = o.add<engine::UiImage>(sprite, color);
+    if (&sprite == &panel) image.setType(engine::UiImage::Type::Sliced);
+    return image;
+}
+
+engine::Button& UiKit::button(engine::Object& parent, const std::string& name,
+                              const std::string& caption, glm::vec4 color, glm::vec2 anchor,
+                              glm::vec2 size, glm::vec2 position) const {
+    engine::Object& o = element(parent, name, anchor, size, position);
+    image(o, panel, color);
+    auto& button = o.add<engine::Button>();
+    engine::Object& text = stretched(o, "Text", 12.0f);
+    label(text, caption, size.y * 0.46f, kInk).setRaycastTarget(false);
+    return button;
+}
+
+}  // namespace game
