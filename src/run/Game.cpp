@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
@@ -39,6 +40,16 @@ constexpr double kRocketLife = 3.0;
 
 void playSound(const char* name) {
     if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySoundEffect(name, 1.0f);
+}
+
+// Restarts the named ambient effect with room for `count` particles.
+void resizeParticles(engine::Engine& engine, const char* name, int count) {
+    engine::Object* o = engine.find(name);
+    engine::ParticleSystem* particles = o ? o->get<engine::ParticleSystem>() : nullptr;
+    if (!particles) return;
+    particles->stop(true);
+    particles->maxParticles = count;
+    particles->play();
 }
 
 }  // namespace
@@ -119,6 +130,8 @@ void Game::applySettings() {
     for (int i = 0; i < presets; ++i)
         if (static_cast<double>(q) >= i * (1.0 / presets)) preset = i;
     engine().service<engine::Renderer>().setQualityLevel(preset);
+    resizeParticles(engine(), "DustMotesEffect", static_cast<int>(q * 100.0f));
+    resizeParticles(engine(), "TriangleMotesEffect", static_cast<int>(q * 20.0f));
     if (engine::Object* environment = engine().find("Environment"))
         if (auto* generator = environment->get<EnvironmentGenerator>())
             generator->UpdateSpawnRate(q);

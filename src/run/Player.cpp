@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
@@ -267,6 +268,11 @@ void Player::crashInto(engine::Object& other) {
         playSound("Protection Activate");
         if (temporarilyProtected) return;
         temporarilyProtected = true;
+        if (EarthShatter) {
+            std::vector<engine::ParticleSystem*> effects;
+            EarthShatter->getAllInChildren(effects, true);
+            for (engine::ParticleSystem* effect : effects) effect->play();
+        }
         Game* game = Game::instance.get();
         if (game && game->score < game->currentLevel.winningScore) hits += 1;
         if (combo < protectiveCombo) {
@@ -344,7 +350,11 @@ engine::Routine Player::ShowDeathParticle(engine::Ref<engine::Object> o) {
     engine::MeshRenderer* renderer = wreck ? wreck->get<engine::MeshRenderer>() : nullptr;
     if (!renderer && wreck) renderer = wreck->getInChildren<engine::MeshRenderer>(true);
     if (!renderer) co_return;
+    engine::Ref<engine::ParticleSystem> particles =
+        debris.getInChildren<engine::ParticleSystem>(true);
+    if (particles) particles->useMaterialOf(*renderer);
     co_await engine::wait(0.2);
+    if (particles) particles->emissionEnabled = false;
 }
 
 void Player::Explode() {

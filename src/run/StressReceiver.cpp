@@ -16,7 +16,9 @@ float noise01(float x, float y) {
 }
 }  // namespace
 
-void StressReceiver::InduceStress(float Stress) { _trauma = std::clamp(_trauma + Stress, 0.0f, 1.0f); }
+void StressReceiver::InduceStress(float Stress) {
+    _trauma = std::clamp(_trauma + Stress, 0.0f, 1.0f);
+}
 
 void StressReceiver::frameStep() {
     float shake = std::pow(_trauma, TraumaExponent);
@@ -27,7 +29,8 @@ void StressReceiver::frameStep() {
         float t = static_cast<float>(time().time) * 25.0f;
         glm::vec3 offset;
         for (int k = 0; k < 3; ++k)
-            offset[k] = MaximumTranslationShake[k] * (2.0f * noise01(static_cast<float>(k), t) - 1.0f) * shake;
+            offset[k] = MaximumTranslationShake[k] *
+                        (2.0f * noise01(static_cast<float>(k), t) - 1.0f) * shake;
         camera.setLocalPosition(camera.localPosition() + (offset - _lastPosition));
         _lastPosition = offset;
         _trauma = std::clamp(_trauma - time().deltaTime, 0.0f, 1.0f);

@@ -6,7 +6,8 @@
 namespace game {
 
 void TraumaInducer::awake() {
-    for (StressReceiver* receiver : engine().findAll<StressReceiver>()) receiver->InduceStress(MaximumStress);
+    for (StressReceiver* receiver : engine().findAll<StressReceiver>())
+        receiver->InduceStress(MaximumStress);
 }
 
 }  // namespace game

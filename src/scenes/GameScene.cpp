@@ -1,7 +1,6 @@
 #include "scenes/GameScene.h"
 
 #include "content/MeshBuilder.h"
-#include "content/SkyPainter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
@@ -60,7 +61,23 @@ constexpr int kJumpForce = 27;
 constexpr int kBulletForce = 400;
 constexpr float kBulletMass = 0.1f;
 // The car's box; the models fit inside it, its bottom on the road at the body's origin.
-constexpr glm::vec3 kCarSize{1.8f, 1.2f, 3.8f};
+constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.6f};
+
+// The cars a player can drive, in garage order; templates are named after them.
+struct PlayerCar {
+    const char* name;
+    CarModels::Kind kind;
+    glm::vec4 paint;
+};
+constexpr PlayerCar kPlayerCars[] = {
+    {"Default Car", CarModels::Kind::SportsCar, {0.1f, 0.6f, 1.0f, 1.0f}},
+    {"Night Sedan", CarModels::Kind::Sedan, {0.55f, 0.2f, 0.95f, 1.0f}},
+    {"Muscle Car", CarModels::Kind::MuscleCar, {0.95f, 0.15f, 0.3f, 1.0f}},
+    {"City Hatch", CarModels::Kind::Hatchback, {0.2f, 0.95f, 0.55f, 1.0f}},
+    {"Yellow Cab", CarModels::Kind::Taxi, {1.0f, 0.78f, 0.05f, 1.0f}},
+    {"Interceptor", CarModels::Kind::Police, {0.95f, 0.95f, 0.97f, 1.0f}},
+    {"Hauler", CarModels::Kind::Pickup, {1.0f, 0.45f, 0.1f, 1.0f}},
+};
 // Reaches a lane to each side: traffic passing through it is a near miss.
 constexpr glm::vec3 kSensorSize{5.6f, 1.6f, 4.6f};
 // Wider than the road, so that a finger beside it still steers to the edge.
@@ -73,6 +90,25 @@ std::shared_ptr<Material> glowMaterial(glm::vec3 color, float strength) {
     m->setColor("_BaseColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     m->setColor("_EmissionColor", glm::vec4(color * strength, 1.0f));
     return m;
+}
+
+// A one-shot burst of glowing dots, gone within a second.
+engine::ParticleSystem& burst(Object& o, int count, glm::vec4 from, glm::vec4 to) {
+    auto& p = o.add<engine::ParticleSystem>();
+    p.looping = false;
+    p.duration = 0.3f;
+    p.emissionRate = 0.0f;
+    p.burstCount = count;
+    p.maxParticles = count * 3;
+    p.startLifetime = {0.4f, 0.9f};
+    p.startSpeed = {3.0f, 8.0f};
+    p.startSize = {0.15f, 0.4f};
+    p.startColor = from;
+    p.endColor = to;
+    p.shapeSize = glm::vec3(0.8f);
+    p.material = std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
+    p.material->setColor("_EmissionColor", glm::vec4(2.5f, 2.5f, 2.5f, 1.0f));
+    return p;
 }
 
 std::shared_ptr<engine::Mesh> crystal(float radius, glm::vec4 color) {
@@ -90,7 +126,7 @@ void addManagers(engine::Scene& scene, const SceneContent& content) {
     controller.add<GooglePlayServices>();
     controller.add<AnalyticsManager>();
     scene.create("AudioManager").add<AudioManager>();
-    scene.create("BackgroundHolder").add<BackgroundHolder>().images = content.backgrounds;
+    scene.create("BackgroundHolder").add<BackgroundHolder>().images = content.library.skies();
 }
 
 // The crash view: the rig turns down and aside to watch the car tumble.
@@ -118,7 +154,14 @@ Object& addCar(engine::Scene& scene, const SceneContent& content, Player*& playe
     player = &car.add<Player>();
     player->jumpForce = kJumpForce;
     player->bulletForce = kBulletForce;
-    for (Object* model : content.cars.makeTemplates(scene)) player->cars.emplace_back(model);
+    for (const PlayerCar& c : kPlayerCars) {
+        const CarModels::Model& m = content.library.car(c.kind);
+        Object& model = scene.createTemplate(c.name);
+        model.add<engine::MeshRenderer>(m.body, Material::make(Material::Shading::Lit, c.paint));
+        model.createChild("Lights").add<engine::MeshRenderer>(m.lights,
+                                                              glowMaterial(glm::vec3(1.0f), 2.6f));
+        player->cars.emplace_back(&model);
+    }
 
     Object& sensor = car.createChild("Near Miss Sensor");
     sensor.setLayer(kSensorLayer);
@@ -126,15 +169,56 @@ Object& addCar(engine::Scene& scene, const SceneContent& content, Player*& playe
     zone.setTrigger(true);
     zone.setCenter({0.0f, kSensorSize.y * 0.5f, 0.0f});
 
-    player->EarthShatter = &car.createChild("EarthShatter");
+    Object& shatter = car.createChild("EarthShatter");
+    auto& ring = burst(shatter, 70, {0.3f, 0.95f, 1.0f, 1.0f}, {1.0f, 0.3f, 0.9f, 0.0f});
+    ring.playOnAwake = false;
+    ring.look = engine::ParticleSystem::Look::Shard;
+    ring.shapeSize = glm::vec3(2.2f);
+    ring.startSpeed = {9.0f, 16.0f};
+    ring.startLifetime = {0.35f, 0.7f};
+    ring.gravity = {0.0f, -12.0f, 0.0f};
+    player->EarthShatter = &shatter;
     return car;
 }
 
 void addTemplates(engine::Scene& scene, Player& player) {
-    player.SpawnParticles = &scene.createTemplate("Spawn Particles");
-    player.PowerupPickupParticle = &scene.createTemplate("Powerup Pickup Particle");
-    player.explosionParticle = &scene.createTemplate("Explosion");
-    player.deathParticle = &scene.createTemplate("Debris");
+    Object& spawn = scene.createTemplate("Spawn Particles");
+    auto& sparkle = burst(spawn, 60, {0.3f, 0.9f, 1.0f, 1.0f}, {0.6f, 0.2f, 1.0f, 0.0f});
+    sparkle.shapeSize = glm::vec3(1.6f);
+    sparkle.startSpeed = {1.0f, 4.0f};
+    sparkle.worldSpace = false;
+    player.SpawnParticles = &spawn;
+
+    Object& pickup = scene.createTemplate("Powerup Pickup Particle");
+    auto& flash = burst(pickup, 60, {1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.1f, 0.0f});
+    flash.startSpeed = {4.0f, 10.0f};
+    flash.drag = 2.0f;
+    player.PowerupPickupParticle = &pickup;
+
+    Object& explosion = scene.createTemplate("Explosion");
+    auto& fire = burst(explosion, 90, {1.0f, 0.75f, 0.25f, 1.0f}, {1.0f, 0.1f, 0.3f, 0.0f});
+    fire.startSize = {0.4f, 1.1f};
+    fire.endSize = 2.2f;
+    fire.startSpeed = {5.0f, 16.0f};
+    fire.drag = 2.5f;
+    auto& sparks = burst(explosion.createChild("Sparks"), 30, {1.0f, 0.9f, 0.6f, 1.0f},
+                         {1.0f, 0.4f, 0.1f, 0.0f});
+    sparks.look = engine::ParticleSystem::Look::Shard;
+    sparks.startSpeed = {10.0f, 22.0f};
+    sparks.gravity = {0.0f, -25.0f, 0.0f};
+    player.explosionParticle = &explosion;
+
+    Object& debris = scene.createTemplate("Debris");
+    auto& parts = burst(debris, 24, glm::vec4(1.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    parts.look = engine::ParticleSystem::Look::Shard;
+    parts.emissionRate = 60.0f;
+    parts.startSpeed = {4.0f, 11.0f};
+    parts.startLifetime = {1.0f, 2.0f};
+    parts.startSize = {0.25f, 0.6f};
+    parts.spinSpeed = {-400.0f, 400.0f};
+    parts.gravity = {0.0f, -22.0f, 0.0f};
+    parts.material = std::make_shared<Material>(Material::Shading::Unlit);
+    player.deathParticle = &debris;
 
     Object& bullet = scene.createTemplate("Bullet");
     bullet.setTag("Bullet");
@@ -152,6 +236,14 @@ Object& addRocketTrail(engine::Scene& scene) {
     body.setVelocity({0.0f, kRocketSpeed, 0.0f});
     rocket.add<engine::MeshRenderer>(crystal(0.6f, glm::vec4(1.0f)),
                                      glowMaterial({1.0f, 0.5f, 0.9f}, 4.0f));
+    auto& trail = rocket.add<engine::TrailRenderer>();
+    trail.time = 0.9f;
+    trail.startWidth = 0.9f;
+    trail.startColor = {1.0f, 0.6f, 0.95f, 1.0f};
+    trail.endColor = {0.4f, 0.2f, 1.0f, 0.0f};
+    trail.material =
+        std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
+    trail.material->setColor("_EmissionColor", glm::vec4(3.0f, 3.0f, 3.0f, 1.0f));
     return rocket;
 }
 
@@ -168,28 +260,6 @@ void addBackground(engine::Scene& scene, engine::Camera& camera) {
 
 }  // namespace
 
-SceneContent::SceneContent() {
-    backgrounds.push_back(library.sky());
-    SkyPainter::Style teal;
-    teal.horizonAt = ContentLibrary::kSkyHorizon;
-    teal.zenith = {0.0f, 0.02f, 0.08f};
-    teal.horizon = {0.05f, 0.4f, 0.55f};
-    teal.sunTop = {0.6f, 1.0f, 0.9f};
-    teal.sunBottom = {0.1f, 0.5f, 1.0f};
-    teal.hillEdge = {0.2f, 0.9f, 1.0f};
-    teal.seed = 11;
-    backgrounds.push_back(SkyPainter::paint(540, 960, teal));
-    SkyPainter::Style dusk;
-    dusk.horizonAt = ContentLibrary::kSkyHorizon;
-    dusk.zenith = {0.05f, 0.0f, 0.05f};
-    dusk.horizon = {0.7f, 0.2f, 0.1f};
-    dusk.sunTop = {1.0f, 0.95f, 0.5f};
-    dusk.sunBottom = {1.0f, 0.35f, 0.1f};
-    dusk.hillEdge = {1.0f, 0.5f, 0.2f};
-    dusk.seed = 23;
-    backgrounds.push_back(SkyPainter::paint(540, 960, dusk));
-}
-
 void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     auto& physics = scene.engine().service<engine::PhysicsWorld>();
     physics.setLayerCollision(kCarLayer, kBulletLayer, false);
@@ -201,8 +271,7 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     RoadLook look = RoadLook::build(scene, content.library, false);
     auto& camera = *look.camera->get<engine::Camera>();
     auto& shake = look.camera->add<StressReceiver>();
-    auto& beat = look.camera->add<CameraBeat>();
-    beat.fieldOfView = beat.originalFieldOfView = beat.targetFieldOfView = camera.fieldOfView;
+    look.camera->add<CameraBeat>();
     look.road->setLayer(kRoadLayer);
     auto& ground = look.road->add<engine::BoxCollider>(kGroundSize);
     ground.setCenter({0.0f, -kGroundSize.y * 0.5f, kGroundSize.z * 0.5f - 60.0f});
@@ -211,8 +280,6 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     Object& car = addCar(scene, content, player);
     addTemplates(scene, *player);
     addBackground(scene, camera);
-    scene.create("DustMotesEffect");
-    scene.create("TriangleMotesEffect");
     scene.create("Environment").add<EnvironmentGenerator>();
 
     GameCanvas ui = GameCanvas::build(scene, content.ui, game, *player);

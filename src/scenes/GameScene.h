@@ -1,11 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "content/ContentLibrary.h"
-#include "engine/render/Image.h"
-#include "scenes/CarModels.h"
 #include "scenes/UiKit.h"
 
 namespace engine {
@@ -17,12 +12,7 @@ namespace game {
 // What the scenes share, built once at start-up: meshes, pictures and the interface kit.
 struct SceneContent {
     ContentLibrary library;
-    CarModels cars;
     UiKit ui;
-    // The background pictures the run picks from.
-    std::vector<std::shared_ptr<engine::Image>> backgrounds;
-
-    SceneContent();
 };
 
 // Builds the game scene (scene 2): the managers, the road, the camera rig, the car and its
