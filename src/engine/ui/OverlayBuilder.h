@@ -18,14 +18,11 @@ public:
     void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
     // Screen pixels (x, y, width, height); zero width means no clip.
     void setClip(glm::vec4 clip) { clip_ = clip; }
-    glm::vec4 clip() const { return clip_; }
 
     std::uint32_t vertex(glm::vec2 position, glm::vec2 uv, glm::vec4 color);
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     // Corners in order lower-left, lower-right, upper-right, upper-left.
     void quad(const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec4 color);
-
-    OverlayDrawList& list() { return list_; }
 
 private:
     OverlayDrawList& list_;

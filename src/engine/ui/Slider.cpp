@@ -61,18 +61,10 @@ bool Slider::setAnimatedValue(std::string_view property, float v) {
 
 void Slider::refreshVisuals() {
     const float t = normalizedValue();
-    const int axis = direction_ == Direction::LeftToRight ? 0 : 1;
-    if (RectTransform* fill = fill_.get()) {
-        glm::vec2 lo = fill->anchorMin(), hi = fill->anchorMax();
-        lo[axis] = 0.0f;
-        hi[axis] = t;
-        fill->setAnchors(lo, hi);
-    }
-    if (RectTransform* handle = handle_.get()) {
-        glm::vec2 lo = handle->anchorMin(), hi = handle->anchorMax();
-        lo[axis] = hi[axis] = t;
-        handle->setAnchors(lo, hi);
-    }
+    if (RectTransform* fill = fill_.get())
+        fill->setAnchors({0.0f, fill->anchorMin().y}, {t, fill->anchorMax().y});
+    if (RectTransform* handle = handle_.get())
+        handle->setAnchors({t, handle->anchorMin().y}, {t, handle->anchorMax().y});
 }
 
 void Slider::pointerDown(const UiNode& node, glm::vec2 position) {
@@ -86,13 +78,12 @@ void Slider::pointerDrag(const UiNode& node, glm::vec2 position) {
 
 void Slider::dragTo(const UiNode& node, glm::vec2 position) {
     if (!interactable()) return;
-    const int axis = direction_ == Direction::LeftToRight ? 0 : 1;
-    const float length = node.max[axis] - node.min[axis];
+    const float length = node.max.x - node.min.x;
     if (length <= 0.0f) return;
-    glm::vec2 local = node.localPoint(position);
+    const float x = node.localPoint(position).x;
     // A slider squashed to nothing mid-drag has no point under the pointer.
-    if (!std::isfinite(local[axis])) return;
-    setNormalizedValue((local[axis] - node.min[axis]) / length);
+    if (!std::isfinite(x)) return;
+    setNormalizedValue((x - node.min.x) / length);
 }
 
 }  // namespace engine

@@ -11,12 +11,10 @@
 namespace engine {
 
 // A value between a minimum and a maximum, shown by a fill and a handle and set by
-// dragging along the slider's rectangle.
+// dragging across the slider's rectangle, left to right.
 class Slider : public Selectable, public Animatable {
     ENGINE_COMPONENT(Slider)
 public:
-    enum class Direction { LeftToRight, BottomToTop };
-
     // A slider keeps its size while dragged so the value stays under the finger.
     Slider() { setPressedScale(1.0f); }
     Slider(const Slider&) = default;
@@ -26,8 +24,6 @@ public:
     void setRange(float min, float max);
     bool wholeNumbers() const { return whole_; }
     void setWholeNumbers(bool on);
-    Direction direction() const { return direction_; }
-    void setDirection(Direction d) { direction_ = d; }
 
     float value() const { return value_; }
     // Clamps (and rounds, with whole numbers); value-changed handlers run when it changes.
@@ -37,12 +33,12 @@ public:
     float normalizedValue() const;
     void setNormalizedValue(float t);
 
-    // Stretched to the value along the direction.
+    // Stretched from the left to the value.
     void setFillRect(Ref<RectTransform> fill) {
         fill_ = std::move(fill);
         refreshVisuals();
     }
-    // Placed at the value along the direction.
+    // Placed at the value.
     void setHandleRect(Ref<RectTransform> handle) {
         handle_ = std::move(handle);
         refreshVisuals();
@@ -66,7 +62,6 @@ private:
     float max_ = 1.0f;
     float value_ = 0.0f;
     bool whole_ = false;
-    Direction direction_ = Direction::LeftToRight;
     Ref<RectTransform> fill_;
     Ref<RectTransform> handle_;
     UiEvent<float> onValueChanged_;

@@ -79,6 +79,8 @@ TEST(Button, RemovingRunTimeHandlersKeepsSceneBoundOnes) {
     EXPECT_EQ(runtime, 1);
 
     confirm.onClick().removeAllListeners();
+    EXPECT_EQ(confirm.onClick().boundCount(), 1u);
+    EXPECT_EQ(confirm.onClick().listenerCount(), 0u);
     confirm.onClick().addListener([&] { runtime += 10; });
     w.tap(kCentre);
     EXPECT_EQ(counter->count, 2) << "the scene-bound handler stays";

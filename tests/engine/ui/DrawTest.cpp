@@ -201,3 +201,17 @@ TEST(Draw, LabelsAlignTheirTextInsideTheRectangle) {
             << "the text is narrower than the box";
     }
 }
+
+TEST(Draw, PreservedAspectCentresTheSpriteInItsRectangle) {
+    auto picture = std::make_shared<Image>(200, 100);
+    UiWorld w([&](Object& canvas) {
+        Sprite s;
+        s.image = picture;
+        element(canvas, "Item", {0, 0}, {300, 300}).add<UiImage>(s).setPreserveAspect(true);
+    });
+    OverlayDrawList list;
+    w.ui().appendOverlay(list, {1080, 1920});
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.vertices[0].position, glm::vec2(0, 75));
+    EXPECT_EQ(list.vertices[2].position, glm::vec2(300, 225));
+}

@@ -99,3 +99,15 @@ TEST(Image, FillAmountIsKeptWithinZeroAndOne) {
         EXPECT_FLOAT_EQ(image.fillAmount(), c.stored) << "set " << c.set;
     }
 }
+
+TEST(Layout, MatchingTheWidthScalesByTheWidthAlone) {
+    UiWorld w(
+        [](Object& canvas) {
+            canvas.get<Canvas>()->setScaleMode(Canvas::ScaleMode::MatchWidthOrHeight, 0.0f);
+            element(canvas, "Bar", {0.5f, 1}, {1080, 100});
+        },
+        {1920, 1080});
+    // 1920 / 1080 pixels per unit: the bar spans the width, 100 units high at the top.
+    const float k = 1920.0f / 1080.0f;
+    expectNear(w.bounds("Bar"), glm::vec4(0, 1080 - 100 * k, 1920, 100 * k));
+}
