@@ -22,6 +22,11 @@ void GlyphAtlas::reset() {
     image_->touch();
     ++generation_;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
+    const std::uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                       255, 255, 255, 255, 255, 255, 255, 255};
+    glm::vec4 uv;
+    insert(4, 4, white, 4, uv);
+    whiteUv_ = (glm::vec2(uv) + glm::vec2(uv.z, uv.w)) * 0.5f;
 }
 
 GlyphAtlas::Insert GlyphAtlas::insert(int width, int height, const std::uint8_t* rows, int pitch,

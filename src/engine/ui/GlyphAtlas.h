@@ -16,6 +16,9 @@ public:
     explicit GlyphAtlas(int size = 1024);
 
     const std::shared_ptr<Image>& image() const { return image_; }
+    // A uv inside a block of opaque white pixels: plain colour drawn from this picture
+    // joins the text's batches.
+    glm::vec2 whiteUv() const { return whiteUv_; }
     std::uint64_t generation() const { return generation_; }
 
     enum class Insert { Placed, Full, TooBig };
@@ -28,6 +31,7 @@ private:
     int size_;
     std::shared_ptr<Image> image_;
     std::uint64_t generation_ = 0;
+    glm::vec2 whiteUv_{0.0f};
     int shelfX_ = 0;
     int shelfY_ = 0;
     int shelfHeight_ = 0;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/OverlayBuilder.h"
 #include "engine/ui/RadialFill.h"
 #include "engine/ui/UiNode.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -48,12 +50,23 @@ bool UiImage::setAnimatedValue(std::string_view property, float value) {
     return true;
 }
 
-void UiImage::draw(OverlayBuilder& out, const UiNode& node, UiSystem&) const {
+void UiImage::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const {
     glm::vec4 color = drawColor(node);
     if (color.a <= 0.0f) return;
-    out.setImage(sprite_.image);
     glm::vec2 lo = node.min, hi = node.max;
-    if (preserveAspect_ && sprite_ && type_ != Type::Sliced) {
+    if (!sprite_) {
+        // Plain colour comes from the text atlas's white block, so it batches with text.
+        const GlyphAtlas& atlas = ui.fonts().atlas();
+        out.setImage(atlas.image());
+        const glm::vec2 white = atlas.whiteUv();
+        if (type_ == Type::Filled)
+            drawFilled(out, node, lo, hi, white, white, color);
+        else
+            emitRect(out, node, lo, hi, white, white, color);
+        return;
+    }
+    out.setImage(sprite_.image);
+    if (preserveAspect_ && type_ != Type::Sliced) {
         glm::vec2 px = sprite_.pixelSize();
         glm::vec2 size = hi - lo;
         if (px.x > 0.0f && px.y > 0.0f && size.x > 0.0f && size.y > 0.0f) {
@@ -63,29 +76,21 @@ void UiImage::draw(OverlayBuilder& out, const UiNode& node, UiSystem&) const {
             hi = lo + fitted;
         }
     }
+    const glm::vec2 uvLo = uvLowerLeft(sprite_), uvHi = uvUpperRight(sprite_);
     switch (type_) {
         case Type::Simple:
-            drawSimple(out, node, lo, hi, color);
+            emitRect(out, node, lo, hi, uvLo, uvHi, color);
             break;
         case Type::Sliced:
             drawSliced(out, node, color);
             break;
         case Type::Filled:
-            drawFilled(out, node, lo, hi, color);
+            drawFilled(out, node, lo, hi, uvLo, uvHi, color);
             break;
     }
 }
 
-void UiImage::drawSimple(OverlayBuilder& out, const UiNode& node, glm::vec2 lo, glm::vec2 hi,
-                         glm::vec4 color) const {
-    emitRect(out, node, lo, hi, uvLowerLeft(sprite_), uvUpperRight(sprite_), color);
-}
-
 void UiImage::drawSliced(OverlayBuilder& out, const UiNode& node, glm::vec4 color) const {
-    if (!sprite_) {
-        emitRect(out, node, node.min, node.max, {0, 1}, {1, 0}, color);
-        return;
-    }
     const glm::vec2 lo = node.min, hi = node.max, size = hi - lo;
     // Border in canvas units, shrunk together when the rectangle is smaller than both edges.
     glm::vec4 b = sprite_.border * borderScale_;
@@ -111,9 +116,8 @@ void UiImage::drawSliced(OverlayBuilder& out, const UiNode& node, glm::vec4 colo
 }
 
 void UiImage::drawFilled(OverlayBuilder& out, const UiNode& node, glm::vec2 lo, glm::vec2 hi,
-                         glm::vec4 color) const {
+                         glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color) const {
     if (fillAmount_ <= 0.0f) return;
-    glm::vec2 uvLo = uvLowerLeft(sprite_), uvHi = uvUpperRight(sprite_);
     if (fillMethod_ == FillMethod::Radial360) {
         drawRadialFill(out, node.toScreen, lo, hi, uvLo, uvHi, color, fillAmount_, fillOrigin_,
                        fillClockwise_);

@@ -51,11 +51,9 @@ public:
     bool setAnimatedValue(std::string_view property, float value) override;
 
 private:
-    void drawSimple(OverlayBuilder& out, const UiNode& node, glm::vec2 lo, glm::vec2 hi,
-                    glm::vec4 color) const;
     void drawSliced(OverlayBuilder& out, const UiNode& node, glm::vec4 color) const;
     void drawFilled(OverlayBuilder& out, const UiNode& node, glm::vec2 lo, glm::vec2 hi,
-                    glm::vec4 color) const;
+                    glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color) const;
 
     Sprite sprite_;
     Type type_ = Type::Simple;

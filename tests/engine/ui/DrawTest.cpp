@@ -65,12 +65,12 @@ TEST(Draw, LabelsDrawGlyphsFromTheAtlasInsideTheirRectangle) {
     });
     OverlayDrawList list;
     w.ui().appendOverlay(list, {1080, 1920});
-    ASSERT_EQ(list.batches.size(), 2u);
-    EXPECT_EQ(list.batches[0].image, nullptr) << "the plain panel first";
-    ASSERT_NE(list.batches[1].image, nullptr);
-    EXPECT_EQ(list.batches[1].indexCount, 7u * 6u) << "one quad per visible character";
+    // The plain panel draws from the atlas's white block, so panel and text are one batch.
+    ASSERT_EQ(list.batches.size(), 1u);
+    ASSERT_NE(list.batches[0].image, nullptr);
+    EXPECT_EQ(list.batches[0].indexCount, (1u + 7u) * 6u) << "the panel, then one quad per letter";
     const glm::vec4 title = w.bounds("Panel/Title");
-    for (std::uint32_t i = list.batches[1].firstIndex; i < list.indices.size(); ++i) {
+    for (std::uint32_t i = 6; i < list.indices.size(); ++i) {
         glm::vec2 p = list.vertices[list.indices[i]].position;
         EXPECT_GE(p.x, title.x);
         EXPECT_LE(p.x, title.x + title.z);
@@ -78,7 +78,7 @@ TEST(Draw, LabelsDrawGlyphsFromTheAtlasInsideTheirRectangle) {
         EXPECT_LE(p.y, title.y + title.w);
     }
     // The glyphs are in the atlas picture: some pixels are covered.
-    const Image& atlas = *list.batches[1].image;
+    const Image& atlas = *list.batches[0].image;
     int covered = 0;
     for (std::size_t i = 3; i < atlas.rgba.size(); i += 4) covered += atlas.rgba[i] > 128;
     EXPECT_GT(covered, 500);
