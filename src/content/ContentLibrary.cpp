@@ -33,7 +33,7 @@ ContentLibrary::ContentLibrary()
     dawn.seed = 23;
     for (SkyPainter::Style* style : {&dusk, &midnight, &dawn}) {
         style->horizonAt = kSkyHorizon;
-        skies_.push_back(SkyPainter::paint(540, 960, *style));
+        skies_.push_back(SkyPainter::paint(kSkyWidth, kSkyHeight, *style));
     }
 }
 

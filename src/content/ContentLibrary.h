@@ -30,7 +30,8 @@ public:
     const PropModels::Prop& jumpPad() const { return jumpPad_; }
     const PropModels::Prop& boostPickup() const { return boostPickup_; }
     const PropModels::Prop& protectionPickup() const { return protectionPickup_; }
-    // The night skies behind the road (portrait, 9:16), one per colour mood.
+    // The night skies behind the road, one per colour mood; wide, so portrait frames
+    // crop the sides.
     const std::vector<std::shared_ptr<engine::Image>>& skies() const { return skies_; }
 
     // The road's drivable half-width and its extent along z.
@@ -39,6 +40,8 @@ public:
     static constexpr float kRoadEnd = 420.0f;
     // Where the sky pictures put their horizon, as a fraction of the height from the top.
     static constexpr float kSkyHorizon = 0.26f;
+    static constexpr int kSkyWidth = 1280;
+    static constexpr int kSkyHeight = 720;
 
 private:
     RoadModels::Road road_;

@@ -32,15 +32,18 @@ void put(engine::Image& img, int x, int y, glm::vec3 c) {
 std::shared_ptr<engine::Image> SkyPainter::paint(int width, int height, const Style& s) {
     auto img = std::make_shared<engine::Image>(width, height);
     float horizonY = s.horizonAt * height;
-    glm::vec2 sun(width * 0.5f, horizonY - width * s.sunRadius * 0.35f);
-    float sunR = width * s.sunRadius;
+    float sunR = height * s.sunRadius;
+    glm::vec2 sun(width * 0.5f, horizonY - sunR * 0.35f);
     // Hill line: a few summed waves, so it looks like far ridges and not noise.
     std::vector<float> ridge(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
         float u = static_cast<float>(x) / width;
-        float h = 0.5f + 0.5f * std::sin(u * 9.0f + 1.3f) * std::sin(u * 3.0f + 0.2f);
-        h += 0.25f * std::sin(u * 23.0f + 2.0f);
-        float valley = std::abs(u - 0.5f) * 2.0f;
+        // Measured in heights, so the ridges keep their shape at any picture width.
+        float k = static_cast<float>(x) / height;
+        float h = 0.5f + 0.5f * std::sin(k * 5.0f + 1.3f) * std::sin(k * 1.7f + 0.2f);
+        h += 0.25f * std::sin(k * 13.0f + 2.0f);
+        // A valley where the road meets the sun.
+        float valley = std::min(1.0f, std::abs(u - 0.5f) * 9.0f);
         ridge[static_cast<std::size_t>(x)] = horizonY - (0.015f + 0.05f * h * valley) * height;
     }
     for (int y = 0; y < height; ++y) {

@@ -8,7 +8,8 @@
 namespace game {
 
 // Paints the background pictures: a night sky graded down to a glowing horizon, a
-// striped sun sitting on it, stars and a line of far hills.
+// striped sun sitting on it, stars and a line of far hills. Painted wide, so that a
+// portrait frame shows the middle and a landscape one shows more of the sides.
 class SkyPainter {
 public:
     struct Style {
@@ -20,8 +21,8 @@ public:
         glm::vec3 hillEdge{0.9f, 0.2f, 0.8f};
         // Row of the horizon as a fraction of the height from the top.
         float horizonAt = 0.42f;
-        // Sun radius as a fraction of the width.
-        float sunRadius = 0.24f;
+        // Sun radius as a fraction of the height.
+        float sunRadius = 0.135f;
         std::uint32_t seed = 7;
     };
 

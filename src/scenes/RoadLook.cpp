@@ -208,6 +208,7 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
     camera.farClip = 400.0f;
     camera.backgroundColor = kFogColor;
     camera.backgroundImage = content.skies().front();
+    camera.backgroundAnchor = {0.5f, ContentLibrary::kSkyHorizon};
     camera.fogColor = kFogColor;
     camera.fogStart = kFogStart;
     camera.fogEnd = kFogEnd;

@@ -166,8 +166,8 @@ TEST(Content, CarsAreDistinctAndStandOnTheRoadFacingForward) {
 TEST(Content, SceneryHasEightKindsOrMoreAndSkiesGlowAtTheHorizon) {
     EXPECT_GE(library().scenery().size(), 8u);
     for (const auto& sky : library().skies()) {
-        ASSERT_EQ(sky->width, 540);
-        ASSERT_EQ(sky->height, 960);
+        ASSERT_EQ(sky->width, ContentLibrary::kSkyWidth);
+        ASSERT_EQ(sky->height, ContentLibrary::kSkyHeight);
         auto level = [&](int y) {
             int sum = 0;
             for (int x = 0; x < 40; ++x) {
@@ -176,7 +176,7 @@ TEST(Content, SceneryHasEightKindsOrMoreAndSkiesGlowAtTheHorizon) {
             }
             return sum;
         };
-        int horizon = static_cast<int>(ContentLibrary::kSkyHorizon * 960) - 40;
+        int horizon = static_cast<int>(ContentLibrary::kSkyHorizon * sky->height) - 30;
         EXPECT_GT(level(horizon), 2 * level(5));
     }
 }

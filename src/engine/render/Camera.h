@@ -23,8 +23,12 @@ public:
     float farClip = 1000.0f;
     // Clears the frame where nothing is drawn.
     glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
-    // Drawn over the whole frame behind everything (a sky picture); nullptr for none.
+    // Drawn behind everything (a sky picture), scaled to cover the frame without
+    // stretching; nullptr for none.
     std::shared_ptr<const Image> backgroundImage;
+    // The point of the picture (0 to 1 from its top-left) that stays put when the frame's
+    // shape crops it, e.g. the horizon.
+    glm::vec2 backgroundAnchor{0.5f, 0.5f};
     // Linear distance fog from `fogStart` to `fogEnd` (world units) into `fogColor`;
     // a zero `fogEnd` switches fog off.
     glm::vec4 fogColor{0.0f, 0.0f, 0.0f, 1.0f};

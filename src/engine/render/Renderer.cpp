@@ -60,10 +60,8 @@ struct Renderer::Frame {
 
 Renderer::Renderer(Engine& engine) : EngineService(engine) {}
 
-Renderer::~Renderer() {
-    if (attached_)
-        Log::warning("renderer: destroyed while attached; GL objects are left to the context");
-}
+// Its GL context must still be current if it was never detached.
+Renderer::~Renderer() { detach(); }
 
 bool Renderer::attach(glm::ivec2 size, unsigned framebuffer, std::string* error) {
     if (attached_) detach();
@@ -206,6 +204,13 @@ void Renderer::drawBackground(const Camera& camera) {
     backgroundProgram_->use();
     backgroundProgram_->set("uTexture", 0);
     backgroundProgram_->set("uTint", glm::vec4(1.0f));
+    // Cover the frame: the picture's shorter side fits, the longer one is cropped.
+    const Image& img = *camera.backgroundImage;
+    glm::vec2 scene(post_->sceneSize());
+    float ratio = (scene.x / scene.y) / (static_cast<float>(img.width) / img.height);
+    backgroundProgram_->set("uScale", ratio < 1.0f ? glm::vec2(ratio, 1.0f)
+                                                   : glm::vec2(1.0f, 1.0f / ratio));
+    backgroundProgram_->set("uAnchor", glm::clamp(camera.backgroundAnchor, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(emptyVao_);

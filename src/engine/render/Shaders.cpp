@@ -146,10 +146,14 @@ const char* const kBackgroundFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uTint;
+// Picture coordinates = anchor + (screen coordinates - anchor) * scale.
+uniform vec2 uAnchor;
+uniform vec2 uScale;
 out vec4 fragColor;
 void main() {
     // Pictures are stored from the top row down.
-    fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * uTint;
+    vec2 screen = vec2(vUv.x, 1.0 - vUv.y);
+    fragColor = texture(uTexture, uAnchor + (screen - uAnchor) * uScale) * uTint;
 }
 )";
 
