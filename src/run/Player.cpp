@@ -306,6 +306,10 @@ void Player::land(const engine::Contact& contact) {
     if (rb && rb->velocity().y < 2.0f) {
         const glm::vec3 p = rb->position();
         rb->setPosition({p.x, 0.0f, p.z});
+        // Put on the road, the car stops falling: a fall left in its velocity would push it
+        // into the road and the solver would throw it back out.
+        const glm::vec3 v = rb->velocity();
+        if (v.y < 0.0f) rb->setVelocity({v.x, 0.0f, v.z});
         rb->setRotation(kUnrotated);
         flipping = false;
         const float m = glm::length(contact.relativeVelocity);

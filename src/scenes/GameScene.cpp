@@ -51,11 +51,14 @@ constexpr int kRoadLayer = 9;
 constexpr int kBulletLayer = 10;
 constexpr int kSensorLayer = engine::PhysicsWorld::kIgnoreRaycastLayer;
 
-// The car weighs 1 kg, so impulses read as velocity changes. With the car's extra pull of
-// ten times gravity it falls at about 108 m/s^2; a jump of 27 m/s peaks after 0.25 s at
-// 3.4 units, clears a car and lands within half a second, and a boost's jump (modifier 2)
-// peaks exactly at the end of the normal boost's 0.5 s run-up, so that boost floats level.
-constexpr int kJumpForce = 27;
+// The car weighs 1 kg, so impulses read as velocity changes (m/s). A boost's run-up
+// counts as boosting already, so only normal gravity pulls on it: with 5, a normal boost
+// (modifier 2, 0.5 s) leaves the ground at 10 m/s and drifts up at 5 m/s over the traffic,
+// a strong one (modifier 2, 1.0 s) floats level about 5 units up, and an invincible one
+// (modifier 1, 1.4 s) is back on the road in time to smash through the traffic. Outside a
+// boost the car falls with eleven times gravity, so a jump pad needs a modifier of about 5
+// for a 25 m/s hop over a car that lands within half a second.
+constexpr int kJumpForce = 5;
 // Bullets weigh 0.1 kg and are pushed over one 0.02 s step: 400 N gives 80 m/s, about
 // twice the fastest traffic, so a burst reaches a car before it is near.
 constexpr int kBulletForce = 400;
