@@ -11,6 +11,7 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
+#include "music/MusicCommands.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
 #include "scenes/SceneCatalog.h"
@@ -170,7 +171,18 @@ int Launcher::run(int argc, char** argv) {
         std::cerr << "ruvelta save: say show FILE or write FILE JSON\n";
         return 2;
     }
-    if (music.ran()) return notYet("the music command");
+    if (musicScan.ran()) return runMusicScan(musicDir, std::cout, std::cerr);
+    if (music.ran()) {
+        std::cerr << "ruvelta music: say scan DIR\n";
+        return 2;
+    }
+    if (!o.musicDir.empty()) {
+        const engine::EngineConfig config = engineConfig(o);
+        const auto settingsFile = config.folders.dataDir / config.settingsFile;
+        if (int code = storeMusicFolder(settingsFile, o.musicDir, std::cerr); code != 0) {
+            return code;
+        }
+    }
     if (!o.screenshot.empty()) return screenshot();
     if (o.headless) return notYet("--headless");
     return window();

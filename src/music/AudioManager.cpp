@@ -5,7 +5,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/TextLabel.h"
 #include "music/CameraBeat.h"
 #include "music/ImageBeat.h"
@@ -41,6 +44,7 @@ void AudioManager::awake() {
     engine().keepAcrossScenes(object());
     musicList.clear();
     LoadResourcesIntoList("Music", 1, defaultMusicVolume, musicList);
+    LoadExternalMusicPaths();
     soundEffectsList.clear();
     LoadResourcesIntoList("Sounds", 3, defaultSoundVolume, soundEffectsList);
     bandsBuffer.assign(freqBands.size(), 0.0f);
@@ -157,20 +161,87 @@ engine::Routine AudioManager::PlayRandomMusic() {
     startAtOneTenth();
 }
 
+void AudioManager::LoadExternalMusicPaths() {
+    const std::string folder = settings().getString("ExternalMusicPath", "");
+    externalMusicList.clear();
+    if (folder.empty()) return;
+    std::string error;
+    externalMusicList = getDirectoryChildrenPaths(folder, &error);
+    if (!error.empty()) {
+        engine::Log::warning("Audio: ", error, "; the levels play built-in tracks");
+    }
+}
+
+std::vector<std::string> AudioManager::getDirectoryChildrenPaths(const std::string& path,
+                                                                 std::string* error) {
+    auto entries = engine::files::listDirectory(path, error);
+    if (!entries) return {};
+    std::vector<std::string> paths;
+    for (const auto& entry : *entries) {
+        // Only the name counts: a folder called "my.metadata" still holds tracks.
+        if (entry.isDirectory ||
+            entry.path.filename().string().find(".meta") != std::string::npos) {
+            continue;
+        }
+        paths.push_back(entry.path.string());
+    }
+    return paths;
+}
+
 engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int numberOfSources,
                                                     float volume, std::weak_ptr<SoundList> list) {
+    // Both run on worker threads: a long or broken file never holds up a frame.
     auto request = engine().service<engine::AudioSystem>().requestClip("file://" + path);
+    auto tags = engine().service<engine::AudioTags>().request(path);
     // Named for the same reason as in PlayRandomMusic.
-    auto finished = [request] { return request->isDone(); };
+    auto finished = [request, tags] { return request->isDone() && tags->isDone(); };
     co_await engine::waitUntil(finished);
     if (!request->clip()) {
         engine::Log::info(request->error());
         co_return;
     }
     // Nobody waits for this list any more (the time limit passed or the caller ended):
-    // keeping the late track would hold its voice and decoded clip until the app ends.
-    if (auto waiting = list.lock()) {
-        LoadAudioClipIntoList(request->clip(), numberOfSources, volume, *waiting);
+    // keeping the late track would hold its voice and decoded clip until the app ends, and
+    // its title and cover would name a track that is not playing.
+    auto waiting = list.lock();
+    if (!waiting) {
+        engine::Log::info("Audio: ", path, " was ready too late and is not played");
+        co_return;
+    }
+    LoadAudioClipIntoList(request->clip(), numberOfSources, volume, *waiting);
+    showTrackInfo(path, tags->info());
+}
+
+std::optional<std::string> AudioManager::TrackTitle(const engine::AudioTags::Info& tags,
+                                                    const std::string& path) {
+    if (!tags.readable) return std::nullopt;
+    if (tags.title) return *tags.title;
+    return std::filesystem::path(path).stem().string();
+}
+
+void AudioManager::showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags) {
+    engine::Object* texture = engine().find("AudioTexture");
+    audioTextureObject = texture;
+    const std::optional<std::string> title = TrackTitle(tags, path);
+    if (!title) {
+        engine::Log::info("Audio: ", tags.error, "; the title and cover stay as they were");
+        return;
+    }
+    if (engine::Object* titleObject = engine().find("AudioTitle")) {
+        if (auto* label = titleObject->get<engine::TextLabel>()) label->setText(*title);
+    }
+    if (tags.picture.empty()) return;
+    if (!tags.cover) {
+        engine::Log::info("Audio: ", tags.error);
+        return;
+    }
+    if (!texture) return;
+    if (auto* raw = texture->get<engine::RawImage>()) raw->setTexture(tags.cover);
+    if (engine::Object* fill = texture->find("Background")) {
+        audioTextureBackground = fill->get<engine::UiImage>();
+    }
+    if (engine::Object* card = texture->parent()) {
+        if (auto* animator = card->get<engine::Animator>()) animator->play("AudioData Animation");
     }
 }
 

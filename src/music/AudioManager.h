@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioTags.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -41,7 +43,7 @@ public:
     float defaultSoundVolume = 1.0f;
     float defaultMusicVolume = 0.625f;
     static engine::Ref<AudioManager> instance;
-    // Full paths of the player's own tracks; filled by the music-folder support.
+    // Full paths of the files in the player's music folder ("ExternalMusicPath").
     std::vector<std::string> externalMusicList;
     SoundList musicList;
     SoundList soundEffectsList;
@@ -80,10 +82,22 @@ public:
                                SoundList& list);
     void LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip, int numberOfSources,
                                float volume, SoundList& list);
-    // Decodes one of the player's files into a record appended to `list`. The list is held
-    // weakly: a load that finishes after everyone stopped waiting for it is dropped.
+    // Rebuilds externalMusicList from the stored folder; a folder that cannot be listed
+    // gives an empty list and one warning.
+    void LoadExternalMusicPaths();
+    // The full paths of the files directly in `path` whose names do not contain ".meta", in
+    // listing order; nothing (with the reason in `error`) when it cannot be listed.
+    static std::vector<std::string> getDirectoryChildrenPaths(const std::string& path,
+                                                              std::string* error = nullptr);
+    // Decodes one of the player's files into a record appended to `list`, then shows its
+    // title and cover. The list is held weakly: a load that finishes after everyone stopped
+    // waiting for it is dropped and shows nothing.
     virtual engine::Routine LoadAudioFileIntoList(std::string path, int numberOfSources,
                                                   float volume, std::weak_ptr<SoundList> list);
+    // The title shown for the file at `path`: its tag title when it has one (even an empty
+    // one), otherwise its name without the extension; nothing when its tags cannot be read.
+    static std::optional<std::string> TrackTitle(const engine::AudioTags::Info& tags,
+                                                 const std::string& path);
 
     // samples -> freqBands -> bandsBuffer.
     void MakeBands();
@@ -98,6 +112,7 @@ private:
     void checkEndOfTrack();
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);
+    void showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags);
     std::shared_ptr<Sound> randomBuiltInTrack();
     void startAtOneTenth();
 };
