@@ -12,8 +12,10 @@ OffscreenLoop::OffscreenLoop(Engine& engine, std::unique_ptr<OffscreenSurface> s
 OffscreenLoop::~OffscreenLoop() { renderer_.detach(); }
 
 std::unique_ptr<OffscreenLoop> OffscreenLoop::create(Engine& engine, glm::ivec2 size,
-                                                     std::string* error) {
-    auto surface = OffscreenSurface::create(size, error);
+                                                     std::string* error, bool glesOnly) {
+    auto surface = OffscreenSurface::create(
+        size, error,
+        glesOnly ? OffscreenSurface::Api::GlesOnly : OffscreenSurface::Api::DesktopFirst);
     if (!surface) return nullptr;
     unsigned fbo = surface->framebuffer();
     auto loop = std::unique_ptr<OffscreenLoop>(new OffscreenLoop(engine, std::move(surface)));

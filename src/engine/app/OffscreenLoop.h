@@ -22,8 +22,10 @@ public:
     OffscreenLoop& operator=(const OffscreenLoop&) = delete;
 
     // nullptr (with the reason in `error`) when no offscreen GL context can be made.
+    // `glesOnly` draws through OpenGL ES 3.0 as a phone would.
     static std::unique_ptr<OffscreenLoop> create(Engine& engine, glm::ivec2 size,
-                                                 std::string* error = nullptr);
+                                                 std::string* error = nullptr,
+                                                 bool glesOnly = false);
 
     // Runs and draws `frames` frames of `dt` seconds each.
     void step(int frames, float dt = 1.0f / 60.0f);

@@ -32,7 +32,7 @@ EGLDisplay openDisplay() {
     return EGL_NO_DISPLAY;
 }
 
-struct Api {
+struct ContextKind {
     EGLenum api;
     EGLint renderable;
     std::vector<EGLint> contextAttribs;
@@ -40,7 +40,8 @@ struct Api {
 
 }  // namespace
 
-std::unique_ptr<OffscreenSurface> OffscreenSurface::create(glm::ivec2 size, std::string* error) {
+std::unique_ptr<OffscreenSurface> OffscreenSurface::create(glm::ivec2 size, std::string* error,
+                                                           Api which) {
     auto fail = [&](const char* why) -> std::unique_ptr<OffscreenSurface> {
         if (error) *error = why;
         return nullptr;
@@ -52,14 +53,15 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::create(glm::ivec2 size, std:
     bool surfaceless =
         hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
 
-    const Api apis[] = {
+    const ContextKind apis[] = {
         {EGL_OPENGL_API, EGL_OPENGL_BIT,
          {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
           EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE}},
         {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT,
          {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE}},
     };
-    for (const Api& api : apis) {
+    for (const ContextKind& api : apis) {
+        if (which == OffscreenSurface::Api::GlesOnly && api.api != EGL_OPENGL_ES_API) continue;
         if (!eglBindAPI(api.api)) continue;
         EGLint configAttribs[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
                                   EGL_RENDERABLE_TYPE, api.renderable,

@@ -17,9 +17,13 @@ public:
     OffscreenSurface(const OffscreenSurface&) = delete;
     OffscreenSurface& operator=(const OffscreenSurface&) = delete;
 
+    // Which kind of context to try first.
+    enum class Api { DesktopFirst, GlesOnly };
+
     // A current context with a `size` framebuffer; nullptr (with the reason in `error`)
     // when no GL 3.3 core or GLES 3.0 context can be made.
-    static std::unique_ptr<OffscreenSurface> create(glm::ivec2 size, std::string* error = nullptr);
+    static std::unique_ptr<OffscreenSurface> create(glm::ivec2 size, std::string* error = nullptr,
+                                                    Api api = Api::DesktopFirst);
 
     glm::ivec2 size() const { return size_; }
     // The framebuffer to render into.

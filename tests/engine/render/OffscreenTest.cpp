@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "engine/core/Files.h"
+#include "engine/render/PostProcessVolume.h"
 
 using namespace rendertest;
 
@@ -38,6 +39,26 @@ TEST_F(Offscreen, UnlitRedQuadReadsBackRedInEveryQualityPreset) {
         // Outside the quad the black background shows.
         EXPECT_LT(brightness(img, 2, 2), 10);
         EXPECT_LT(brightness(img, 32, 90), 10);
+    }
+}
+
+// The phone build draws through OpenGL ES 3.0: every shader and pass must work there.
+TEST_F(Offscreen, EsContextDrawsTheSameWithEveryEffect) {
+    start(
+        [](Scene& s) {
+            auto m = Material::make(Material::Shading::Lit, {1, 0, 0, 1});
+            m->setColor("_EmissionColor", {0.6f, 0, 0, 1});
+            s.create("Quad").add<MeshRenderer>(quad(1.0f), m);
+            auto& v = s.create("Volume").add<PostProcessVolume>();
+            v.bloom.active = true;
+            v.vignette.active = true;
+        },
+        {64, 96}, true);
+    for (int level : {0, 5}) {
+        renderer().setQualityLevel(level);
+        Image img = frame();
+        EXPECT_GT(img.pixel(32, 48)[0], 130) << level;
+        EXPECT_LT(img.pixel(32, 48)[1], 40);
     }
 }
 

@@ -29,7 +29,8 @@ inline std::shared_ptr<Mesh> quad(float half) {
 // offscreen; `build` adds the rest.
 class RenderFixture : public ::testing::Test {
 protected:
-    void start(std::function<void(Scene&)> build, glm::ivec2 size = {64, 64}) {
+    void start(std::function<void(Scene&)> build, glm::ivec2 size = {64, 64},
+               bool gles = false) {
         engine_ = std::make_unique<Engine>();
         engine_->registerScene(0, "T", [build](Scene& s) {
             Object& cam = s.create("Camera");
@@ -39,7 +40,7 @@ protected:
         });
         engine_->loadSceneNow(0);
         std::string error;
-        loop_ = OffscreenLoop::create(*engine_, size, &error);
+        loop_ = OffscreenLoop::create(*engine_, size, &error, gles);
         ASSERT_TRUE(loop_) << error;
     }
     Image frame(int frames = 1) {
