@@ -39,7 +39,7 @@ public:
     static constexpr float kRoadStart = -40.0f;
     static constexpr float kRoadEnd = 420.0f;
     // Where the sky pictures put their horizon, as a fraction of the height from the top.
-    static constexpr float kSkyHorizon = 0.26f;
+    static constexpr float kSkyHorizon = 0.268f;
     static constexpr int kSkyWidth = 1280;
     static constexpr int kSkyHeight = 720;
 

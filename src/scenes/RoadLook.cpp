@@ -15,11 +15,12 @@ namespace {
 
 using engine::Material;
 
-// Camera: behind and above the car, looking down the road. A wide vertical view keeps
-// the whole 9-unit road in a portrait frame at the car.
-constexpr glm::vec3 kCameraOffset{0.0f, 7.0f, -10.5f};
-constexpr float kCameraPitch = 17.0f;
-constexpr float kFieldOfView = 68.0f;
+// Camera: behind and above the car, looking down the road. At the car the portrait frame
+// spans x = ±5.3, so a car steered to the road's edge (±4.5) stays whole on screen; the
+// pitch puts the horizon where the sky pictures have theirs.
+constexpr glm::vec3 kCameraOffset{0.0f, 7.5f, -12.0f};
+constexpr float kCameraPitch = 18.0f;
+constexpr float kFieldOfView = 70.0f;
 // The colour of the far hills at the foot of the sky; the fog melts the far road into it.
 constexpr glm::vec4 kFogColor{0.1f, 0.025f, 0.15f, 1.0f};
 constexpr float kFogStart = 35.0f;

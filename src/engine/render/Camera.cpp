@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -13,8 +14,12 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f,
-                                 nearClip, farClip);
+    // A beat or a script may push the values anywhere; keep the matrix finite.
+    float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    float nearPlane = std::max(nearClip, 0.01f);
+    float farPlane = std::max(farClip, nearPlane + 0.01f);
+    return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, nearPlane,
+                                 farPlane);
 }
 
 Ray Camera::screenPointToRay(glm::vec2 point, glm::vec2 screenSize) const {

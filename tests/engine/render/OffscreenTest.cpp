@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -93,6 +94,11 @@ TEST_F(Offscreen, ScreenPointToRayGoesThroughWhatIsDrawnThere) {
     Ray ray = cam.screenPointToRay(glm::vec2(screen), {64, 64});
     glm::vec3 toWorld = glm::normalize(world - ray.origin);
     EXPECT_GT(glm::dot(toWorld, ray.direction), 0.9999f);
+    // Settings out of range still give a usable view.
+    cam.fieldOfView = 0.0f;
+    cam.nearClip = 0.0f;
+    Ray odd = cam.screenPointToRay({10, 10}, {64, 64});
+    EXPECT_TRUE(std::isfinite(odd.direction.x) && std::isfinite(odd.origin.z));
 }
 
 // Faces wound against the outside are not drawn; a mirroring scale must not turn a mesh
