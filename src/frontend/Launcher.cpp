@@ -1,8 +1,10 @@
 #include "frontend/Launcher.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <glm/glm.hpp>
 #include <string>
+#include <system_error>
 
 #include <iostream>
 
@@ -11,6 +13,7 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
+#include "frontend/HeadlessRun.h"
 #include "music/MusicCommands.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
@@ -62,6 +65,28 @@ bool applyLevelOption(const LaunchOptions& o, const engine::EngineConfig& config
     return true;
 }
 
+// A fresh folder under the system's temporary one, removed with this object; empty when
+// none can be made.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "ruvelta-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 engine::EngineConfig engineConfig(const LaunchOptions& o) {
     engine::EngineConfig config;
     config.seed = o.seed;
@@ -105,6 +130,36 @@ int Launcher::screenshot() {
         return 1;
     }
     return 0;
+}
+
+int Launcher::headless() {
+    LaunchOptions& o = options_;
+    if (!o.autoplay) {
+        std::fprintf(stderr, "ruvelta: --headless needs --autoplay: nobody else can drive\n");
+        return 2;
+    }
+    if (!(o.seconds > 0.0f) || o.runs < 1) {
+        std::fprintf(stderr, "ruvelta: --seconds must be above 0 and --runs at least 1\n");
+        return 2;
+    }
+    // Without --data-dir the runs play on a scratch save, so the autopilot's gems, unlocks
+    // and settings never reach the player's own, and a seed replays the same way.
+    ScratchFolder scratch;
+    if (o.dataDir.empty()) {
+        if (scratch.path().empty()) {
+            std::fprintf(stderr, "ruvelta: cannot make a scratch data folder; give --data-dir\n");
+            return 1;
+        }
+        o.dataDir = scratch.path().string();
+    }
+    const engine::EngineConfig config = engineConfig(o);
+    if (!applyLevelOption(o, config)) return 2;
+    HeadlessRun::Options run;
+    run.seconds = o.seconds;
+    run.runs = o.runs;
+    run.seed = o.seed;
+    run.quality = o.quality;
+    return HeadlessRun(config, run).run(std::cout);
 }
 
 int Launcher::window() {
@@ -184,7 +239,7 @@ int Launcher::run(int argc, char** argv) {
         }
     }
     if (!o.screenshot.empty()) return screenshot();
-    if (o.headless) return notYet("--headless");
+    if (o.headless) return headless();
     return window();
 }
 

@@ -31,6 +31,7 @@ public:
 
 private:
     int screenshot();
+    int headless();
     int window();
 
     LaunchOptions options_;

@@ -12,6 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "music/CameraBeat.h"
 #include "music/ImageBeat.h"
+#include "run/RunStats.h"
 
 namespace game {
 
@@ -112,6 +113,7 @@ void AudioManager::PlaySoundEffect(const std::string& name, float pitch) {
     if (!voice) return;
     voice->setPitch(pitch);
     voice->play();
+    if (auto* stats = engine().findService<RunStats>()) ++stats->sounds[name];
 }
 
 engine::AudioVoice* AudioManager::musicVoice() const {
@@ -342,6 +344,7 @@ void AudioManager::StrikeBeats() {
     CameraBeat* camera = cameraBeat.get();
     if (!camera) return;
     const float beat = bandsBuffer.back();
+    if (auto* stats = engine().findService<RunStats>()) stats->beatBand(beat > kBeatThreshold);
     if (beat > kBeatThreshold) {
         camera->Beat(beat);
         if (beat > kImageBeatThreshold && imageBeat) imageBeat->Beat(beat * kImageBeatScale);

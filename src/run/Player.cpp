@@ -20,6 +20,7 @@
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
 #include "run/Game.h"
+#include "run/RunStats.h"
 #include "run/Spawner.h"
 #include "run/StressReceiver.h"
 #include "services/AdManager.h"
@@ -372,6 +373,7 @@ void Player::Explode() {
 
 void Player::CloseHit() {
     if (Boosting) return;
+    if (auto* stats = engine().findService<RunStats>()) ++stats->nearMisses;
     IncreaseCombo();
     if (GooglePlayServices* gps = services())
         gps->addIncrementalAchievement(GPGSIds::achievement_the_masterful);
@@ -430,6 +432,8 @@ void Player::comboTimerStep() {
 }
 
 engine::Routine Player::Boost(bool StrongBoost) {
+    if (auto* stats = engine().findService<RunStats>())
+        ++(StrongBoost ? stats->strongBoosts : stats->boosts);
     const bool invincible = StrongBoost && random().range(0, 2) == 0;
     if (invincible) Invincible = true;
     if (GooglePlayServices* gps = services())

@@ -1,0 +1,371 @@
+#include "frontend/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+
+namespace game {
+
+namespace {
+
+// The road's drivable half-width and the steering's reach.
+constexpr float kRoadHalf = 4.5f;
+constexpr float kCandidateStep = 0.25f;
+// Seconds of game time the planner looks ahead.
+constexpr float kHorizon = 1.6f;
+// The car closes half its distance to the finger every 0.02 s physics step: a rate of
+// ln 2 / 0.02 per second. The finger acts one frame late.
+constexpr float kSteerRate = 34.66f;
+constexpr float kSteerLag = 0.03f;
+// Gravity and the car's tenfold extra pull (m/s^2).
+constexpr float kCarFall = 9.81f * 11.0f;
+// Traffic first seen, before its speed is known, comes at the road's speed; with nothing
+// seen yet at the slowest level's.
+constexpr float kDefaultRoadSpeed = 30.0f;
+// Game seconds over which a speed is measured.
+constexpr double kSpeedSpan = 0.2;
+// The near-miss sensor's half-width beside the car.
+constexpr float kSensorHalf = 2.8f;
+// The finger rests on the road this far ahead of the car, clear of the buttons below.
+constexpr float kFingerAhead = 4.0f;
+// Real seconds a player takes to read a panel before tapping it.
+constexpr float kReadPanel = 0.7f;
+constexpr float kReadLoseMenu = 2.0f;
+// Seconds of game time between two tries of the power-up bar.
+constexpr double kBarRetry = 1.0;
+// A box for what shows no collider.
+const glm::vec3 kDefaultHalf{1.0f, 0.8f, 2.3f};
+
+// The world box of the solid (or, for pickups, any) colliders on and under `root`.
+bool bounds(const engine::Object& root, bool triggers, glm::vec3& lo, glm::vec3& hi) {
+    std::vector<engine::Collider*> colliders;
+    root.getAllInChildren(colliders);
+    bool any = false;
+    for (const engine::Collider* c : colliders) {
+        if (c->isTrigger() && !triggers) continue;
+        const glm::mat4& m = c->object().localToWorld();
+        const glm::vec3 center = glm::vec3(m * glm::vec4(c->center(), 1.0f));
+        const glm::mat3 axes(m);
+        glm::vec3 extent(0.0f);
+        if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(c)) {
+            const float scale =
+                std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+            extent = glm::vec3(ball->radius() * scale);
+        } else {
+            const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+            const glm::vec3 half = box ? box->size() * 0.5f : kDefaultHalf;
+            for (int i = 0; i < 3; ++i) extent += glm::abs(axes[i]) * half[i];
+        }
+        lo = any ? glm::min(lo, center - extent) : center - extent;
+        hi = any ? glm::max(hi, center + extent) : center + extent;
+        any = true;
+    }
+    return any;
+}
+
+// A side-to-side drift that turns back at the road edges, as weaving traffic does.
+float drift(float x, float vx, float t) {
+    if (vx == 0.0f) return x;
+    const float span = 4.0f * kRoadHalf;
+    float u = std::fmod(x + kRoadHalf + vx * t, span);
+    if (u < 0.0f) u += span;
+    return u <= 2.0f * kRoadHalf ? u - kRoadHalf : 3.0f * kRoadHalf - u;
+}
+
+}  // namespace
+
+void Autopilot::Track::observe(double now, const glm::vec3& position) {
+    seen = true;
+    if (!history.empty() && history.back().first >= now) return;
+    history.emplace_back(now, position);
+    while (history.size() > 2 && now - history[1].first >= kSpeedSpan)
+        history.erase(history.begin());
+    const double span = now - history.front().first;
+    if (span >= kSpeedSpan * 0.4) {
+        velocity = (position - history.front().second) / static_cast<float>(span);
+        moving = true;
+    }
+}
+
+void Autopilot::see(engine::Object& object, Kind kind, double now) {
+    glm::vec3 lo, hi;
+    const bool solid = kind == Kind::Traffic;
+    if (!bounds(object, !solid, lo, hi)) {
+        lo = object.position() - kDefaultHalf;
+        hi = object.position() + kDefaultHalf;
+    }
+    const glm::vec3 center = (lo + hi) * 0.5f;
+    Track& track = tracks_[&object];
+    // A new object, one at a freed address, or a pooled one put back ahead on the road.
+    if (track.object.get() != &object || track.history.empty() ||
+        center.z > track.history.back().second.z + 1.0f) {
+        track = Track{};
+        track.object = &object;
+    }
+    track.observe(now, center);
+    Thing thing{center, (hi - lo) * 0.5f, track.velocity};
+    if (!track.moving) thing.velocity = {0.0f, 0.0f, -roadSpeed()};
+    if (solid)
+        traffic_.push_back(thing);
+    else
+        pickups_.emplace_back(kind, thing);
+}
+
+float Autopilot::roadSpeed() const {
+    float fastest = 0.0f;
+    for (const auto& [key, track] : tracks_)
+        if (track.moving) fastest = std::max(fastest, -track.velocity.z);
+    return fastest > 1.0f ? fastest : kDefaultRoadSpeed;
+}
+
+void Autopilot::look() {
+    const double now = engine_.time().time;
+    for (auto& [key, track] : tracks_) track.seen = false;
+    traffic_.clear();
+    pickups_.clear();
+    carSeen_ = false;
+    if (engine::Object* car = engine_.findWithTag("Player")) {
+        glm::vec3 lo, hi;
+        if (!bounds(*car, false, lo, hi)) {
+            lo = car->position() - kDefaultHalf;
+            hi = car->position() + kDefaultHalf;
+        }
+        const glm::vec3 center = (lo + hi) * 0.5f;
+        Track& track = tracks_[car];
+        if (track.object.get() != car) {
+            track = Track{};
+            track.object = car;
+        }
+        track.observe(now, center);
+        car_ = {center, (hi - lo) * 0.5f, track.velocity};
+        carSeen_ = true;
+    }
+    // A boost runs the game four or six times faster while the car floats.
+    carFloats_ = engine_.time().timeScale >= 3.5f;
+    for (engine::Object* o : engine_.findAllWithTag("Enemy")) see(*o, Kind::Traffic, now);
+    for (engine::Object* o : engine_.findAllWithTag("Gem")) see(*o, Kind::Gem, now);
+    for (engine::Object* o : engine_.findAllWithTag("Booster")) see(*o, Kind::Booster, now);
+    for (engine::Object* o : engine_.findAllWithTag("JumpPad")) see(*o, Kind::JumpPad, now);
+    // Power-ups come under several tags; every one of them is a trigger to drive into.
+    for (engine::Collider* c : engine_.findAll<engine::Collider>()) {
+        engine::Object& o = c->object();
+        if (!c->isTrigger() || o.tag().find("Powerup") == std::string::npos) continue;
+        const auto seen = tracks_.find(&o);
+        if (seen == tracks_.end() || !seen->second.seen) see(o, Kind::Powerup, now);
+    }
+    for (auto it = tracks_.begin(); it != tracks_.end();)
+        it = it->second.seen ? std::next(it) : tracks_.erase(it);
+}
+
+float Autopilot::carX(float x, float t) const {
+    const float settle = std::exp(-kSteerRate * std::max(0.0f, t - kSteerLag));
+    return x + (car_.center.x - x) * settle;
+}
+
+float Autopilot::carY(float t) const {
+    const float bottom = car_.center.y - car_.half.y;
+    if (carFloats_) return bottom;
+    return std::max(0.0f, bottom + car_.velocity.y * t - 0.5f * kCarFall * t * t);
+}
+
+float Autopilot::danger(float x) const {
+    float cost = 0.0f;
+    const float carFront = car_.center.z + car_.half.z;
+    const float carBack = car_.center.z - car_.half.z;
+    for (const Thing& e : traffic_) {
+        const float closing = -e.velocity.z;
+        float tIn = 0.0f, tOut = kHorizon;
+        if (closing > 0.5f) {
+            tIn = (e.center.z - e.half.z - carFront) / closing;
+            tOut = (e.center.z + e.half.z - carBack) / closing;
+        } else if (e.center.z - e.half.z > carFront || e.center.z + e.half.z < carBack) {
+            continue;
+        }
+        if (tOut < 0.0f || tIn > kHorizon) continue;
+        tIn = std::max(0.0f, tIn);
+        tOut = std::min(kHorizon, tOut);
+        // Later arrivals are less sure and leave time to react.
+        const float weight = 1.0f / (0.15f + tIn);
+        const int samples = std::clamp(static_cast<int>((tOut - tIn) / 0.03f) + 1, 2, 10);
+        float closest = std::numeric_limits<float>::max();
+        bool hit = false;
+        for (int i = 0; i < samples && !hit; ++i) {
+            const float t = tIn + (tOut - tIn) * static_cast<float>(i) / (samples - 1);
+            const float bottom = carY(t);
+            const float eBottom = e.center.y - e.half.y + e.velocity.y * t;
+            const float eTop = e.center.y + e.half.y + e.velocity.y * t;
+            if (bottom > eTop + 0.1f || bottom + 2.0f * car_.half.y < eBottom) continue;
+            const float gap =
+                std::abs(carX(x, t) - drift(e.center.x, e.velocity.x, t)) - car_.half.x - e.half.x;
+            // Room for the unknown grows with the wait.
+            if (gap < 0.2f + 0.25f * t) hit = true;
+            closest = std::min(closest, gap);
+        }
+        if (hit) {
+            cost += 1000.0f * weight;
+        } else if (closest < 1.0f) {
+            cost += 4.0f * (1.0f - closest) * weight;
+        }
+        // A car passing through the sensor beside ours is a near miss: worth a little.
+        if (!hit && closest < kSensorHalf - car_.half.x) cost -= 0.8f * weight;
+    }
+    return cost;
+}
+
+float Autopilot::reward(float x) const {
+    if (carFloats_) return 0.0f;
+    float gain = 0.0f;
+    const float carFront = car_.center.z + car_.half.z;
+    for (const auto& [kind, p] : pickups_) {
+        const float closing = std::max(1.0f, -p.velocity.z);
+        const float t = (p.center.z - p.half.z - carFront) / closing;
+        if (t < -0.05f || t > kHorizon) continue;
+        const float gap =
+            std::abs(carX(x, t) - drift(p.center.x, p.velocity.x, t)) - car_.half.x - p.half.x;
+        if (gap > 0.3f || carY(t) > p.center.y + p.half.y) continue;
+        float worth = 6.0f;
+        if (kind == Kind::Booster || kind == Kind::Powerup) worth = 20.0f;
+        if (kind == Kind::JumpPad) worth = 12.0f;
+        gain += worth / (0.4f + std::max(0.0f, t));
+    }
+    return gain;
+}
+
+float Autopilot::choose() const {
+    float best = target_;
+    float bestCost = std::numeric_limits<float>::max();
+    for (float x = -kRoadHalf + 0.1f; x <= kRoadHalf - 0.1f + 1e-3f; x += kCandidateStep) {
+        // Staying put is cheap: a steady hand, and the middle keeps both ways open.
+        const float cost =
+            danger(x) - reward(x) + 0.4f * std::abs(x - target_) + 0.05f * std::abs(x);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = x;
+        }
+    }
+    return best;
+}
+
+bool Autopilot::buttonCenter(std::string_view path, glm::vec2& out) const {
+    engine::Object* canvas = engine_.find("Canvas");
+    engine::Object* o = canvas ? canvas->find(path) : nullptr;
+    if (!o || !o->activeInHierarchy()) return false;
+    const engine::UiNode* node = engine_.service<engine::UiSystem>().nodeOf(*o);
+    if (!node) return false;
+    const glm::vec4 b = node->screenBounds();
+    out = glm::vec2(b.x + b.z * 0.5f, b.y + b.w * 0.5f);
+    return true;
+}
+
+bool Autopilot::overButton(glm::vec2 screen) const {
+    for (const engine::CanvasLayout& layout : engine_.service<engine::UiSystem>().layouts())
+        for (const engine::UiNode& node : layout.nodes())
+            if (node.object && node.object->get<engine::Selectable>() && node.contains(screen))
+                return true;
+    return false;
+}
+
+Autopilot::Pointer Autopilot::steer(float x) {
+    Pointer p;
+    engine::Camera* camera = engine::Camera::main(engine_);
+    if (!camera || !carSeen_) return p;
+    const glm::vec2 screen = engine_.input().screenSize();
+    for (float ahead : {kFingerAhead, kFingerAhead * 2.0f, kFingerAhead * 4.0f}) {
+        const glm::vec3 at = camera->worldToScreenPoint({x, 0.0f, car_.center.z + ahead}, screen);
+        const glm::vec2 point(at);
+        if (at.z <= 0.0f || point.x < 0.0f || point.y < 0.0f || point.x > screen.x ||
+            point.y > screen.y || overButton(point))
+            continue;
+        p.held = true;
+        p.position = point;
+        return p;
+    }
+    return p;
+}
+
+// Taps take three frames: let go, press, let go; true while one is under way.
+bool Autopilot::tap(glm::vec2 at, Pointer& out) {
+    if (tapPhase_ == 0) {
+        tapAt_ = at;
+        tapPhase_ = wasHeld_ ? 1 : 2;
+    }
+    if (tapPhase_ == 1) {
+        out = {};
+        tapPhase_ = 2;
+        return true;
+    }
+    if (tapPhase_ == 2) {
+        out = {true, tapAt_};
+        tapPhase_ = 3;
+        return true;
+    }
+    out = {};
+    tapPhase_ = 0;
+    return true;
+}
+
+Autopilot::Pointer Autopilot::menus() {
+    Pointer p;
+    waited_ += engine_.time().unscaledDeltaTime;
+    const glm::vec2 screen = engine_.input().screenSize();
+    engine::Object* canvas = engine_.find("Canvas");
+    engine::Object* tutorial = canvas ? canvas->find("Tutorial") : nullptr;
+    if (tutorial && tutorial->activeInHierarchy() && engine_.time().timeScale == 0.0f) {
+        if (waited_ >= kReadPanel) {
+            waited_ = 0.0f;
+            tap({screen.x * 0.5f, screen.y * 0.4f}, p);
+        }
+        return p;
+    }
+    glm::vec2 button;
+    if (tapsLoseMenu && waited_ >= kReadLoseMenu &&
+        (buttonCenter("LoseMenu/RestartButton", button) ||
+         buttonCenter("LoseMenu/NextLevelButton", button))) {
+        waited_ = 0.0f;
+        tap(button, p);
+    }
+    return p;
+}
+
+Autopilot::Pointer Autopilot::decide() {
+    Pointer p;
+    if (tapPhase_ != 0) {
+        tap(tapAt_, p);
+    } else if (engine_.time().timeScale == 0.0f || !engine_.findWithTag("Player") || [&] {
+                   engine::Object* lose = engine_.find("Canvas");
+                   lose = lose ? lose->find("LoseMenu") : nullptr;
+                   return lose && lose->activeInHierarchy();
+               }()) {
+        p = menus();
+    } else {
+        waited_ = 0.0f;
+        look();
+        target_ = choose();
+        engine::Object* fillObject = engine_.find("Canvas");
+        fillObject = fillObject ? fillObject->find("PowerupBar/Fill") : nullptr;
+        const auto* fill = fillObject ? fillObject->get<engine::UiImage>() : nullptr;
+        glm::vec2 bar;
+        const double now = engine_.time().time;
+        if (fill && fill->fillAmount() >= 0.999f && !carFloats_ && now >= nextBarTap_ &&
+            danger(car_.center.x) < 1.0f && buttonCenter("PowerupBar", bar)) {
+            nextBarTap_ = now + kBarRetry;
+            tap(bar, p);
+        } else {
+            p = steer(target_);
+        }
+    }
+    wasHeld_ = p.held;
+    return p;
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Engine;
+class Object;
+}  // namespace engine
+
+namespace game {
+
+// Plays a run the way a player does: it looks at the road (traffic, gems, boosters, jump
+// pads and power-ups by tag, and the car) and at the screen, and answers with the pointer
+// alone: held on the road point it wants the car at, a tap on the full power-up bar, on a
+// tutorial panel and, when asked, on the lose menu. It never touches game state itself.
+class Autopilot {
+public:
+    // The pointer for one frame, in pixels with y from the bottom.
+    struct Pointer {
+        bool held = false;
+        glm::vec2 position{0.0f};
+    };
+
+    explicit Autopilot(engine::Engine& engine) : engine_(engine) {}
+
+    // Attract mode: tap the lose menu's retry or next-level button to play on.
+    bool tapsLoseMenu = false;
+
+    // The pointer for the coming frame, from the scene as the last frame left it.
+    Pointer decide();
+    // The world x the car is steered to.
+    float target() const { return target_; }
+
+private:
+    // What is seen of one object on the road, from one frame to the next.
+    struct Track {
+        engine::Ref<engine::Object> object;
+        // Game clock and position of the last few looks, oldest first.
+        std::vector<std::pair<double, glm::vec3>> history;
+        glm::vec3 velocity{0.0f};
+        bool moving = false;
+        bool seen = false;
+        // Adds this look; the speed is read over a span of several physics steps, since
+        // a frame may hold no step or two.
+        void observe(double now, const glm::vec3& position);
+    };
+    // One object on the road as the planner uses it: a box moving at a constant speed.
+    struct Thing {
+        glm::vec3 center{0.0f};
+        glm::vec3 half{0.0f};
+        glm::vec3 velocity{0.0f};
+    };
+    enum class Kind { Traffic, Gem, Booster, Powerup, JumpPad };
+
+    void look();
+    void see(engine::Object& object, Kind kind, double now);
+    float roadSpeed() const;
+    float choose() const;
+    float danger(float x) const;
+    float reward(float x) const;
+    // The car's x and height `t` game seconds after steering to `x` from where it is now.
+    float carX(float x, float t) const;
+    float carY(float t) const;
+    Pointer steer(float x);
+    bool tap(glm::vec2 at, Pointer& out);
+    bool buttonCenter(std::string_view path, glm::vec2& out) const;
+    bool overButton(glm::vec2 screen) const;
+    Pointer menus();
+
+    engine::Engine& engine_;
+    std::unordered_map<const engine::Object*, Track> tracks_;
+    std::vector<Thing> traffic_;
+    std::vector<std::pair<Kind, Thing>> pickups_;
+    Thing car_;
+    bool carSeen_ = false;
+    bool carFloats_ = false;
+    float target_ = 0.0f;
+    // A tap in progress: released first, pressed for one frame, released again.
+    int tapPhase_ = 0;
+    glm::vec2 tapAt_{0.0f};
+    bool wasHeld_ = false;
+    double nextBarTap_ = 0.0;
+    // Real seconds a panel or menu has been waiting for a tap.
+    float waited_ = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "frontend/HeadlessRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/HeadlessLoop.h"
+#include "engine/core/Log.h"
+#include "frontend/Autopilot.h"
+#include "music/AudioManager.h"
+#include "progress/LevelManager.h"
+#include "run/Game.h"
+#include "run/Player.h"
+#include "run/RunStats.h"
+#include "scenes/SceneCatalog.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kGameScene = 2;
+// A restart waits 0.3 s of real time and then loads the scene: far less than this.
+constexpr int kMaxRestartFrames = 600;
+// Slow motion (0.75) is the slowest the game runs short of a pause; this bounds a run that
+// stalls in a pause all the same.
+constexpr double kSlowestTimeScale = 0.5;
+
+double rounded(double value, double unit) {
+    return std::round(value / unit) * unit;
+}
+
+struct RunRecord {
+    std::uint64_t frames = 0;
+    double gameSeconds = 0.0;
+    double realSeconds = 0.0;
+    int maxCombo = 0;
+};
+
+nlohmann::ordered_json line(const RunRecord& r, const RunStats& stats, std::uint64_t seed) {
+    const Game* game = Game::instance.get();
+    const Player* player = Player::instance.get();
+    const int score = game ? game->score : 0;
+    const int winning = game ? game->currentLevel.winningScore : 0;
+    const bool completed = game && winning > 0 && score >= winning;
+    const int hits = player ? player->hits : 0;
+    const AudioManager* audio = AudioManager::instance.get();
+
+    nlohmann::ordered_json j;
+    j["level"] = game ? game->currentLevel.id : 0;
+    j["seed"] = seed;
+    j["score"] = score;
+    j["gems"] = player ? player->collectedGems : 0;
+    j["hits"] = hits;
+    j["completed"] = completed;
+    j["ended"] = game && game->ended;
+    // Stars are earned by completing the level; the hits decide how many.
+    j["stars"] = completed ? LevelManager::starsForHits(hits) : 0;
+    j["frames"] = r.frames;
+    j["game_seconds"] = rounded(r.gameSeconds, 0.001);
+    j["real_seconds"] = rounded(r.realSeconds, 0.001);
+    j["max_combo"] = r.maxCombo;
+    j["near_misses"] = stats.nearMisses;
+    j["boosts"] = stats.boosts;
+    j["strong_boosts"] = stats.strongBoosts;
+    j["beats"] = stats.beats;
+    j["track"] = audio && audio->currentMusic ? audio->currentMusic->name : "";
+    const RunStats::Spawned& s = stats.spawned;
+    j["spawned"] = {
+        {"lane_waves", s.laneWaves}, {"special", s.special},  {"obstacle_waves", s.obstacleWaves},
+        {"powerups", s.powerups},    {"gem_rows", s.gemRows}, {"boosters", s.boosters},
+        {"jump_pads", s.jumpPads}};
+    j["sounds"] = nlohmann::ordered_json::object();
+    for (const auto& [name, plays] : stats.sounds) j["sounds"][name] = plays;
+    return j;
+}
+
+}  // namespace
+
+int HeadlessRun::run(std::ostream& out) {
+    engine::Engine engine(config_);
+    RunStats& stats = engine.service<RunStats>();
+    if (options_.quality >= 0.0f)
+        engine.settings().setFloat("Quality", std::clamp(options_.quality, 0.0f, 1.0f));
+    registerScenes(engine);
+    engine.loadSceneNow(kGameScene);
+    engine::HeadlessLoop loop(engine);
+    const auto maxFrames =
+        static_cast<std::uint64_t>(options_.seconds / (kFrameTime * kSlowestTimeScale)) + 1;
+
+    for (int run = 0; run < options_.runs; ++run) {
+        stats.reset();
+        Autopilot pilot(engine);
+        RunRecord record;
+        const double start = engine.time().time;
+        const auto realStart = std::chrono::steady_clock::now();
+        while (record.frames < maxFrames) {
+            const Autopilot::Pointer p = pilot.decide();
+            if (p.held)
+                loop.hold(p.position);
+            else
+                loop.release();
+            loop.step(1, kFrameTime);
+            ++record.frames;
+            if (const Player* player = Player::instance.get())
+                record.maxCombo = std::max(record.maxCombo, player->combo);
+            const Game* game = Game::instance.get();
+            if (!game || game->ended || engine.time().time - start >= options_.seconds) break;
+        }
+        record.gameSeconds = engine.time().time - start;
+        record.realSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+        out << line(record, stats, config_.seed).dump() << '\n' << std::flush;
+        if (run + 1 == options_.runs) break;
+
+        Game* game = Game::instance.get();
+        if (!game) {
+            engine::Log::warning("headless: the game scene has no controller to restart");
+            return 1;
+        }
+        const engine::Ref<Game> ending(game);
+        game->RestartButton();
+        loop.release();
+        for (int i = 0; ending && i < kMaxRestartFrames; ++i) loop.step(1, kFrameTime);
+        if (ending || !Game::instance) {
+            engine::Log::warning("headless: the restart did not load a new run");
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace game

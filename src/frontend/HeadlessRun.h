@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// Plays runs of one level with the autopilot and no window or audio device (real physics,
+// mixer and spectrum; 1/60 s frames) and writes one JSON line per run. After a run it
+// restarts as the restart button does.
+class HeadlessRun {
+public:
+    struct Options {
+        // Game seconds that bound each run.
+        double seconds = 120.0;
+        int runs = 1;
+        std::uint64_t seed = 1;
+        // Stored as the "Quality" setting before the first run; below 0 keeps the stored one.
+        float quality = -1.0f;
+    };
+
+    HeadlessRun(engine::EngineConfig config, Options options)
+        : config_(std::move(config)), options_(options) {}
+
+    // Runs them all; returns the process exit code.
+    int run(std::ostream& out);
+
+private:
+    engine::EngineConfig config_;
+    Options options_;
+};
+
+}  // namespace game

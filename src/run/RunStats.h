@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/core/EngineService.h"
+
+namespace game {
+
+// Counters of one run that the game itself keeps nowhere: near misses, boosts, beats, what
+// the spawner sent and every sound effect played. Only a tool that wants them creates the
+// service; the game bumps it when it exists, so a normal run pays nothing.
+class RunStats : public engine::EngineService {
+public:
+    // What the spawner sent: waves for the first four, single objects or rows for the rest.
+    struct Spawned {
+        int laneWaves = 0;
+        int special = 0;
+        int obstacleWaves = 0;
+        int powerups = 0;
+        int gemRows = 0;
+        int boosters = 0;
+        int jumpPads = 0;
+    };
+
+    explicit RunStats(engine::Engine& engine) : engine::EngineService(engine) {}
+
+    int nearMisses = 0;
+    int boosts = 0;
+    int strongBoosts = 0;
+    // Beats of the music: the times its beat band rose above the camera pulse's threshold.
+    int beats = 0;
+    Spawned spawned;
+    // Plays per effect name.
+    std::map<std::string, int> sounds;
+
+    // The music's beat band this frame: above the threshold or not.
+    void beatBand(bool above);
+    // Zero for the next run.
+    void reset();
+
+private:
+    bool aboveBeat_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/HeadlessLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "frontend/Autopilot.h"
+#include "platform/TempDataDir.h"
+#include "run/Game.h"
+#include "run/Player.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+// A car-sized box on the road that comes at the player's car at `speed` units a second.
+void sendCar(engine::Engine& engine, float x, float z, float speed) {
+    engine::Object& car = engine.activeScene()->create("Test Traffic");
+    car.setTag("Enemy");
+    car.setPosition({x, 0.85f, z});
+    auto& body = car.add<engine::Rigidbody>();
+    body.setUseGravity(false);
+    body.setFreezeRotation(true);
+    body.setVelocity({0.0f, 0.0f, -speed});
+    car.add<engine::BoxCollider>(glm::vec3(2.0f, 1.6f, 4.4f));
+}
+
+struct Wave {
+    const char* name;
+    std::vector<float> lanes;
+};
+
+class AutopilotTraffic : public ::testing::TestWithParam<Wave> {};
+
+// The car sits in the middle of the road; the wave comes straight at it. Without a finger
+// on the road the same wave ends the run, so each case shows the autopilot at work.
+TEST_P(AutopilotTraffic, SteersClearOfAWaveThatWouldHitTheIdleCar) {
+    for (bool autopilot : {false, true}) {
+        TempDataDir dir;
+        engine::Engine engine(dir.config());
+        game::registerScenes(engine);
+        engine.loadSceneNow(2);
+        engine::HeadlessLoop loop(engine);
+        loop.step(30);
+        for (float x : GetParam().lanes) sendCar(engine, x, 45.0f, 30.0f);
+        game::Autopilot pilot(engine);
+        for (int frame = 0; frame < 180; ++frame) {
+            if (autopilot) {
+                const game::Autopilot::Pointer p = pilot.decide();
+                p.held ? loop.hold(p.position) : loop.release();
+            }
+            loop.step(1);
+        }
+        ASSERT_TRUE(game::Game::instance);
+        EXPECT_EQ(game::Game::instance->ended, !autopilot) << (autopilot ? "autopilot" : "idle");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waves, AutopilotTraffic,
+                         ::testing::Values(Wave{"OneCarAhead", {0.0f}},
+                                           Wave{"TwoLanesShut", {-1.25f, 1.25f}},
+                                           Wave{"ThreeLanesShut", {-1.25f, 1.25f, 3.75f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/HeadlessLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "frontend/Autopilot.h"
+#include "frontend/HeadlessRun.h"
+#include "platform/TempDataDir.h"
+#include "run/Game.h"
+#include "run/Player.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+std::vector<nlohmann::json> runLines(const std::filesystem::path& dataDir, int runs) {
+    engine::EngineConfig config;
+    config.folders.dataDir = dataDir;
+    config.seed = 11;
+    game::HeadlessRun::Options options;
+    options.seconds = 3.0;
+    options.runs = runs;
+    options.seed = config.seed;
+    options.quality = 1.0f;
+    std::ostringstream out;
+    EXPECT_EQ(game::HeadlessRun(config, options).run(out), 0);
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(HeadlessRun, TheSameSeedGivesTheSameLinesApartFromRealTime) {
+    TempDataDir dir;
+    std::vector<nlohmann::json> first = runLines(dir.path / "a", 2);
+    std::vector<nlohmann::json> second = runLines(dir.path / "b", 2);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    for (const char* key : {"level", "seed", "score", "gems", "hits", "completed", "ended", "stars",
+                            "frames", "game_seconds", "real_seconds", "max_combo", "near_misses",
+                            "boosts", "strong_boosts", "beats", "track", "spawned", "sounds"})
+        EXPECT_TRUE(first[0].contains(key)) << key;
+    for (const char* kind : {"lane_waves", "special", "obstacle_waves", "powerups", "gem_rows",
+                             "boosters", "jump_pads"})
+        EXPECT_TRUE(first[0]["spawned"].contains(kind)) << kind;
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_GT(first[i]["frames"].get<int>(), 0);
+        // A run stops at its bound or at its end, never long after.
+        EXPECT_LE(first[i]["game_seconds"].get<double>(), 3.1);
+        EXPECT_TRUE(first[i]["ended"].get<bool>() || first[i]["game_seconds"].get<double>() >= 3.0);
+        first[i].erase("real_seconds");
+        second[i].erase("real_seconds");
+        EXPECT_EQ(first[i].dump(), second[i].dump());
+    }
+}
+
+// Every object's name, activity and position, bit for bit.
+std::uint64_t sceneHash(const engine::Engine& engine) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    std::vector<const engine::Object*> todo;
+    engine::Scene* scene = engine.activeScene();
+    for (std::size_t i = 0; i < scene->rootCount(); ++i) todo.push_back(&scene->root(i));
+    while (!todo.empty()) {
+        const engine::Object* o = todo.back();
+        todo.pop_back();
+        for (char c : o->name()) mix(static_cast<unsigned char>(c));
+        mix(o->activeSelf());
+        const glm::vec3 p = o->position();
+        for (int i = 0; i < 3; ++i) mix(std::bit_cast<std::uint32_t>(p[i]));
+        for (std::size_t i = 0; i < o->childCount(); ++i) todo.push_back(&o->child(i));
+    }
+    return h;
+}
+
+std::uint64_t autopilotRunHash(const std::filesystem::path& dataDir) {
+    engine::EngineConfig config;
+    config.folders.dataDir = dataDir;
+    config.seed = 5;
+    engine::Engine engine(config);
+    game::registerScenes(engine);
+    engine.loadSceneNow(2);
+    engine::HeadlessLoop loop(engine);
+    game::Autopilot pilot(engine);
+    for (int frame = 0; frame < 240; ++frame) {
+        const game::Autopilot::Pointer p = pilot.decide();
+        p.held ? loop.hold(p.position) : loop.release();
+        loop.step(1);
+    }
+    return sceneHash(engine) ^ static_cast<std::uint64_t>(game::Game::instance->score);
+}
+
+TEST(HeadlessRun, AnAutopilotRunEndsInTheSameSceneTwice) {
+    TempDataDir dir;
+    EXPECT_EQ(autopilotRunHash(dir.path / "a"), autopilotRunHash(dir.path / "b"));
+}
+
+}  // namespace
