@@ -22,10 +22,6 @@
 namespace game {
 
 namespace {
-int notYet(const char* what) {
-    std::fprintf(stderr, "ruvelta: %s is not available yet\n", what);
-    return 3;
-}
 
 // "WxH" with both sides 1 to 8192.
 bool parseSize(const std::string& text, glm::ivec2& size) {
