@@ -16,11 +16,11 @@ namespace game {
 
 namespace {
 
-nlohmann::json describe(const std::string& path, bool listed) {
+nlohmann::ordered_json describe(const std::string& path, bool listed) {
     // The same decode the game's media request runs on its worker thread.
     const engine::DecodeResult decoded =
         engine::AudioDecoder::decodeFile(path, engine::AudioSystem::kSampleRate);
-    nlohmann::json line;
+    nlohmann::ordered_json line;
     line["name"] = std::filesystem::path(path).filename().string();
     line["listed"] = listed;
     line["decodes"] = decoded.clip != nullptr;
@@ -58,7 +58,7 @@ int runMusicScan(const std::string& dir, std::ostream& out, std::ostream& err) {
     // Names are bytes on disk; one that is not UTF-8 still prints, with replacement marks.
     const auto print = [&](const std::string& path, bool isListed) {
         out << describe(path, isListed).dump(-1, ' ', false,
-                                             nlohmann::json::error_handler_t::replace)
+                                             nlohmann::ordered_json::error_handler_t::replace)
             << "\n";
     };
     for (const auto& path : listed) print(path, true);
