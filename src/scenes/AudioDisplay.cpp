@@ -22,7 +22,7 @@ using engine::AnimationClip;
 using engine::Ease;
 using engine::Object;
 
-constexpr glm::vec2 kCardSize{520.0f, 200.0f};
+constexpr glm::vec2 kCardSize{540.0f, 240.0f};
 // Below the score and clear of the level name in the middle of the top edge.
 constexpr glm::vec2 kCardPosition{30.0f, -196.0f};
 constexpr float kCover = 150.0f;
