@@ -209,19 +209,23 @@ engine::Routine Game::CompleteLevel() {
         PlayerData& pd = data->playerData;
         const int count =
             LevelManager::instance ? static_cast<int>(LevelManager::instance->levels.size()) : 0;
-        if (id == pd.unlockedLevel && id <= count) {
+        const bool unlocks = id == pd.unlockedLevel && id <= count;
+        if (unlocks) {
             pd.unlockedLevel = id + 1;
             if (id < count) showNextLevelButton = true;
-            engine::Object* canvas = engine().find("Canvas");
-            engine::Object* content =
-                canvas ? canvas->find("LevelSelector/Scroll View/Viewport/Content") : nullptr;
-            if (auto* loader = content ? content->get<LevelLoader>() : nullptr) loader->Reload();
         }
         const int runHits = player ? player->hits : 0;
         if (static_cast<int>(pd.levelHits.size()) < id)
             pd.levelHits.push_back(runHits);
         else
             pd.levelHits.set(static_cast<std::size_t>(id - 1), runHits);
+        // Rebuilt after the hits are recorded, so the new buttons show this run's stars too.
+        if (unlocks) {
+            engine::Object* canvas = engine().find("Canvas");
+            engine::Object* content =
+                canvas ? canvas->find("LevelSelector/Scroll View/Viewport/Content") : nullptr;
+            if (auto* loader = content ? content->get<LevelLoader>() : nullptr) loader->Reload();
+        }
     }
     DestroyAllEnemies();
     if (player) player->EnableSlowmo();
