@@ -85,9 +85,9 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     Object& level = UiKit::element(canvas, "LevelText", kTop, {420, 70}, {0, -150});
     UiKit::label(level, "Level 1", 46, UiKit::kCyan);
 
-    Object& gems = UiKit::element(canvas, "Gems", {1, 1}, {420, 70}, {-170, -58});
+    Object& gems = UiKit::element(canvas, "Gems", {1, 1}, {420, 70}, {-244, -58});
     out.gemsText = &UiKit::label(gems, "0 Gems", 50, UiKit::kYellow, Align::Right);
-    Object& gemIcon = UiKit::element(canvas, "Gem Icon", {1, 1}, {64, 64}, {-598, -62});
+    Object& gemIcon = UiKit::element(canvas, "Gem Icon", {1, 1}, {58, 58}, {-178, -64});
     kit.image(gemIcon, kit.gem, UiKit::kCyan).setRaycastTarget(false);
 
     auto& pause =
@@ -212,13 +212,13 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         float y;
         glm::vec4 color;
     };
-    for (const Counter& c : {Counter{"FinalScore", "SCORE", "0", -470, UiKit::kWhite},
-                             Counter{"FinalGems", "GEMS", "0", -620, UiKit::kYellow},
-                             Counter{"HighestScore", "BEST", "0", -770, UiKit::kCyan}}) {
+    for (const Counter& c : {Counter{"FinalScore", "SCORE", "0", -440, UiKit::kWhite},
+                             Counter{"FinalGems", "GEMS", "0", -560, UiKit::kYellow},
+                             Counter{"HighestScore", "BEST", "0", -680, UiKit::kCyan}}) {
         Object& caption =
-            UiKit::element(panel, std::string(c.name) + " Caption", {0, 1}, {330, 110}, {90, c.y});
+            UiKit::element(panel, std::string(c.name) + " Caption", {0, 1}, {330, 100}, {90, c.y});
         UiKit::label(caption, c.caption, 50, glm::vec4(1, 1, 1, 0.7f), Align::Left);
-        Object& value = UiKit::element(panel, c.name, {1, 1}, {420, 110}, {-90, c.y});
+        Object& value = UiKit::element(panel, c.name, {1, 1}, {420, 100}, {-90, c.y});
         UiKit::label(value, c.start, 84, c.color, Align::Right);
     }
 
@@ -227,16 +227,16 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         return b;
     };
     bindTo(hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen, kCenter,
-                             {700, 140}, {0, -310})),
+                             {700, 140}, {0, -350})),
            game, "NextLevelButton");
     bindTo(hidden(kit.button(menu, "RestartButton", "RETRY", UiKit::kGreen, kCenter, {700, 140},
                              {0, -310})),
            game, "RestartButton");
     bindTo(hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
-                             {-185, -470})),
+                             {-185, -515})),
            game, "ReturnToMenuButton");
     auto& shop = hidden(
-        kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, -470}));
+        kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, -515}));
     engine::Ref<Object> canvasRef(&canvas);
     // The shop panel joins the canvas with the shop itself.
     shop.onClick().bind([canvasRef] {
@@ -244,7 +244,7 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
     });
     auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
-                                     kCenter, {700, 120}, {0, -150}));
+                                     kCenter, {700, 120}, {0, -165}));
     bindTo(triple, game, "PlayTripleGemsAd");
     menu.setActive(false);
     return menu;

@@ -86,7 +86,8 @@ void ambientParticles(engine::Scene& scene) {
     motes.emissionRate = 18.0f;
     motes.maxParticles = 100;
     motes.prewarm = true;
-    motes.material = std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
+    motes.material =
+        std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
     motes.material->setColor("_EmissionColor", glm::vec4(1.5f, 1.5f, 1.5f, 1.0f));
 
     engine::Object& shards = scene.create("TriangleMotesEffect");
@@ -120,8 +121,8 @@ void sceneryRows(engine::Scene& scene, const ContentLibrary& content,
             // Cycle through the pieces that stand beside the road, skipping the arch.
             const SceneryModels::Piece* piece = nullptr;
             while (!piece || piece->offset <= 0.0f) piece = &pieces[next++ % pieces.size()];
-            engine::Object& o = addPiece(scene, piece->name, &root, piece->body, body,
-                                         piece->glow, neon);
+            engine::Object& o =
+                addPiece(scene, piece->name, &root, piece->body, body, piece->glow, neon);
             float stagger = (placed++ % 3) * 1.5f;
             o.setPosition({side * (piece->offset + stagger), kGroundLevel, z + (side > 0 ? 0 : 8)});
             o.setTag("EnvironmentObject");
@@ -143,9 +144,9 @@ void showcaseRoad(engine::Scene& scene, const ContentLibrary& content) {
     auto lights = glow(kCarLightGlow);
     auto addCar = [&](CarModels::Kind kind, glm::vec3 at, const char* name) {
         const CarModels::Model& m = content.car(kind);
-        engine::Object& car = addPiece(scene, name, &root, m.body,
-                                       Material::make(Material::Shading::Lit, m.paint), m.lights,
-                                       lights);
+        engine::Object& car =
+            addPiece(scene, name, &root, m.body, Material::make(Material::Shading::Lit, m.paint),
+                     m.lights, lights);
         car.setPosition(at);
         return &car;
     };
@@ -155,10 +156,14 @@ void showcaseRoad(engine::Scene& scene, const ContentLibrary& content) {
         glm::vec3 at;
     };
     const Parked traffic[] = {
-        {CarModels::Kind::Sedan, {-3.0f, 0, 16.0f}},  {CarModels::Kind::Police, {3.0f, 0, 24.0f}},
-        {CarModels::Kind::Truck, {0.0f, 0, 40.0f}},   {CarModels::Kind::Taxi, {-3.0f, 0, 52.0f}},
-        {CarModels::Kind::Bus, {3.0f, 0, 66.0f}},     {CarModels::Kind::Van, {-3.0f, 0, 82.0f}},
-        {CarModels::Kind::Pickup, {0.0f, 0, 96.0f}},  {CarModels::Kind::MuscleCar, {3.0f, 0, 110.0f}},
+        {CarModels::Kind::Sedan, {-3.0f, 0, 16.0f}},
+        {CarModels::Kind::Police, {3.0f, 0, 24.0f}},
+        {CarModels::Kind::Truck, {0.0f, 0, 40.0f}},
+        {CarModels::Kind::Taxi, {-3.0f, 0, 52.0f}},
+        {CarModels::Kind::Bus, {3.0f, 0, 66.0f}},
+        {CarModels::Kind::Van, {-3.0f, 0, 82.0f}},
+        {CarModels::Kind::Pickup, {0.0f, 0, 96.0f}},
+        {CarModels::Kind::MuscleCar, {3.0f, 0, 110.0f}},
         {CarModels::Kind::Hatchback, {-3.0f, 0, 124.0f}},
     };
     for (const Parked& p : traffic) {
@@ -186,10 +191,10 @@ void showcaseRoad(engine::Scene& scene, const ContentLibrary& content) {
                                      content.boostPickup().glow, glow(2.4f, {1.0f, 0.6f, 0.15f}));
     boost.setPosition({0.0f, 1.3f, 12.0f});
     boost.setTag("BoostPowerup");
-    engine::Object& shield = addPiece(
-        scene, "Protection Powerup", &root, content.protectionPickup().body,
-        Material::make(Material::Shading::Lit, glm::vec4(1.0f)), content.protectionPickup().glow,
-        glow(2.4f, {0.3f, 0.8f, 1.0f}));
+    engine::Object& shield =
+        addPiece(scene, "Protection Powerup", &root, content.protectionPickup().body,
+                 Material::make(Material::Shading::Lit, glm::vec4(1.0f)),
+                 content.protectionPickup().glow, glow(2.4f, {0.3f, 0.8f, 1.0f}));
     shield.setPosition({-3.0f, 1.3f, 60.0f});
     shield.setTag("ProtectionPowerup");
 }

@@ -74,8 +74,8 @@ TEST(Launcher, ScreenshotWritesTheAskedSizeAndNoDisplayIsOneClearLine) {
     std::filesystem::remove(file);
     std::string bin = std::string(RUVELTA_BIN_DIR) + "/ruvelta";
     int status = -1;
-    std::string out = run(bin + " --screenshot " + file.string() + " --frames 2 --size 90x160",
-                          &status);
+    std::string out =
+        run(bin + " --screenshot " + file.string() + " --frames 2 --size 90x160", &status);
     ASSERT_EQ(status, 0) << out;
     auto bytes = engine::files::readFile(file);
     ASSERT_TRUE(bytes);
