@@ -23,8 +23,8 @@ using engine::Ease;
 using engine::Object;
 
 constexpr glm::vec2 kCardSize{540.0f, 240.0f};
-// Below the score and clear of the level name in the middle of the top edge.
-constexpr glm::vec2 kCardPosition{30.0f, -196.0f};
+// Under the score, the level name and the level's progress bar, above the road.
+constexpr glm::vec2 kCardPosition{30.0f, -292.0f};
 constexpr float kCover = 150.0f;
 // The progress ring's inner edge sits just outside the round cover.
 constexpr float kRingMargin = 34.0f;

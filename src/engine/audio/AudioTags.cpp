@@ -153,7 +153,8 @@ AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
         info.error = path.string() + ": not a readable file";
         return info;
     }
-    TagLib::FileRef ref(path.c_str());
+    // Without the audio properties: finding the first frame can mean scanning a whole file.
+    TagLib::FileRef ref(path.c_str(), false);
     if (ref.isNull() || !ref.file()->isValid()) {
         info.error = path.string() + ": no tags that can be read";
         return info;
