@@ -1,5 +1,6 @@
 #include "frontend/Launcher.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <glm/glm.hpp>
@@ -114,6 +115,8 @@ int Launcher::screenshot() {
         std::fprintf(stderr, "ruvelta: cannot render offscreen: %s\n", error.c_str());
         return 1;
     }
+    // Shown at the asked quality; the scene reads it from the stored settings.
+    if (o.quality >= 0.0f) engine.settings().setFloat("Quality", std::min(o.quality, 1.0f));
     engine.loadSceneNow(o.scene);
     if (!engine.activeScene()) {
         std::fprintf(stderr, "ruvelta: there is no scene %d to render\n", o.scene);

@@ -235,8 +235,8 @@ vec3 tonemap(vec3 c) {
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
     if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomColor;
-    c = tonemap(max(c, 0.0));
-    c *= uColorFilter.rgb;
+    // Filtered in HDR, so a tinted level keeps its neon bright.
+    c = tonemap(max(c * uColorFilter.rgb, 0.0));
     if (uVignette > 0.0) {
         vec2 d = (vUv - 0.5) * 2.0;
         d.x *= min(uAspect, 1.0) * 0.5 + 0.5;
