@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "progress/LevelManager.h"
@@ -46,6 +47,18 @@ TEST(Game, QualityDrivesEffectsPresetAndAmbientParticles) {
         EXPECT_EQ(maxParticles(w, "TriangleMotesEffect"), c.triangles);
         EXPECT_FLOAT_EQ(w.game().qualitySlider->value(), c.quality < 0 ? 0.2f : c.quality);
     }
+}
+
+TEST(Game, PauseMenuSavesANewQualityAndAppliesItAtOnce) {
+    RunWorld w;
+    w.game().Pause();
+    w.game().qualitySlider->setValue(0.9f);
+    w.game().pauseMenu->find("Panel/SaveButton")->get<engine::Button>()->click();
+    EXPECT_FLOAT_EQ(w.engine->settings().getFloat("Quality", 0.0f), 0.9f);
+    EXPECT_TRUE(w.game().bloom->active);
+    EXPECT_EQ(maxParticles(w, "DustMotesEffect"), 90);
+    engine::Settings stored(w.dir.path / "settings.json");
+    EXPECT_FLOAT_EQ(stored.getFloat("Quality", 0.0f), 0.9f) << "flushed at once";
 }
 
 TEST(Game, LevelStartAppliesTheSavedLevel) {

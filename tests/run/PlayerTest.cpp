@@ -5,6 +5,7 @@
 #include "RunWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "music/CameraBeat.h"
@@ -236,7 +237,7 @@ TEST(PlayerGems, TheBarFillsInStepsOfFourAndTheFullBarBoosts) {
         const bool shown = p.barImage->object().activeSelf();
         w.loop->runFor(0.55, runtest::kDt);
         EXPECT_NE(p.barImage->object().activeSelf(), shown);
-        p.ActivatePowerup();
+        w.find("PowerupBar")->get<engine::Button>()->click();
         EXPECT_TRUE(p.Boosting);
         EXPECT_EQ(p.currentGems, 0);
         EXPECT_FLOAT_EQ(p.barImage->fillAmount(), 0.0f);
