@@ -508,3 +508,24 @@ TEST(PlayerEnd, AWonLevelShowsTheFirstStarAndTheNextLevelButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerEnd, TripleGemsRewardTriplesTheRunsGemsAndTheCounterFollows) {
+    RunWorld w([](game::PlayerData& d) { d.Gems = 100; });
+    for (int i = 0; i < 7; ++i) w.player().EarnGem();
+    w.crash();
+    w.step(static_cast<int>(1.2 / 0.75 / runtest::kDt) + 2);
+    engine::Object* offer = w.find("TripleGemsReward");
+    ASSERT_TRUE(offer);
+    offer->get<engine::Button>()->click();
+    // The house ad plays for five seconds.
+    w.step(420);
+    EXPECT_EQ(w.player().collectedGems, 21);
+    EXPECT_EQ(w.data().Gems, 121);
+    EXPECT_EQ(w.player().gemsText->text(), "121 Gems");
+    EXPECT_EQ(w.find("FinalGems")->get<engine::TextLabel>()->text(), "21");
+    EXPECT_FALSE(offer->activeSelf()) << "offered once";
+}
+
+}  // namespace
