@@ -31,14 +31,9 @@ double rounded(double value, double unit) {
     return std::round(value / unit) * unit;
 }
 
-struct RunRecord {
-    std::uint64_t frames = 0;
-    double gameSeconds = 0.0;
-    double realSeconds = 0.0;
-    int maxCombo = 0;
-};
-
-nlohmann::ordered_json line(const RunRecord& r, const RunStats& stats, std::uint64_t seed) {
+template <class Played>
+nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats& stats,
+                            std::uint64_t seed) {
     const Game* game = Game::instance.get();
     const Player* player = Player::instance.get();
     const int score = game ? game->score : 0;
@@ -59,7 +54,7 @@ nlohmann::ordered_json line(const RunRecord& r, const RunStats& stats, std::uint
     j["stars"] = completed ? LevelManager::starsForHits(hits) : 0;
     j["frames"] = r.frames;
     j["game_seconds"] = rounded(r.gameSeconds, 0.001);
-    j["real_seconds"] = rounded(r.realSeconds, 0.001);
+    j["real_seconds"] = rounded(realSeconds, 0.001);
     j["max_combo"] = r.maxCombo;
     j["near_misses"] = stats.nearMisses;
     j["boosts"] = stats.boosts;
@@ -78,6 +73,30 @@ nlohmann::ordered_json line(const RunRecord& r, const RunStats& stats, std::uint
 
 }  // namespace
 
+HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
+    engine::HeadlessLoop loop(engine);
+    Autopilot pilot(engine);
+    Played played;
+    const double start = engine.time().time;
+    const auto maxFrames =
+        static_cast<std::uint64_t>(options_.seconds / (kFrameTime * kSlowestTimeScale)) + 1;
+    while (played.frames < maxFrames) {
+        const Autopilot::Pointer p = pilot.decide();
+        if (p.held)
+            loop.hold(p.position);
+        else
+            loop.release();
+        loop.step(1, kFrameTime);
+        ++played.frames;
+        if (const Player* player = Player::instance.get())
+            played.maxCombo = std::max(played.maxCombo, player->combo);
+        const Game* game = Game::instance.get();
+        if (!game || game->ended || engine.time().time - start >= options_.seconds) break;
+    }
+    played.gameSeconds = engine.time().time - start;
+    return played;
+}
+
 int HeadlessRun::run(std::ostream& out) {
     engine::Engine engine(config_);
     RunStats& stats = engine.service<RunStats>();
@@ -86,32 +105,13 @@ int HeadlessRun::run(std::ostream& out) {
     registerScenes(engine);
     engine.loadSceneNow(kGameScene);
     engine::HeadlessLoop loop(engine);
-    const auto maxFrames =
-        static_cast<std::uint64_t>(options_.seconds / (kFrameTime * kSlowestTimeScale)) + 1;
-
     for (int run = 0; run < options_.runs; ++run) {
         stats.reset();
-        Autopilot pilot(engine);
-        RunRecord record;
-        const double start = engine.time().time;
         const auto realStart = std::chrono::steady_clock::now();
-        while (record.frames < maxFrames) {
-            const Autopilot::Pointer p = pilot.decide();
-            if (p.held)
-                loop.hold(p.position);
-            else
-                loop.release();
-            loop.step(1, kFrameTime);
-            ++record.frames;
-            if (const Player* player = Player::instance.get())
-                record.maxCombo = std::max(record.maxCombo, player->combo);
-            const Game* game = Game::instance.get();
-            if (!game || game->ended || engine.time().time - start >= options_.seconds) break;
-        }
-        record.gameSeconds = engine.time().time - start;
-        record.realSeconds =
+        const Played played = play(engine);
+        const double realSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-        out << line(record, stats, config_.seed).dump() << '\n' << std::flush;
+        out << line(played, realSeconds, stats, config_.seed).dump() << '\n' << std::flush;
         if (run + 1 == options_.runs) break;
 
         Game* game = Game::instance.get();

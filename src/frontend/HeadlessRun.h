@@ -29,6 +29,14 @@ public:
     int run(std::ostream& out);
 
 private:
+    struct Played {
+        std::uint64_t frames = 0;
+        double gameSeconds = 0.0;
+        int maxCombo = 0;
+    };
+    // One run, from its first frame to its end or its time bound.
+    Played play(engine::Engine& engine);
+
     engine::EngineConfig config_;
     Options options_;
 };

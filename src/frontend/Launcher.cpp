@@ -14,6 +14,7 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
+#include "frontend/Autopilot.h"
 #include "frontend/HeadlessRun.h"
 #include "music/MusicCommands.h"
 #include "progress/PlayerDataFile.h"
@@ -180,13 +181,29 @@ int Launcher::window() {
             std::fprintf(stderr, "ruvelta: cannot open a window: %s\n", error.c_str());
         return 1;
     }
-    const engine::EngineConfig config = engineConfig(o);
-    if (!applyLevelOption(o, config)) return 2;
+    // The attract mode plays on a scratch save, like the headless runs: the autopilot's
+    // gems and unlocks are not the player's.
+    ScratchFolder scratch;
+    LaunchOptions chosen = o;
+    if (o.autoplay && o.dataDir.empty()) chosen.dataDir = scratch.path().string();
+    const engine::EngineConfig config = engineConfig(chosen);
+    if (!applyLevelOption(chosen, config)) return 2;
     engine::Engine engine(config);
     registerScenes(engine);
     // Until the menus exist, a plain start goes straight to the run at the saved level.
     engine.loadSceneNow(o.scene);
-    return engine::WindowLoop(engine, *window).run();
+    engine::WindowLoop loop(engine, *window);
+    Autopilot pilot(engine);
+    pilot.tapsLoseMenu = true;
+    if (o.autoplay) {
+        loop.drivePointer([&pilot](bool& held, glm::vec2& position) {
+            const Autopilot::Pointer p = pilot.decide();
+            held = p.held;
+            position = p.position;
+        });
+    }
+    if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
+    return loop.run();
 }
 
 int Launcher::run(int argc, char** argv) {
@@ -206,6 +223,7 @@ int Launcher::run(int argc, char** argv) {
     cli.option("--frames", o.frames, "Screenshot: frames to render");
     cli.option("--scene", o.scene, "Screenshot: scene index (0 splash, 1 menu, 2 game, 3 garage)");
     cli.option("--size", o.size, "Window or screenshot size WxH");
+    cli.option("--close-after", o.closeAfter, "Window: close after this many frames (timing)");
 
     std::string saveFile, saveJson, musicDir;
     engine::CommandLine& save = cli.subcommand("save", "Read or write a save file");

@@ -22,6 +22,7 @@ struct LaunchOptions {
     int frames = 60;
     int scene = 2;
     std::string size;
+    int closeAfter = 0;
 };
 
 // Parses the command line and runs what it asks for.

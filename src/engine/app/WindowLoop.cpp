@@ -66,6 +66,7 @@ int WindowLoop::run() {
     }
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    std::uint64_t shown = 0;
     while (running_) {
         glm::ivec2 drawable = window_.drawableSize();
         glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window_.size()), glm::vec2(1));
@@ -75,11 +76,15 @@ int WindowLoop::run() {
         while (SDL_PollEvent(&ev)) handle(ev, drawable, scale);
         renderer.resize(drawable);
         engine_.input().setScreenSize(glm::vec2(drawable));
+        if (driver_) driver_(held_, pointer_);
         engine_.input().beginFrame(held_, pointer_, wheel_, back_);
         Uint64 now = SDL_GetPerformanceCounter();
         engine_.frame(static_cast<float>(static_cast<double>(now - last) / frequency));
         last = now;
         window_.swap();
+        // Start-up timing (bench/run-level) watches for this line.
+        if (++shown == 1) Log::info("window: first frame shown");
+        if (closeAfter_ > 0 && shown >= closeAfter_) running_ = false;
         // Vsync paces the frame; a target frame rate below the display's caps it further.
         int target = engine_.time().targetFrameRate;
         if (target > 0) {
