@@ -41,7 +41,7 @@ void Engine::frame(float realDeltaTime) {
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup += std::max(realDeltaTime, 0.0f);
     ++time_.frameCount;
-    for (auto& s : services_) s->frameBegin();
+    forEachService([](EngineService& s) { s.frameBegin(); });
 
     const float frameDelta = time_.deltaTime;
     physicsAccumulator_ += frameDelta;
@@ -51,7 +51,7 @@ void Engine::frame(float realDeltaTime) {
         inPhysicsStep_ = true;
         time_.deltaTime = time_.fixedDeltaTime;
         forEachBehaviour([](Behaviour& b) { b.physicsStep(); });
-        for (auto& s : services_) s->physicsStep(time_.fixedDeltaTime);
+        forEachService([this](EngineService& s) { s.physicsStep(time_.fixedDeltaTime); });
         time_.deltaTime = frameDelta;
         inPhysicsStep_ = false;
     }
@@ -62,12 +62,20 @@ void Engine::frame(float realDeltaTime) {
     runDelayedCalls();
     runRoutines();
     forEachBehaviour([](Behaviour& b) { b.lateFrameStep(); });
-    for (auto& s : services_) s->render();
+    forEachService([](EngineService& s) { s.render(); });
 
     flushRemovals();
     compactBehaviours();
     switchScene();
-    for (auto& s : services_) s->frameEnd();
+    forEachService([](EngineService& s) { s.frameEnd(); });
+}
+
+template <class Fn>
+void Engine::forEachService(Fn&& fn) {
+    // Indexed: a hook may create a service (the first body creates the physics world),
+    // which joins the list and is called from the next hook on.
+    const std::size_t count = services_.size();
+    for (std::size_t i = 0; i < count; ++i) fn(*services_[i]);
 }
 
 // ---- behaviours

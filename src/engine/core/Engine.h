@@ -165,6 +165,8 @@ private:
     template <class Fn>
     void forEachBehaviour(Fn&& fn);
     template <class Fn>
+    void forEachService(Fn&& fn);
+    template <class Fn>
     void forEachLoadedRoot(Fn&& fn) const {
         if (scene_)
             for (std::size_t i = 0; i < scene_->rootCount(); ++i) fn(scene_->root(i));

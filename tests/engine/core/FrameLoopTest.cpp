@@ -153,3 +153,33 @@ TEST(FrameLoop, BehaviourCreatedDuringAFrameStepsFromTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A service whose hook creates another service, as a click handler creating the first body
+// would.
+struct Late : engine::EngineService {
+    using EngineService::EngineService;
+    int frames = 0;
+    void frameBegin() override { ++frames; }
+};
+struct Spawning : engine::EngineService {
+    using EngineService::EngineService;
+    void frameBegin() override { engine().service<Late>(); }
+    void render() override {
+        // Grow the list well past its capacity while it is walked.
+        engine().service<Late>();
+    }
+};
+
+TEST(FrameLoop, AServiceCreatedInsideAHookJoinsSafely) {
+    engine::Engine engine;
+    engine.registerScene(0, "Test", [](engine::Scene&) {});
+    engine.loadSceneNow(0);
+    engine.service<Spawning>();
+    engine::HeadlessLoop(engine).step(3, 0.02f);
+    ASSERT_NE(engine.findService<Late>(), nullptr);
+    EXPECT_EQ(engine.findService<Late>()->frames, 2) << "called from the next frame on";
+}
+
+}  // namespace
