@@ -60,7 +60,7 @@ engine::Slider& slider(Object& parent, const UiKit& kit, const std::string& name
     Object& o = UiKit::element(parent, name, anchor, size, position);
     auto& s = o.add<engine::Slider>();
     Object& back = UiKit::stretched(o, "Background");
-    kit.image(back, kit.panel, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f)).setRaycastTarget(handle);
+    kit.image(back, kit.panel, glm::vec4(0.6f, 0.5f, 1.0f, 0.22f)).setRaycastTarget(handle);
     Object& area = UiKit::stretched(o, "Fill Area", 4.0f);
     Object& fill = UiKit::stretched(area, "Fill");
     kit.image(fill, kit.panel, fillColor).setRaycastTarget(handle);
@@ -110,9 +110,12 @@ void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player&
     out.comboTextAnimator = &combo.add<engine::Animator>(comboGraph);
 
     Object& bar = UiKit::element(canvas, "PowerupBar", kBottom, {700, 104}, {0, 70});
-    kit.image(bar, kit.panel, glm::vec4(0.05f, 0.02f, 0.12f, 0.85f));
+    // A neon rim around a dark well, so the empty bar still reads on a dark road.
+    kit.image(bar, kit.panel, glm::vec4(0.3f, 0.9f, 1.0f, 0.55f));
     bindTo(bar.add<engine::Button>(), player, "ActivatePowerup");
-    Object& fill = UiKit::stretched(bar, "Fill", 10.0f);
+    Object& well = UiKit::stretched(bar, "Well", 5.0f);
+    kit.image(well, kit.panel, glm::vec4(0.04f, 0.02f, 0.1f, 0.92f)).setRaycastTarget(false);
+    Object& fill = UiKit::stretched(bar, "Fill", 12.0f);
     auto& fillImage = kit.image(fill, kit.panel, UiKit::kCyan);
     fillImage.setType(engine::UiImage::Type::Filled);
     fillImage.setFill(engine::UiImage::FillMethod::Horizontal, 0);

@@ -4,6 +4,9 @@
 
 #include "RunWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -526,6 +529,44 @@ TEST(PlayerEnd, TripleGemsRewardTriplesTheRunsGemsAndTheCounterFollows) {
     EXPECT_EQ(w.player().gemsText->text(), "121 Gems");
     EXPECT_EQ(w.find("FinalGems")->get<engine::TextLabel>()->text(), "21");
     EXPECT_FALSE(offer->activeSelf()) << "offered once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerCrash, DebrisTakesTheWreckedCarsPaintAndStopsEmitting) {
+    RunWorld w;
+    w.player().ActiveShields = 1;
+    engine::Object& car = w.enemy();
+    auto paint = engine::Material::make(engine::Material::Shading::Lit, {0.9f, 0.1f, 0.2f, 1.0f});
+    car.add<engine::MeshRenderer>(std::make_shared<engine::Mesh>(), paint);
+    w.touch(car);
+    engine::Object* debris = w.find("Debris(Clone)");
+    ASSERT_TRUE(debris);
+    auto* particles = debris->get<engine::ParticleSystem>();
+    EXPECT_EQ(particles->material, paint);
+    EXPECT_TRUE(particles->emissionEnabled);
+    w.loop->runFor(0.25, runtest::kDt);
+    EXPECT_FALSE(particles->emissionEnabled);
+    EXPECT_TRUE(w.find("EarthShatter")->get<engine::ParticleSystem>()->isPlaying());
+}
+
+TEST(PlayerEnd, TheCrashThrowsTheCarAndTurnsTheCamera) {
+    RunWorld w;
+    auto& p = w.player();
+    w.crash();
+    EXPECT_FALSE(p.rb->freezeRotation());
+    EXPECT_TRUE(p.cameraAnimator->enabled());
+    EXPECT_TRUE(p.cameraAnimator->isPlaying("Camera Death Animation"));
+    EXPECT_FLOAT_EQ(w.pitch(), 0.75f);
+    w.step(20);
+    EXPECT_GT(p.rb->position().y, 0.5f) << "thrown up";
+    // Ended: the finger no longer steers.
+    const float x = p.rb->position().x;
+    w.loop->hold(w.screenPoint({4.0f, 0.0f, 12.0f}));
+    w.step(30);
+    EXPECT_FLOAT_EQ(p.rb->position().x, x);
 }
 
 }  // namespace
