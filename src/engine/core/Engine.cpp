@@ -222,21 +222,19 @@ Object& Engine::placeCopy(std::unique_ptr<Object> copy, Object* parent) {
 }
 
 Object& Engine::instantiate(const Object& original, Object* parent) {
-    beginBatch();
-    std::unique_ptr<Object> copy;
-    {
-        CloneContext context;
-        copy = original.cloneTree(context);
-        context.remapHandles();
-    }
-    copy->name_ = original.name_ + "(Clone)";
-    Object& placed = placeCopy(std::move(copy), parent);
-    endBatch();
-    return placed;
+    return instantiateWith(original, parent, nullptr);
 }
 
 Object& Engine::instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
                             Object* parent) {
+    return instantiateWith(original, parent, [&](Object& placed) {
+        placed.setPosition(position);
+        placed.setRotation(rotation);
+    });
+}
+
+Object& Engine::instantiateWith(const Object& original, Object* parent,
+                                const std::function<void(Object&)>& place) {
     beginBatch();
     std::unique_ptr<Object> copy;
     {
@@ -246,8 +244,8 @@ Object& Engine::instantiate(const Object& original, const glm::vec3& position, c
     }
     copy->name_ = original.name_ + "(Clone)";
     Object& placed = placeCopy(std::move(copy), parent);
-    placed.setPosition(position);
-    placed.setRotation(rotation);
+    // Placed before the batch ends, so wake-up calls already see the final placement.
+    if (place) place(placed);
     endBatch();
     return placed;
 }

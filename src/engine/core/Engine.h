@@ -193,6 +193,8 @@ private:
     void destroyNow(Object& object);
     void switchScene();
     Object& placeCopy(std::unique_ptr<Object> copy, Object* parent);
+    Object& instantiateWith(const Object& original, Object* parent,
+                            const std::function<void(Object&)>& place);
 
     EngineConfig config_;
     Time time_;
