@@ -1,9 +1,50 @@
 #include "run/EnvironmentGenerator.h"
 
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Engine.h"
+#include "run/Game.h"
+
 namespace game {
 
 engine::Ref<EnvironmentGenerator> EnvironmentGenerator::instance;
 
-void EnvironmentGenerator::UpdateSpawnRate(float /*quality*/) {}
+void EnvironmentGenerator::start() {
+    instance = this;
+    engine::Object& self = object();
+    inactiveObjects.reserve(inactiveObjects.size() + self.childCount());
+    for (std::size_t i = 0; i < self.childCount(); ++i) inactiveObjects.emplace_back(&self.child(i));
+}
+
+void EnvironmentGenerator::UpdateSpawnRate(float value) {
+    spawnRate = 0.4f / std::max(value, 0.1f);
+}
+
+void EnvironmentGenerator::frameStep() {
+    const Game* g = Game::instance.get();
+    if (g && g->ended) return;
+    spawnTimer += time().deltaTime;
+    if (spawnTimer >= spawnRate) {
+        Spawn();
+        spawnTimer -= spawnRate;
+    }
+}
+
+void EnvironmentGenerator::Spawn() {
+    if (inactiveObjects.empty()) return;
+    const int index = random().range(0, static_cast<int>(inactiveObjects.size()) - 1);
+    engine::Object* piece = inactiveObjects[static_cast<std::size_t>(index)].get();
+    inactiveObjects.erase(inactiveObjects.begin() + index);
+    if (!piece) return;
+    if (random().range(0, 1) == 0) {
+        piece->rotate({0.0f, 180.0f, 0.0f});
+        glm::vec3 p = piece->position();
+        piece->setPosition({-p.x, p.y, p.z});
+    }
+    const glm::vec3 p = piece->position();
+    piece->setPosition({p.x, p.y, kSpawnZ});
+    piece->setActive(true);
+}
 
 }  // namespace game

@@ -1,18 +1,39 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
-// The roadside scenery. Not yet built: it registers no instance and changes nothing.
+// Keeps roadside scenery coming: a pool of prepared pieces (its object's children) sent
+// far ahead one at a time, at an interval set by the graphics quality, some mirrored to the
+// other side of the road. Passed pieces come back to the pool by themselves.
 class EnvironmentGenerator : public engine::Behaviour {
     ENGINE_COMPONENT(EnvironmentGenerator)
 public:
     static engine::Ref<EnvironmentGenerator> instance;
 
+    // Seconds of game time between two pieces.
+    float spawnRate = 0.0f;
+    float spawnTimer = 0.0f;
+    // Pieces off the road, in the order they came back.
+    std::vector<engine::Ref<engine::Object>> inactiveObjects;
+
+    // Where pieces are sent: far ahead, in the fog.
+    static constexpr float kSpawnZ = 250.0f;
+
+    void start() override;
+    void frameStep() override;
+
+    void Spawn();
     // Scales the scenery density by the quality value (0 to 1).
-    void UpdateSpawnRate(float quality);
+    void UpdateSpawnRate(float value);
 };
 
 }  // namespace game

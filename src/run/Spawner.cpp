@@ -1,7 +1,235 @@
 #include "run/Spawner.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "run/Enemy.h"
+#include "run/Game.h"
+#include "run/Player.h"
+
 namespace game {
 
+namespace {
+
+constexpr int kWaveKinds = 40;
+constexpr int kSpeedForJumpSwap = 6000;
+constexpr int kJumpSlotA = 0;
+constexpr int kJumpSlotB = 13;
+constexpr float kWaveRemainderLimit = 0.2f;
+constexpr float kIntervalStep = 0.1f;
+// The interval at which the shortening slows down to one step a minute.
+constexpr float kSlowerFromInterval = 1.3f;
+constexpr float kSlowerFactor = 6.0f;
+constexpr float kGemSpacing = 3.0f;
+constexpr float kGemRowFront = 5.0f;
+constexpr int kGemsPerRow = 5;
+// Diagonal rows start from the template's sideways place: rows drawn nearer the edge than
+// this stay straight, so that the diagonal never leaves the road.
+constexpr float kDiagonalLimit = 3.5f;
+constexpr float kDiagonalTurn = -1.5f;
+constexpr float kLevelOneJumpBonus = 1.4f;
+
+// Score points per step of a level rate; a rate that is not positive counts no steps.
+int steps(int score, int rate) {
+    return rate > 0 ? score / rate : 0;
+}
+
+}  // namespace
+
 engine::Ref<Spawner> Spawner::instance;
+
+Spawner::Spawner() {
+    method("SpawnGems", &Spawner::SpawnGems);
+    method("SpawnBooster", &Spawner::SpawnBooster);
+}
+
+void Spawner::start() {
+    instance = this;
+    if (Game* g = Game::instance.get()) EnemyVelocity = g->currentLevel.enemyInitialVelocity;
+    gems_cache.clear();
+    const float w = platformWidth + 0.5f;
+    lanes = {-w * 0.75f, -w * 0.25f, w * 0.25f, w * 0.75f};
+    freeLanes_.reserve(lanes.size());
+    Spawn();
+}
+
+void Spawner::frameStep() {
+    const Game* g = Game::instance.get();
+    if (g && g->ended) return;
+    const float dt = time().deltaTime;
+    const Player* player = Player::instance.get();
+    const float slowMotion = player ? player->slowMotionScale : 0.75f;
+
+    spawnTimer += dt;
+    if (spawnTimer >= timeBetweenSpawns && time().timeScale != slowMotion) {
+        Spawn();
+        spawnTimer -= timeBetweenSpawns;
+        if (spawnTimer >= kWaveRemainderLimit) spawnTimer = 0.0f;
+    }
+
+    decreaseTimeBetweenSpawnsTimer += dt;
+    if (decreaseTimeBetweenSpawnsTimer >= decreaseTimeBetweenSpawnsTime) shortenInterval();
+
+    speedIncreaseTimer += dt;
+    if (speedIncreaseTimer >= timeBetweenSpeedIncreases) speedStep();
+}
+
+void Spawner::shortenInterval() {
+    if (timeBetweenSpawns > minTimeBetweenSpawns) timeBetweenSpawns -= kIntervalStep;
+    decreaseTimeBetweenSpawnsTimer -= decreaseTimeBetweenSpawnsTime;
+    if (std::abs(timeBetweenSpawns - kSlowerFromInterval) < 0.05f)
+        decreaseTimeBetweenSpawnsTime *= kSlowerFactor;
+    engine::Log::info("Decreased time between spawns to ", timeBetweenSpawns, " (", time().time,
+                      "s)");
+}
+
+void Spawner::speedStep() {
+    const Game* g = Game::instance.get();
+    if (EnemyVelocity < MaxEnemyVelocity) {
+        EnemyVelocity += g ? g->currentLevel.enemyVelocityIncrement : 0;
+        const int count = static_cast<int>(specialEnemies.size());
+        if (EnemyVelocity >= kSpeedForJumpSwap && !removedJumpEnemies && count > kJumpSlotB + 1) {
+            // Jumps get too quick to time at this speed: other special cars take their slots.
+            const int a = random().range(1, count - 1);
+            specialEnemies[kJumpSlotA] = specialEnemies[static_cast<std::size_t>(
+                a == kJumpSlotB ? kJumpSlotB + 1 : a)];
+            const int b = random().range(1, count - 1);
+            specialEnemies[kJumpSlotB] = specialEnemies[static_cast<std::size_t>(
+                b == kJumpSlotB ? kJumpSlotB - 1 : b)];
+            removedJumpEnemies = true;
+        }
+    }
+    speedIncreaseTimer -= timeBetweenSpeedIncreases;
+}
+
+void Spawner::Spawn() {
+    const double half = static_cast<double>(timeBetweenSpawns) * 0.5;
+    invoke(random().range(0, 4) == 0 ? "SpawnBooster" : "SpawnGems", half);
+
+    const Game* g = Game::instance.get();
+    const int score = g ? g->score : 0;
+    const int r = random().range(0, kWaveKinds - 1);
+    const int specialUpTo = 20 + steps(score, g ? g->currentLevel.EnemiesChanceRate : 0);
+    if (r == 0) {
+        if (engine::Object* p = pick(powerUps))
+            place(*p, {random().range(-platformWidth, platformWidth), 0.0f, 0.0f});
+    } else if (r < 10) {
+        SpawnCars();
+    } else if (r < specialUpTo) {
+        spawnSpecialCar();
+    } else {
+        spawnObstacles();
+    }
+}
+
+void Spawner::spawnSpecialCar() {
+    const Game* g = Game::instance.get();
+    const int count = static_cast<int>(specialEnemies.size());
+    if (count == 0) return;
+    const int k = std::min(steps(g ? g->score : 0, g ? g->currentLevel.newEnmiesUnlockRate : 0),
+                           count);
+    const int index = k <= 1 ? 0 : random().range(0, k - 1);
+    const engine::Object* car = specialEnemies[static_cast<std::size_t>(index)].get();
+    if (!car) return;
+    place(*car, glm::vec3(0.0f));
+    if (car->name().find("Police") != std::string::npos) return;
+    const Enemy* part = movingPart(*car);
+    if (!part || part->jumpStrength <= 0.0f || !jumpPad) return;
+    engine::Object& pad =
+        place(*jumpPad, {random().range(1.0f - platformWidth, platformWidth - 1.0f), 0.0f, 0.0f});
+    const bool firstLevel = g && g->currentLevel.id == 1;
+    pad.setName(jumpPadName(firstLevel ? part->jumpStrength * kLevelOneJumpBonus
+                                       : part->jumpStrength));
+}
+
+void Spawner::spawnObstacles() {
+    if (!defaultEnemy) return;
+    for (int made = 0; made < random().range(2, 3); ++made)
+        place(*defaultEnemy, {random().range(-platformWidth, platformWidth), 0.0f, 0.0f});
+}
+
+void Spawner::SpawnCars() {
+    freeLanes_.assign(lanes.begin(), lanes.end());
+    const int most = static_cast<int>(lanes.size()) - 2;
+    for (int made = 0;; ++made) {
+        const int m = random().range(0, most);
+        if (made >= m + 1) break;
+        engine::Object* car = pick(cars);
+        if (!car) break;
+        const int lane = random().range(0, static_cast<int>(freeLanes_.size()) - 1);
+        const float x = freeLanes_[static_cast<std::size_t>(lane)];
+        freeLanes_.erase(freeLanes_.begin() + lane);
+        place(*car, {x, 0.0f, 0.0f});
+    }
+}
+
+void Spawner::SpawnGems() {
+    const engine::Object* original = gem.get();
+    if (!original) return;
+    const float x = random().range(-platformWidth, platformWidth);
+    const int d = random().range(0, 2);
+    const bool straight = d <= 1 || x < -kDiagonalLimit || x > kDiagonalLimit;
+    const glm::vec3 base = original->position();
+    const glm::quat axes = original->rotation();
+    for (int n = 0; n < kGemsPerRow; ++n) {
+        const float fn = static_cast<float>(n);
+        const float s = straight ? x : (x < kDiagonalTurn ? fn : -fn);
+        // Along the template's axes, so that a reused gem, which has spun, lines up too.
+        const glm::vec3 at = base + axes * glm::vec3(s, 0.0f, kGemRowFront - kGemSpacing * fn);
+        engine::Object* reused = nullptr;
+        while (!reused && !gems_cache.empty()) {
+            reused = gems_cache.front().get();
+            gems_cache.erase(gems_cache.begin());
+        }
+        if (reused) {
+            reused->setPosition(at);
+            reused->setActive(true);
+        } else {
+            engine().instantiate(*original, at, original->rotation());
+        }
+    }
+}
+
+void Spawner::SpawnBooster() {
+    if (booster)
+        place(*booster, {random().range(0.2f - platformWidth, platformWidth - 0.2f), 0.0f, 0.0f});
+}
+
+engine::Object& Spawner::place(const engine::Object& original, glm::vec3 offset) {
+    const glm::quat q = original.rotation();
+    return engine().instantiate(original, original.position() + q * offset, q);
+}
+
+engine::Object* Spawner::pick(const std::vector<engine::Ref<engine::Object>>& list) {
+    if (list.empty()) return nullptr;
+    return list[static_cast<std::size_t>(random().range(0, static_cast<int>(list.size()) - 1))]
+        .get();
+}
+
+Enemy* Spawner::movingPart(const engine::Object& carTemplate) {
+    if (carTemplate.childCount() > 0) return carTemplate.child(0).get<Enemy>();
+    return carTemplate.get<Enemy>();
+}
+
+std::string Spawner::jumpPadName(float strength) {
+    // Shortest text that reads back to the same float, with a dot whatever the locale.
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, strength);
+    return std::string(text, result.ptr);
+}
+
+float Spawner::jumpPadStrength(const std::string& name) {
+    float value = 0.0f;
+    const auto result = std::from_chars(name.data(), name.data() + name.size(), value);
+    if (result.ec != std::errc()) {
+        engine::Log::warning("Jump pad '", name, "' carries no number; it gives no jump");
+        return 0.0f;
+    }
+    return value;
+}
 
 }  // namespace game

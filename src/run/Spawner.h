@@ -1,21 +1,84 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
-// Fills the road in front of the car with traffic, gems and boosters and owns the traffic
-// speed. Not yet built: it registers no instance, so the run's calls into it are skipped.
+class Enemy;
+
+// Fills the road in front of the car: waves of lane traffic, special cars with their jump
+// pads, ordinary obstacles and power-ups at a shrinking interval, a gem row or a booster
+// between waves, and the one traffic speed that every road object moves at.
 class Spawner : public engine::Behaviour {
     ENGINE_COMPONENT(Spawner)
 public:
     static engine::Ref<Spawner> instance;
+
+    // Traffic speed units: world units per physics step (x 0.02 s gives units per second).
+    int EnemyVelocity = 0;
+    int MaxEnemyVelocity = 10000;
+    engine::Ref<engine::Object> defaultEnemy;
+    // In unlock order; positions 0 and 13 hold the two jumping cars.
+    std::vector<engine::Ref<engine::Object>> specialEnemies;
+    std::vector<engine::Ref<engine::Object>> cars;
+    std::vector<engine::Ref<engine::Object>> powerUps;
+    engine::Ref<engine::Object> gem;
+    // Gems that were picked up or passed, inactive, oldest first.
+    std::vector<engine::Ref<engine::Object>> gems_cache;
+    engine::Ref<engine::Object> booster;
+    engine::Ref<engine::Object> jumpPad;
+    // Seconds of game time.
+    float timeBetweenSpawns = 1.7f;
+    float minTimeBetweenSpawns = 0.6f;
+    float spawnTimer = 0.0f;
+    float decreaseTimeBetweenSpawnsTime = 10.0f;
+    float decreaseTimeBetweenSpawnsTimer = 0.0f;
+    float timeBetweenSpeedIncreases = 1.0f;
+    float speedIncreaseTimer = 0.0f;
     // Half the road's drivable width, in world units.
     static constexpr float platformWidth = 4.5f;
+    // Sideways centres of the four lanes, left to right.
+    std::array<float, 4> lanes{};
+    bool removedJumpEnemies = false;
 
-    // The one traffic speed every road object moves at.
-    float EnemyVelocity = 0.0f;
+    Spawner();
+
+    void start() override;
+    void frameStep() override;
+
+    void Spawn();
+    void SpawnCars();
+    void SpawnGems();
+    void SpawnBooster();
+
+    // The moving-object component a special car's template carries: on the template, or on
+    // its first child when it has children.
+    static Enemy* movingPart(const engine::Object& carTemplate);
+    // The jump strength a pad carries in its name, written and read the same way on every
+    // machine.
+    static std::string jumpPadName(float strength);
+    static float jumpPadStrength(const std::string& name);
+
+private:
+    void spawnSpecialCar();
+    void spawnObstacles();
+    void speedStep();
+    void shortenInterval();
+    // A copy of `original` at its own placement, moved by `offset` along its own axes.
+    engine::Object& place(const engine::Object& original, glm::vec3 offset);
+    engine::Object* pick(const std::vector<engine::Ref<engine::Object>>& list);
+
+    // Working list of free lanes for one lane wave, kept to avoid allocating per wave.
+    std::vector<float> freeLanes_;
 };
 
 }  // namespace game

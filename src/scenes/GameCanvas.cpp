@@ -21,6 +21,7 @@
 #include "progress/LevelLoader.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "scenes/TutorialPanel.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -343,6 +344,7 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     buildEffects(canvas, kit, out);
     buildHud(canvas, kit, out, game);
     buildComboAndBar(canvas, kit, out, player);
+    TutorialPanel::build(canvas, kit);
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
     buildLoseMenu(canvas, kit, game);
     // Built last: it opens over the menu that opens it.

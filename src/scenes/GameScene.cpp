@@ -25,13 +25,14 @@
 #include "music/CameraBeat.h"
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
-#include "run/EnvironmentGenerator.h"
 #include "run/Game.h"
 #include "run/Player.h"
 #include "run/StressReceiver.h"
 #include "scenes/Backdrop.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/RoadLook.h"
+#include "scenes/Scenery.h"
+#include "scenes/TrafficTemplates.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/GooglePlayServices.h"
@@ -283,7 +284,8 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     Object& car = addCar(scene, content, player);
     addTemplates(scene, *player);
     addBackground(scene, camera);
-    scene.create("Environment").add<EnvironmentGenerator>();
+    Scenery::build(scene, content.library, look.environmentMaterial);
+    TrafficTemplates::build(scene, content.library, car);
 
     GameCanvas ui = GameCanvas::build(scene, content.ui, game, *player);
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Material;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class ContentLibrary;
+
+// The roadside: the "Environment" object with its pool of scenery pieces on both sides of
+// the road, and the road look's rows made to move with the road from the first frame.
+class Scenery {
+public:
+    // Pieces in the pool.
+    static constexpr int kPoolSize = 36;
+
+    // `bodyMaterial` is the shared scenery material the level colours.
+    static void build(engine::Scene& scene, const ContentLibrary& content,
+                      const std::shared_ptr<engine::Material>& bodyMaterial);
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class UiKit;
+
+// The first level's teaching panels ("Canvas" -> "Tutorial": "Tap", "Information1",
+// "Information2" and their two animations), and the start banner whose animation ends by
+// switching its animator off, which brings the tutorial on the first level.
+class TutorialPanel {
+public:
+    static void build(engine::Object& canvas, const UiKit& kit);
+};
+
+}  // namespace game
