@@ -442,12 +442,13 @@ TEST(PlayerBoost, InvincibleRunUpDropsThePitchThenRaisesIt) {
 
 TEST(PlayerEnd, CrashShowsTheLoseMenuCountsUpAndSaves) {
     RunWorld w([](game::PlayerData& d) { d.HighestScore = 350; });
+    // A spawner of its own, started (at the level's speed) before the speed is set.
+    game::Spawner& spawner = w.engine->activeScene()->create("Spawner").add<game::Spawner>();
+    w.step();
+    spawner.EnemyVelocity = 45;
     w.game().currentLevel.winningScore = 10'000;
     w.game().score = 401;
     w.data().HighestScore = 401;
-    game::Spawner& spawner = w.engine->activeScene()->create("Spawner").add<game::Spawner>();
-    game::Spawner::instance = &spawner;
-    spawner.EnemyVelocity = 45.0f;
     for (int i = 0; i < 7; ++i) w.player().EarnGem();
     w.player().hits = 2;
     w.crash();

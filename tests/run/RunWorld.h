@@ -38,6 +38,9 @@ struct RunWorld {
         if (quality >= 0.0f) engine->settings().setFloat("Quality", quality);
         game::registerScenes(*engine);
         engine->loadSceneNow(2);
+        // The car and the controller alone: no traffic, and no tutorial on the first level.
+        for (const char* name : {"Spawner", "StartBanner"})
+            if (engine::Object* o = engine->find(name)) o->setActive(false);
         if (prepare) prepare(data());
         loop = std::make_unique<engine::HeadlessLoop>(*engine);
         // The first physics step (in the second frame) sets the car down on the road.
