@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "GameRun.h"
+#include "engine/ui/AnimationPlayer.h"
+#include "run/Tutorial.h"
+
+using run_test::GameRun;
+using Stage = game::Tutorial::Stage;
+
+namespace {
+
+// The first level with the road kept empty, so that nothing but the tutorial happens.
+struct FirstLevel {
+    GameRun run{1};
+    FirstLevel() {
+        run.engine.find("Spawner")->setActive(false);
+        run.frames(1);
+    }
+    game::Tutorial* tutorial() const {
+        engine::Object* g = run.engine.find("Game");
+        return g ? g->get<game::Tutorial>() : nullptr;
+    }
+    engine::Object* panel(const char* child) const {
+        engine::Object* canvas = run.engine.find("Canvas");
+        engine::Object* t = canvas ? canvas->find("Tutorial") : nullptr;
+        return t && child ? t->find(child) : t;
+    }
+    // A press at a fraction of the screen height, then the release.
+    void tap(float height) {
+        const glm::vec2 screen = run.engine.input().screenSize();
+        run.loop.hold({screen.x * 0.5f, screen.y * height});
+        run.frames(1);
+        run.loop.release();
+        run.frames(1);
+    }
+    float timeScale() const { return run.engine.time().timeScale; }
+};
+
+TEST(Tutorial, WalksThroughItsThreePanelsOnTheFirstLevel) {
+    FirstLevel f;
+    // The start banner plays 1.6 s, then the tutorial comes a second later.
+    f.run.frames(150);
+    EXPECT_EQ(f.tutorial(), nullptr);
+    f.run.frames(15);
+    game::Tutorial* t = f.tutorial();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->currentStage, Stage::TAP);
+    EXPECT_EQ(f.timeScale(), 0.0f);
+    EXPECT_TRUE(f.panel(nullptr)->activeInHierarchy());
+    EXPECT_TRUE(f.panel("Tap")->activeInHierarchy());
+    EXPECT_EQ(f.run.engine.find("PauseButton"), nullptr);
+    EXPECT_EQ(f.run.player().ActiveShields, 2);
+
+    f.tap(0.4f);
+    EXPECT_EQ(t->currentStage, Stage::TAP) << "too soon";
+    f.run.frames(30);
+    f.tap(0.9f);
+    EXPECT_EQ(t->currentStage, Stage::TAP) << "the top fifth is left to the pause button";
+    f.tap(0.79f);
+    EXPECT_EQ(t->currentStage, Stage::NONE);
+    EXPECT_EQ(f.timeScale(), 1.0f);
+    EXPECT_FALSE(f.panel("Tap")->activeSelf());
+    EXPECT_TRUE(f.run.playing("Tutorial Step Complete"));
+
+    f.run.frames(118);
+    EXPECT_EQ(t->currentStage, Stage::NONE);
+    f.run.frames(4);
+    EXPECT_EQ(t->currentStage, Stage::INFORMATION1) << "two seconds later";
+    EXPECT_EQ(f.timeScale(), 0.0f);
+    EXPECT_TRUE(f.panel("Information1")->activeInHierarchy());
+    EXPECT_TRUE(f.panel(nullptr)->get<engine::AnimationPlayer>()->isPlaying(
+        "Information1 Animation"));
+    f.tap(0.5f);
+    EXPECT_EQ(t->currentStage, Stage::INFORMATION1) << "each page waits half a second";
+    f.run.frames(30);
+    f.tap(0.95f);
+    EXPECT_EQ(t->currentStage, Stage::NONE) << "pages take taps anywhere";
+    EXPECT_FALSE(f.panel("Information1")->activeSelf());
+
+    f.run.frames(122);
+    ASSERT_EQ(t->currentStage, Stage::INFORMATION2);
+    EXPECT_TRUE(f.panel(nullptr)->get<engine::AnimationPlayer>()->isPlaying(
+        "Information2 Animation"));
+    f.run.frames(31);
+    f.tap(0.5f);
+    EXPECT_EQ(f.tutorial(), nullptr);
+    EXPECT_EQ(f.panel(nullptr), nullptr);
+    EXPECT_EQ(f.timeScale(), 1.0f);
+    EXPECT_NE(f.run.engine.find("PauseButton"), nullptr);
+}
+
+TEST(Tutorial, EndsWithTheRunAndNeverShowsOnOtherLevels) {
+    FirstLevel f;
+    f.run.frames(165);
+    ASSERT_NE(f.tutorial(), nullptr);
+    f.run.frames(31);
+    f.tap(0.5f);
+    ASSERT_EQ(f.tutorial()->currentStage, Stage::NONE);
+    f.run.game().ended = true;
+    f.run.frames(1);
+    EXPECT_EQ(f.tutorial(), nullptr);
+    EXPECT_EQ(f.panel(nullptr), nullptr);
+    EXPECT_EQ(f.timeScale(), 1.0f);
+    f.run.frames(200);
+    EXPECT_EQ(f.tutorial(), nullptr) << "its pending page died with it";
+
+    GameRun second(2);
+    second.engine.find("Spawner")->setActive(false);
+    second.frames(400);
+    EXPECT_EQ(second.engine.find("Game")->get<game::Tutorial>(), nullptr);
+    EXPECT_EQ(second.engine.time().timeScale, 1.0f);
+}
+
+}  // namespace
