@@ -1,5 +1,8 @@
 #include "content/ContentLibrary.h"
 
+#include <future>
+#include <vector>
+
 #include "content/SkyPainter.h"
 
 namespace game {
@@ -31,10 +34,15 @@ ContentLibrary::ContentLibrary()
     dawn.sunBottom = {0.2f, 0.9f, 0.8f};
     dawn.hillEdge = {0.3f, 1.0f, 0.9f};
     dawn.seed = 23;
+    // Painted side by side: each is a few million pixels, and start-up waits for them.
+    std::vector<std::future<std::shared_ptr<engine::Image>>> painting;
     for (SkyPainter::Style* style : {&dusk, &midnight, &dawn}) {
         style->horizonAt = kSkyHorizon;
-        skies_.push_back(SkyPainter::paint(kSkyWidth, kSkyHeight, *style));
+        painting.push_back(std::async(std::launch::async, [style] {
+            return SkyPainter::paint(kSkyWidth, kSkyHeight, *style);
+        }));
     }
+    for (auto& sky : painting) skies_.push_back(sky.get());
 }
 
 }  // namespace game

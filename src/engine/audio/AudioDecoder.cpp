@@ -184,7 +184,11 @@ DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sam
         result.error = path.string() + ": " + error;
         return result;
     }
-    clip->samples.shrink_to_fit();
+    // The buffer was sized from the container's length; trimming a few spare frames would
+    // copy the whole clip and, for a minute of music, double its memory for a moment. Only a
+    // length that was far off is worth that copy.
+    if (clip->samples.capacity() > clip->samples.size() + clip->samples.size() / 8)
+        clip->samples.shrink_to_fit();
     result.clip = std::move(clip);
     return result;
 }

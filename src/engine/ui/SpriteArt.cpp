@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -14,31 +15,46 @@ using Shade = std::function<float(glm::vec2)>;
 
 constexpr int kIconSize = 256;
 constexpr int kSamples = 4;
+constexpr int kMaxBands = 8;
 
-// Rasterises a shade given on [-1, 1] x [-1, 1] (y up) with 4 x 4 samples per pixel.
+// Rasterises a shade given on [-1, 1] x [-1, 1] (y up) with 4 x 4 samples per pixel. A
+// sprite is a million shade samples: bands of rows go to worker threads, each writing only
+// its own rows, so the picture is the same as drawn on one thread.
 std::shared_ptr<Image> render(int size, const Shade& shade) {
     auto img = std::make_shared<Image>(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float covered = 0.0f, grey = 0.0f;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    glm::vec2 p((x + (sx + 0.5f) / kSamples) / size * 2.0f - 1.0f,
-                                1.0f - (y + (sy + 0.5f) / kSamples) / size * 2.0f);
-                    float s = shade(p);
-                    if (s < 0.0f) continue;
-                    covered += 1.0f;
-                    grey += s;
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < size; ++x) {
+                float covered = 0.0f, grey = 0.0f;
+                for (int sy = 0; sy < kSamples; ++sy) {
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        glm::vec2 p((x + (sx + 0.5f) / kSamples) / size * 2.0f - 1.0f,
+                                    1.0f - (y + (sy + 0.5f) / kSamples) / size * 2.0f);
+                        float s = shade(p);
+                        if (s < 0.0f) continue;
+                        covered += 1.0f;
+                        grey += s;
+                    }
                 }
+                std::size_t at = (static_cast<std::size_t>(y) * size + x) * 4;
+                float g = covered > 0.0f ? grey / covered : 1.0f;
+                auto byte = [](float v) {
+                    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+                };
+                img->rgba[at] = img->rgba[at + 1] = img->rgba[at + 2] = byte(g);
+                img->rgba[at + 3] = byte(covered / (kSamples * kSamples));
             }
-            std::size_t at = (static_cast<std::size_t>(y) * size + x) * 4;
-            float g = covered > 0.0f ? grey / covered : 1.0f;
-            auto byte = [](float v) {
-                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-            };
-            img->rgba[at] = img->rgba[at + 1] = img->rgba[at + 2] = byte(g);
-            img->rgba[at + 3] = byte(covered / (kSamples * kSamples));
         }
+    };
+    const int bands =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxBands);
+    const int perBand = (size + bands - 1) / bands;
+    {
+        std::vector<std::jthread> workers;
+        for (int b = 1; b < bands; ++b)
+            workers.emplace_back(rows, std::min(size, b * perBand),
+                                 std::min(size, (b + 1) * perBand));
+        rows(0, std::min(size, perBand));
     }
     img->touch();
     return img;
