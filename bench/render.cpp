@@ -1,35 +1,23 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "engine/app/HeadlessLoop.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
 
-// The game's rule: the largest preset i with quality >= i / n; vignette above 0.4,
-// bloom above 0.6.
-void applyQuality(engine::Engine& e, double q) {
-    auto& renderer = e.service<engine::Renderer>();
-    int n = engine::Renderer::qualityLevelCount();
-    int level = 0;
-    for (int i = 0; i < n; ++i)
-        if (q >= static_cast<double>(i) / n) level = i;
-    renderer.setQualityLevel(level);
-    for (auto* v : e.findAll<engine::PostProcessVolume>()) {
-        v->vignette.active = q > 0.4;
-        v->bloom.active = q > 0.6;
-    }
-}
-
 void report(benchmark::State& state, const engine::Renderer& r) {
     state.counters["draw_calls"] = r.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(r.stats().triangles);
     state.counters["post_passes"] = r.stats().postPasses;
+    state.counters["preset"] = r.qualityLevel();
 }
 
 // One frame at 540x960 under whatever GL the machine has (Mesa's software rasteriser
@@ -43,7 +31,6 @@ void BM_FrameEmptyScene(benchmark::State& state) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    applyQuality(e, 0.2);
     loop->step(2);
     for (auto _ : state) {
         loop->step(1);
@@ -53,17 +40,23 @@ void BM_FrameEmptyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMillisecond);
 
+// The game scene after five seconds of play, so traffic and scenery fill the road; the
+// level controller applies the stored quality (preset, vignette, bloom, particles).
 void BM_FrameFullRoad(benchmark::State& state) {
-    double quality = static_cast<double>(state.range(0)) / 10.0;
-    engine::Engine e;
+    float quality = static_cast<float>(state.range(0)) / 10.0f;
+    engine::EngineConfig config;
+    config.folders.dataDir = std::filesystem::temp_directory_path() / "ruvelta_bench_render";
+    engine::Engine e(config);
+    e.settings().setFloat("Quality", quality);
     game::registerScenes(e);
     e.loadSceneNow(2);
+    // Played without drawing first: the renderer draws only once attached.
+    engine::HeadlessLoop(e).step(300);
     auto loop = engine::OffscreenLoop::create(e, {540, 960});
     if (!loop) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    applyQuality(e, quality);
     loop->step(2);
     for (auto _ : state) {
         loop->step(1);
