@@ -9,6 +9,7 @@ namespace game {
 
 ContentLibrary::ContentLibrary()
     : road_(RoadModels::build(kRoadHalfWidth, 3, kRoadStart, kRoadEnd)),
+      halo_(RoadModels::halo()),
       gem_(PropModels::gem()),
       booster_(PropModels::booster()),
       jumpPad_(PropModels::jumpPad()),

@@ -18,6 +18,7 @@ public:
     ContentLibrary();
 
     const RoadModels::Road& road() const { return road_; }
+    const std::shared_ptr<engine::Image>& halo() const { return halo_; }
     // Indexed by CarModels::Kind.
     const std::vector<CarModels::Model>& cars() const { return cars_; }
     const CarModels::Model& car(CarModels::Kind kind) const {
@@ -45,6 +46,7 @@ public:
 
 private:
     RoadModels::Road road_;
+    std::shared_ptr<engine::Image> halo_;
     std::vector<CarModels::Model> cars_;
     std::vector<SceneryModels::Piece> scenery_;
     PropModels::Prop gem_, booster_, jumpPad_, boostPickup_, protectionPickup_;

@@ -2,7 +2,40 @@
 
 #include "content/MeshBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
+
+namespace {
+
+// A flat strip on the road from z0 to z1, u from 0 at its left side to 1 at its right.
+void haloStrip(engine::Mesh& m, float x, float width, float z0, float z1, glm::vec4 color) {
+    auto base = static_cast<std::uint32_t>(m.positions.size());
+    float y = 0.002f, h = width * 0.5f;
+    m.positions.insert(m.positions.end(), {{x - h, y, z0}, {x + h, y, z0}, {x + h, y, z1},
+                                           {x - h, y, z1}});
+    m.normals.insert(m.normals.end(), 4, glm::vec3(0, 1, 0));
+    m.colors.insert(m.colors.end(), 4, color);
+    m.uvs.insert(m.uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    // Counter-clockwise seen from above in the left-handed world.
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Image> RoadModels::halo() {
+    auto img = std::make_shared<engine::Image>(64, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / 64.0f;
+            float a = std::max(0.0f, 1.0f - std::abs(u * 2.0f - 1.0f));
+            std::uint8_t* p = &img->rgba[(static_cast<std::size_t>(y) * 64 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
+        }
+    return img;
+}
 
 RoadModels::Road RoadModels::build(float halfWidth, int lanes, float start, float end) {
     Road road;
@@ -30,6 +63,16 @@ RoadModels::Road RoadModels::build(float halfWidth, int lanes, float start, floa
             lines.box({x, 0.005f, z + 1.5f}, {0.12f, 0.02f, 3.0f}, dash);
     }
     road.laneLines = lines.build();
+
+    auto halos = std::make_shared<engine::Mesh>();
+    for (float side : {-1.0f, 1.0f})
+        haloStrip(*halos, side * (halfWidth - 0.1f), 1.6f, start, end, edge);
+    for (int i = 1; i < lanes; ++i) {
+        float x = -halfWidth + laneWidth * static_cast<float>(i);
+        for (float z = start; z + 3.0f < end; z += 9.0f)
+            haloStrip(*halos, x, 0.9f, z - 0.2f, z + 3.2f, dash);
+    }
+    road.lineHalos = halos;
 
     MeshBuilder ground;
     float outer = 120.0f;

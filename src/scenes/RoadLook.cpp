@@ -34,6 +34,9 @@ constexpr glm::vec4 kBloomColor{1.0f, 0.0f, 200.0f / 255.0f, 1.0f};
 constexpr float kLaneGlow = 2.4f;
 constexpr float kGridGlow = 1.3f;
 constexpr float kCarLightGlow = 2.6f;
+// The halos under the lines carry the glow at qualities without bloom; faint, so with
+// bloom they only soften it.
+constexpr float kHaloStrength = 0.8f;
 constexpr float kSceneryGlow = 2.2f;
 // Scenery rows: one piece per side every `kSceneryStep`, an arch over the road every
 // `kArchStep`, out to where the fog has swallowed everything.
@@ -238,6 +241,10 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
     look.road->setTag("Ground");
     look.road->setLayer(9);
     addMesh(scene, "Lane Lines", look.road, road.laneLines, glow(kLaneGlow));
+    auto halo = std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
+    halo->setColor("_BaseColor", glm::vec4(glm::vec3(kHaloStrength), 1.0f));
+    halo->texture = content.halo();
+    addMesh(scene, "Line Halos", look.road, road.lineHalos, halo);
     addMesh(scene, "Ground", nullptr, road.ground,
             Material::make(Material::Shading::Lit, glm::vec4(1.0f)));
     addMesh(scene, "Ground Grid", nullptr, road.groundGrid, glow(kGridGlow));

@@ -109,6 +109,10 @@ TEST(Content, EveryGeneratedMeshIsClosedWithOutwardNormals) {
     for (auto [mesh, name] : {std::pair{road.surface, "road"}, {road.laneLines, "lane lines"},
                               {road.ground, "ground"}, {road.groundGrid, "grid"}})
         expectSolid(mesh, name);
+    // The halos are flat decals: not closed, but they must face up to be seen.
+    Check halos = inspect(*road.lineHalos);
+    EXPECT_TRUE(halos.normalsAgree);
+    for (const glm::vec3& n : road.lineHalos->normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
     for (const CarModels::Model& car : lib.cars()) {
         expectSolid(car.body, std::string(car.name) + " body");
         expectSolid(car.lights, std::string(car.name) + " lights");
