@@ -101,6 +101,9 @@ TEST_F(RunPictures, RunInProgressBoostAndLoseMenu) {
     p.startRoutine(p.Boost(true));
     const engine::Image boost = shoot("boost", 110);
 
+    // A won level: the stars light one after another and the next level is offered.
+    game::Game::instance->currentLevel.winningScore = game::Game::instance->score;
+    game::Game::instance->showNextLevelButton = true;
     p.End();
     const engine::Image lose = shoot("lose", 150);
     // The lose menu dims the road and covers the middle of the screen.
