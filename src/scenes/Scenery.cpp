@@ -39,11 +39,20 @@ void Scenery::build(engine::Scene& scene, const ContentLibrary& content,
 
     Object& environment = scene.create("Environment");
     const auto& pieces = content.scenery();
+    const SceneryModels::Piece& light =
+        pieces[static_cast<std::size_t>(SceneryModels::Kind::StreetLight)];
     for (int i = 0; i < kPoolSize; ++i) {
         const SceneryModels::Piece& piece = pieces[static_cast<std::size_t>(i) % pieces.size()];
         Object& o = scene.create(piece.name + std::string(" ") + std::to_string(i), &environment);
         if (piece.body) o.add<engine::MeshRenderer>(piece.body, bodyMaterial);
         if (piece.glow) o.createChild("Glow").add<engine::MeshRenderer>(piece.glow, neon);
+        // Most pieces bring a lamp at the kerb: the road's edge streams past at every spawn.
+        if (piece.offset > light.offset + 1.0f) {
+            Object& lamp = o.createChild("Lamp");
+            lamp.setLocalPosition({light.offset - piece.offset, 0.0f, 8.0f});
+            lamp.add<engine::MeshRenderer>(light.body, bodyMaterial);
+            lamp.createChild("Glow").add<engine::MeshRenderer>(light.glow, neon);
+        }
         // Alternate sides and a little stagger, so mirrored or not the rows never line up.
         const float stagger = static_cast<float>(i % 3) * 1.5f;
         const float x = piece.offset > 0.0f ? piece.offset + stagger : 0.0f;

@@ -147,6 +147,8 @@ public:
         stripes.box({0.0f, 0.99f, 0.0f}, {2.0f, 0.08f, 0.34f}, glm::vec4(1.0f, 0.2f, 0.1f, 1.0f));
         Object& o = scene_.createTemplate("Road Block");
         o.setPosition({0.0f, 0.0f, TrafficTemplates::kSpawnZ});
+        // Big enough to read from far down the road; the collider grows with it.
+        o.setLocalScale(glm::vec3(1.35f));
         moving(o, "Enemy", {});
         o.add<engine::BoxCollider>(glm::vec3(1.8f, 1.0f, 0.9f)).setCenter({0.0f, 0.5f, 0.0f});
         o.add<engine::MeshRenderer>(body.build(), paint(glm::vec4(1.0f)));

@@ -33,7 +33,7 @@ Object& page(Object& tutorial, const UiKit& kit, const std::string& name,
              const std::string& body, float y) {
     Object& screen = UiKit::stretched(tutorial, name);
     screen.add<engine::CanvasGroup>();
-    Object& card = UiKit::element(screen, "Card", kCenter, {900, 760}, {0, y});
+    Object& card = UiKit::element(screen, "Card", kCenter, {900, 840}, {0, y});
     kit.image(card, kit.panel, UiKit::kPanel).setRaycastTarget(false);
     Object& badge = UiKit::element(card, "Icon", kTop, {190, 190}, {0, -60});
     kit.image(badge, icon, color).setRaycastTarget(false);
