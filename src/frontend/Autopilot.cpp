@@ -26,7 +26,9 @@ constexpr float kHorizon = 1.6f;
 // The car closes half its distance to the finger every 0.02 s physics step: a rate of
 // ln 2 / 0.02 per second. The finger acts one frame late.
 constexpr float kSteerRate = 34.66f;
-constexpr float kSteerLag = 0.03f;
+constexpr float kSteerLag = 0.035f;
+// Seconds added to both ends of the time a car is alongside.
+constexpr float kWindowMargin = 0.04f;
 // Gravity and the car's tenfold extra pull (m/s^2).
 constexpr float kCarFall = 9.81f * 11.0f;
 // Traffic first seen, before its speed is known, comes at the road's speed; with nothing
@@ -167,9 +169,12 @@ void Autopilot::look() {
         it = it->second.seen ? std::next(it) : tracks_.erase(it);
 }
 
-float Autopilot::carX(float x, float t) const {
-    const float settle = std::exp(-kSteerRate * std::max(0.0f, t - kSteerLag));
-    return x + (car_.center.x - x) * settle;
+glm::vec2 Autopilot::carX(float x, float t) const {
+    // The finger acts within a frame or two; the car is somewhere between the two answers.
+    const float early = x + (car_.center.x - x) * std::exp(-kSteerRate * t);
+    const float late =
+        x + (car_.center.x - x) * std::exp(-kSteerRate * std::max(0.0f, t - kSteerLag));
+    return {std::min(early, late), std::max(early, late)};
 }
 
 float Autopilot::carY(float t) const {
@@ -191,6 +196,9 @@ float Autopilot::danger(float x) const {
         } else if (e.center.z - e.half.z > carFront || e.center.z + e.half.z < carBack) {
             continue;
         }
+        // Speeds are measured, not known: a little longer alongside than they say.
+        tIn -= kWindowMargin;
+        tOut += kWindowMargin;
         if (tOut < 0.0f || tIn > kHorizon) continue;
         tIn = std::max(0.0f, tIn);
         tOut = std::min(kHorizon, tOut);
@@ -205,8 +213,9 @@ float Autopilot::danger(float x) const {
             const float eBottom = e.center.y - e.half.y + e.velocity.y * t;
             const float eTop = e.center.y + e.half.y + e.velocity.y * t;
             if (bottom > eTop + 0.1f || bottom + 2.0f * car_.half.y < eBottom) continue;
-            const float gap =
-                std::abs(carX(x, t) - drift(e.center.x, e.velocity.x, t)) - car_.half.x - e.half.x;
+            const glm::vec2 span = carX(x, t);
+            const float at = drift(e.center.x, e.velocity.x, t);
+            const float gap = std::max({span.x - at, at - span.y, 0.0f}) - car_.half.x - e.half.x;
             // Room for the unknown grows with the wait.
             if (gap < 0.2f + 0.25f * t) hit = true;
             closest = std::min(closest, gap);
@@ -230,8 +239,9 @@ float Autopilot::reward(float x) const {
         const float closing = std::max(1.0f, -p.velocity.z);
         const float t = (p.center.z - p.half.z - carFront) / closing;
         if (t < -0.05f || t > kHorizon) continue;
-        const float gap =
-            std::abs(carX(x, t) - drift(p.center.x, p.velocity.x, t)) - car_.half.x - p.half.x;
+        const glm::vec2 span = carX(x, t);
+        const float at = drift(p.center.x, p.velocity.x, t);
+        const float gap = std::max({span.x - at, at - span.y, 0.0f}) - car_.half.x - p.half.x;
         if (gap > 0.3f || carY(t) > p.center.y + p.half.y) continue;
         float worth = 6.0f;
         if (kind == Kind::Booster || kind == Kind::Powerup) worth = 20.0f;

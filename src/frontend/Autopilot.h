@@ -63,8 +63,9 @@ private:
     float choose() const;
     float danger(float x) const;
     float reward(float x) const;
-    // The car's x and height `t` game seconds after steering to `x` from where it is now.
-    float carX(float x, float t) const;
+    // Where the car's x may be (least, most) and its height `t` game seconds after
+    // steering to `x` from where it is now.
+    glm::vec2 carX(float x, float t) const;
     float carY(float t) const;
     Pointer steer(float x);
     bool tap(glm::vec2 at, Pointer& out);

@@ -27,8 +27,9 @@ constexpr int kMaxRestartFrames = 600;
 // stalls in a pause all the same.
 constexpr double kSlowestTimeScale = 0.5;
 
-double rounded(double value, double unit) {
-    return std::round(value / unit) * unit;
+// To the millisecond; dividing last keeps the printed number short.
+double milliseconds(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
 }
 
 template <class Played>
@@ -53,8 +54,8 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     // Stars are earned by completing the level; the hits decide how many.
     j["stars"] = completed ? LevelManager::starsForHits(hits) : 0;
     j["frames"] = r.frames;
-    j["game_seconds"] = rounded(r.gameSeconds, 0.001);
-    j["real_seconds"] = rounded(realSeconds, 0.001);
+    j["game_seconds"] = milliseconds(r.gameSeconds);
+    j["real_seconds"] = milliseconds(realSeconds);
     j["max_combo"] = r.maxCombo;
     j["near_misses"] = stats.nearMisses;
     j["boosts"] = stats.boosts;

@@ -1,6 +1,12 @@
 #include "run/RunStats.h"
 
+#include "engine/core/Engine.h"
+
 namespace game {
+
+void RunStats::sent(engine::Engine& engine, int Spawned::*what) {
+    if (auto* stats = engine.findService<RunStats>()) ++(stats->spawned.*what);
+}
 
 void RunStats::beatBand(bool above) {
     if (above && !aboveBeat_) ++beats;

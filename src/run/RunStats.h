@@ -25,6 +25,9 @@ public:
 
     explicit RunStats(engine::Engine& engine) : engine::EngineService(engine) {}
 
+    // One more of `what` sent, when the engine keeps these counters.
+    static void sent(engine::Engine& engine, int Spawned::*what);
+
     int nearMisses = 0;
     int boosts = 0;
     int strongBoosts = 0;

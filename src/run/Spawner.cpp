@@ -10,6 +10,7 @@
 #include "run/Enemy.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "run/RunStats.h"
 
 namespace game {
 
@@ -115,9 +116,11 @@ void Spawner::Spawn() {
     const int r = random().range(0, kWaveKinds - 1);
     const int specialUpTo = 20 + steps(score, g ? g->currentLevel.EnemiesChanceRate : 0);
     if (r == 0) {
+        RunStats::sent(engine(), &RunStats::Spawned::powerups);
         if (engine::Object* p = pick(powerUps))
             place(*p, {random().range(-platformWidth, platformWidth), 0.0f, 0.0f});
     } else if (r < 10) {
+        RunStats::sent(engine(), &RunStats::Spawned::laneWaves);
         SpawnCars();
     } else if (r < specialUpTo) {
         spawnSpecialCar();
@@ -136,18 +139,21 @@ void Spawner::spawnSpecialCar() {
     const engine::Object* car = specialEnemies[static_cast<std::size_t>(index)].get();
     if (!car) return;
     place(*car, glm::vec3(0.0f));
+    RunStats::sent(engine(), &RunStats::Spawned::special);
     if (car->name().find("Police") != std::string::npos) return;
     const Enemy* part = movingPart(*car);
     if (!part || part->jumpStrength <= 0.0f || !jumpPad) return;
     engine::Object& pad =
         place(*jumpPad, {random().range(1.0f - platformWidth, platformWidth - 1.0f), 0.0f, 0.0f});
     const bool firstLevel = g && g->currentLevel.id == 1;
+    RunStats::sent(engine(), &RunStats::Spawned::jumpPads);
     pad.setName(jumpPadName(firstLevel ? part->jumpStrength * kLevelOneJumpBonus
                                        : part->jumpStrength));
 }
 
 void Spawner::spawnObstacles() {
     if (!defaultEnemy) return;
+    RunStats::sent(engine(), &RunStats::Spawned::obstacleWaves);
     for (int made = 0; made < random().range(2, 3); ++made)
         place(*defaultEnemy, {random().range(-platformWidth, platformWidth), 0.0f, 0.0f});
 }
@@ -170,6 +176,7 @@ void Spawner::SpawnCars() {
 void Spawner::SpawnGems() {
     const engine::Object* original = gem.get();
     if (!original) return;
+    RunStats::sent(engine(), &RunStats::Spawned::gemRows);
     const float x = random().range(-platformWidth, platformWidth);
     const int d = random().range(0, 2);
     const bool straight = d <= 1 || x < -kDiagonalLimit || x > kDiagonalLimit;
@@ -195,8 +202,9 @@ void Spawner::SpawnGems() {
 }
 
 void Spawner::SpawnBooster() {
-    if (booster)
-        place(*booster, {random().range(0.2f - platformWidth, platformWidth - 0.2f), 0.0f, 0.0f});
+    if (!booster) return;
+    RunStats::sent(engine(), &RunStats::Spawned::boosters);
+    place(*booster, {random().range(0.2f - platformWidth, platformWidth - 0.2f), 0.0f, 0.0f});
 }
 
 engine::Object& Spawner::place(const engine::Object& original, glm::vec3 offset) {
