@@ -57,8 +57,8 @@ int runMusicScan(const std::string& dir, std::ostream& out, std::ostream& err) {
     }
     // Names are bytes on disk; one that is not UTF-8 still prints, with replacement marks.
     const auto print = [&](const std::string& path, bool isListed) {
-        out << describe(path, isListed).dump(-1, ' ', false,
-                                             nlohmann::ordered_json::error_handler_t::replace)
+        out << describe(path, isListed)
+                   .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
             << "\n";
     };
     for (const auto& path : listed) print(path, true);

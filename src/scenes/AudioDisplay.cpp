@@ -38,7 +38,8 @@ float smooth(float edge0, float edge1, float x) {
 // Distance from the picture's centre in half-sides: 0 at the centre, 1 at the edge's middle.
 float radiusAt(int x, int y) {
     const float h = kPictureSide * 0.5f;
-    return std::hypot((static_cast<float>(x) + 0.5f - h) / h, (static_cast<float>(y) + 0.5f - h) / h);
+    return std::hypot((static_cast<float>(x) + 0.5f - h) / h,
+                      (static_cast<float>(y) + 0.5f - h) / h);
 }
 
 // A white square with a round hole: tinted like the card, it turns any cover into a disc.
@@ -88,7 +89,10 @@ std::shared_ptr<engine::AnimatorController> cardAnimations() {
         .alpha(0.0f, 0.0f, Ease::InOut, "AudioTexture/Background")
         .alpha(0.6f, 1.0f, Ease::Linear, "AudioTexture/Background");
     auto controller = std::make_shared<engine::AnimatorController>();
-    controller->addState("Idle", idle).addState("AudioData Animation", show);
+    // Back to the empty state at the end, so the cover's scale is free for a beat pulse.
+    controller->addState("Idle", idle)
+        .addState("AudioData Animation", show)
+        .addTransition("AudioData Animation", "Idle", {}, true);
     return controller;
 }
 
@@ -100,14 +104,14 @@ engine::Object& buildAudioDisplay(engine::Engine& engine, engine::Object& canvas
     card.add<engine::Animator>(cardAnimations());
 
     Object& panel = UiKit::stretched(card, "Panel");
-    auto& back = panel.add<engine::UiImage>(ui.sprite(engine::SpriteShape::RoundedRect),
-                                            UiKit::kPanel);
+    auto& back =
+        panel.add<engine::UiImage>(ui.sprite(engine::SpriteShape::RoundedRect), UiKit::kPanel);
     back.setType(engine::UiImage::Type::Sliced);
     back.setRaycastTarget(false);
 
     const float coverX = kRingMargin + 16.0f;
-    Object& cover = UiKit::element(card, "AudioTexture", {0.0f, 0.5f}, {kCover, kCover},
-                                   {coverX, 0.0f});
+    Object& cover =
+        UiKit::element(card, "AudioTexture", {0.0f, 0.5f}, {kCover, kCover}, {coverX, 0.0f});
     // Turn and pop about the cover's centre.
     cover.get<engine::RectTransform>()->setPivot({0.5f, 0.5f});
     cover.setLocalPosition({coverX + kCover * 0.5f, 0.0f, 0.0f});
@@ -134,13 +138,13 @@ engine::Object& buildAudioDisplay(engine::Engine& engine, engine::Object& canvas
 
     const float textX = coverX + kCover + kRingMargin + 14.0f;
     const float textWidth = kCardSize.x - textX - 22.0f;
-    Object& caption = UiKit::element(card, "NowPlaying", {0.0f, 0.5f}, {textWidth, 40.0f},
-                                     {textX, 52.0f});
+    Object& caption =
+        UiKit::element(card, "NowPlaying", {0.0f, 0.5f}, {textWidth, 40.0f}, {textX, 52.0f});
     UiKit::label(caption, "NOW PLAYING", 28.0f, UiKit::kMagenta, engine::TextLabel::Align::Left,
                  engine::FontRole::Heading);
     // The title rests at its local origin, where the music start puts it back.
-    Object& titleArea = UiKit::element(card, "Title Area", {0.0f, 0.5f}, {textWidth, 110.0f},
-                                       {textX, -22.0f});
+    Object& titleArea =
+        UiKit::element(card, "Title Area", {0.0f, 0.5f}, {textWidth, 110.0f}, {textX, -22.0f});
     Object& title = UiKit::stretched(titleArea, "AudioTitle");
     auto& text = UiKit::label(title, "", 40.0f, UiKit::kWhite, engine::TextLabel::Align::Left,
                               engine::FontRole::Body);

@@ -3,9 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "PlayerMusic.h"
 #include "engine/core/Scene.h"
@@ -110,9 +109,9 @@ TEST(PlayerMusicFolder, AFolderThatCannotBeListedGivesAnEmptyListAndOneWarning) 
         std::size_t tracks;
         std::size_t warnings;
     };
-    for (const Case& c : {Case{"never chosen", 0, 0, 0}, Case{"the folder", 1, 2, 0},
-                          Case{"removed", 2, 0, 1}, Case{"a file", 3, 0, 1},
-                          Case{"no permission", 4, 0, 1}}) {
+    for (const Case& c :
+         {Case{"never chosen", 0, 0, 0}, Case{"the folder", 1, 2, 0}, Case{"removed", 2, 0, 1},
+          Case{"a file", 3, 0, 1}, Case{"no permission", 4, 0, 1}}) {
         if (c.folder == 4 && ::geteuid() == 0) continue;  // root reads every folder
         PlayerWorld w;
         writeText(w.folder / "a.mp3", "x");
@@ -148,11 +147,11 @@ TEST(PlayerMusicTrack, ShowsTheTagTitleOrTheFileNameAndTheCoverWithItsAnimation)
         bool picture;
         const char* shown;
     };
-    for (const Case& c : {Case{"tagged.mp3", "Neon Road 夜", true, "Neon Road 夜"},
-                          Case{"Track 01.ogg", std::nullopt, false, "Track 01"},
-                          Case{"Fahrt über Nacht.flac", "Straße", true, "Straße"},
-                          Case{"untitled.m4a", "", false, ""},
-                          Case{"plain.wav", std::nullopt, true, "plain"}}) {
+    for (const Case& c :
+         {Case{"tagged.mp3", "Neon Road 夜", true, "Neon Road 夜"},
+          Case{"Track 01.ogg", std::nullopt, false, "Track 01"},
+          Case{"Fahrt über Nacht.flac", "Straße", true, "Straße"},
+          Case{"untitled.m4a", "", false, ""}, Case{"plain.wav", std::nullopt, true, "plain"}}) {
         PlayerWorld w;
         playerTrack(w.folder, c.file, 2.0, c.tagTitle,
                     c.picture ? coverPng(w.dir, 60, 40) : std::vector<std::uint8_t>{});
@@ -162,8 +161,7 @@ TEST(PlayerMusicTrack, ShowsTheTagTitleOrTheFileNameAndTheCoverWithItsAnimation)
         w.find("AudioTitle").get<engine::TextLabel>()->setText("before");
         w.playFolderTrack(audio);
         ASSERT_TRUE(audio.currentMusic) << c.file;
-        EXPECT_FALSE(std::count(audio.musicList.begin(), audio.musicList.end(),
-                                audio.currentMusic))
+        EXPECT_FALSE(std::count(audio.musicList.begin(), audio.musicList.end(), audio.currentMusic))
             << c.file;
         EXPECT_EQ(w.title(), c.shown) << c.file;
         EXPECT_EQ(audio.audioTextureObject.get(), &w.find("AudioTexture")) << c.file;
@@ -224,8 +222,8 @@ TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndShowsNothing)
         }
         ASSERT_TRUE(audio.currentMusic) << c.label;
         EXPECT_TRUE(audio.isPlaying()) << c.label;
-        const bool builtIn = std::count(audio.musicList.begin(), audio.musicList.end(),
-                                        audio.currentMusic) == 1;
+        const bool builtIn =
+            std::count(audio.musicList.begin(), audio.musicList.end(), audio.currentMusic) == 1;
         EXPECT_EQ(builtIn, !c.plays) << c.label;
         // Let a late load land: it is dropped and changes nothing on screen.
         w.stepSlowly(2.0);
@@ -260,8 +258,7 @@ TEST(MusicScan, ListsWhatTheGameWouldPlayThenWhatItSkips) {
     std::vector<std::string> names;
     for (const auto& l : lines) names.push_back(l["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"a plain.ogg", "b tagged.mp3", "empty.mp3",
-                                               "notes.txt", "b tagged.mp3.meta",
-                                               "my.metal.mp3"}));
+                                               "notes.txt", "b tagged.mp3.meta", "my.metal.mp3"}));
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0]["listed"], true);
     EXPECT_EQ(lines[0]["decodes"], true);
@@ -308,7 +305,7 @@ TEST(MusicFolderOption, StoresTheFolderAbsoluteForTheNextStart) {
     // The next start lists it.
     w.addService = [&](engine::Object& o) -> AudioManager& {
         o.scene()->engine().settings().setString("ExternalMusicPath",
-                                        settings.getString("ExternalMusicPath"));
+                                                 settings.getString("ExternalMusicPath"));
         return o.add<AudioManager>();
     };
     AudioManager& audio = w.start();

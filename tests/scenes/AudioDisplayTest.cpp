@@ -77,8 +77,7 @@ Pixels count(const engine::Image& img, glm::vec4 r) {
 }  // namespace
 
 TEST(AudioDisplay, ShowsTheCoverInsideItsProgressRingBesideTheTitle) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("ruvelta-card-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("ruvelta-card-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "Music");
     fs::create_directories(dir / "Sounds");
@@ -87,7 +86,8 @@ TEST(AudioDisplay, ShowsTheCoverInsideItsProgressRingBesideTheTitle) {
     ASSERT_EQ(engine::AudioEncoder::encodeFile(tone(1.0), dir / "Sounds" / "Click.wav"), "");
     const fs::path track = dir / "Player" / "sunset drive.mp3";
     ASSERT_EQ(engine::AudioEncoder::encodeFile(tone(4.0), track), "");
-    ASSERT_EQ(engine::AudioTags::write(track, "Sunset Drive — Straße über Nacht", sunsetPng(dir)), "");
+    ASSERT_EQ(engine::AudioTags::write(track, "Sunset Drive — Straße über Nacht", sunsetPng(dir)),
+              "");
 
     engine::EngineConfig config;
     config.folders.assetDir = dir;
@@ -125,6 +125,8 @@ TEST(AudioDisplay, ShowsTheCoverInsideItsProgressRingBesideTheTitle) {
     }
     e.time().timeScale = 1.0f;
     ASSERT_TRUE(audio.currentMusic);
+    engine::Animator& card = *e.find("AudioData")->get<engine::Animator>();
+    EXPECT_EQ(card.currentState(), "AudioData Animation");
     // Past the cover's entrance and the first second of progress.
     loop->step(70);
     const engine::Image shot = loop->capture();
@@ -132,8 +134,11 @@ TEST(AudioDisplay, ShowsTheCoverInsideItsProgressRingBesideTheTitle) {
     EXPECT_TRUE(shot.savePng(file, &error)) << error;
     std::cout << "screenshot: " << file.string() << "\n";
 
-    EXPECT_EQ(e.find("AudioData")->get<engine::Animator>()->currentState(), "AudioData Animation");
-    EXPECT_EQ(e.find("AudioTitle")->get<engine::TextLabel>()->text(), "Sunset Drive — Straße über Nacht");
+    // The entrance is over and leaves the cover as it landed.
+    EXPECT_EQ(card.currentState(), "Idle");
+    EXPECT_EQ(cover.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(e.find("AudioTitle")->get<engine::TextLabel>()->text(),
+              "Sunset Drive — Straße über Nacht");
     // The middle of the cover shows the picture; its corners are cut round by the card.
     EXPECT_GT(count(shot, middle).warm, count(shot, middle).total / 2);
     EXPECT_EQ(count(shot, {c.x, c.y, c.z * 0.12f, c.w * 0.12f}).warm, 0);

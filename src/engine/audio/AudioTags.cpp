@@ -57,7 +57,8 @@ std::vector<std::uint8_t> firstId3Picture(TagLib::ID3v2::Tag* tag) {
 
 std::vector<std::uint8_t> firstPicture(TagLib::File* file) {
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) {
-        return mpeg->hasID3v2Tag() ? firstId3Picture(mpeg->ID3v2Tag()) : std::vector<std::uint8_t>{};
+        return mpeg->hasID3v2Tag() ? firstId3Picture(mpeg->ID3v2Tag())
+                                   : std::vector<std::uint8_t>{};
     }
     if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
         return wav->hasID3v2Tag() ? firstId3Picture(wav->ID3v2Tag()) : std::vector<std::uint8_t>{};
@@ -173,14 +174,16 @@ AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
 
 std::string AudioTags::write(const std::filesystem::path& path,
                              const std::optional<std::string>& title,
-                             const std::vector<std::uint8_t>& picture, const std::string& mimeType) {
+                             const std::vector<std::uint8_t>& picture,
+                             const std::string& mimeType) {
     silenceReader();
     TagLib::FileRef ref(path.c_str());
     if (ref.isNull() || !ref.file()->isValid()) return "cannot open the tags of " + path.string();
     TagLib::File* file = ref.file();
     if (title) {
         TagLib::PropertyMap properties = file->properties();
-        properties.replace("TITLE", TagLib::StringList(TagLib::String(*title, TagLib::String::UTF8)));
+        properties.replace("TITLE",
+                           TagLib::StringList(TagLib::String(*title, TagLib::String::UTF8)));
         file->setProperties(properties);
     }
     if (!picture.empty()) {
@@ -207,10 +210,10 @@ std::string AudioTags::write(const std::filesystem::path& path,
         } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {
             flac->addPicture(flacPicture());
         } else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
-            const auto format = mimeType == "image/jpeg" ? TagLib::MP4::CoverArt::JPEG
-                                                         : TagLib::MP4::CoverArt::PNG;
-            mp4->tag()->setItem("covr", TagLib::MP4::CoverArtList().append(
-                                            TagLib::MP4::CoverArt(format, data)));
+            const auto format =
+                mimeType == "image/jpeg" ? TagLib::MP4::CoverArt::JPEG : TagLib::MP4::CoverArt::PNG;
+            mp4->tag()->setItem(
+                "covr", TagLib::MP4::CoverArtList().append(TagLib::MP4::CoverArt(format, data)));
         } else if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) {
             xiph->addPicture(flacPicture());
         } else {
@@ -224,7 +227,8 @@ std::string AudioTags::write(const std::filesystem::path& path,
 std::shared_ptr<AudioTags::Request> AudioTags::request(std::filesystem::path path) {
     auto request = std::make_shared<Request>();
     request->frame_ = engine().time().frameCount;
-    request->work_ = std::async(std::launch::async, [path = std::move(path)] { return read(path); });
+    request->work_ =
+        std::async(std::launch::async, [path = std::move(path)] { return read(path); });
     pending_.push_back(request);
     return request;
 }

@@ -41,6 +41,7 @@ public:
     // A read running on a worker thread (request()); done at a later frame's start.
     class Request {
     public:
+        // True once the read has finished, from the frame after the request on.
         bool isDone() const { return done_; }
         // The tags, once done.
         const Info& info() const { return info_; }
@@ -53,6 +54,7 @@ public:
         Info info_;
     };
 
+    // Made on first use through Engine::service<AudioTags>().
     explicit AudioTags(Engine& engine);
     // Waits for reads still running.
     ~AudioTags() override;
