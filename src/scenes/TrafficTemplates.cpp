@@ -33,9 +33,10 @@ constexpr int kRoadLayer = 9;
 constexpr float kRoadObjectMass = 0.05f;
 // Colliders a little narrower than the models: a graze that looks clear is clear.
 constexpr float kColliderWidth = 0.88f;
-// A jumping car's pad lies this far before it: with the pad's jump the car is in the air
-// while the jumping car passes beneath, from the first level's speed to the swap speed.
-constexpr float kJumpPadLead = 10.0f;
+// A jumping car's pad lies this far before it: with the pad's jump (a modifier of 7 gives
+// 35 m/s) the flipping car is high while the jumping car passes beneath, from the first
+// level's speed to about 4800; nearer the swap at 6000 the hop comes too late.
+constexpr float kJumpPadLead = 14.0f;
 constexpr float kGemHeight = 1.0f;
 constexpr float kPickupHeight = 1.3f;
 
@@ -217,7 +218,7 @@ private:
 std::vector<SpecialCar> specialCars() {
     const glm::vec4 noPaint{0.0f};
     return {
-        {"Stunt Car", {{Kind::SportsCar, {0.0f, 0, 0}, {1.25f}, {0.1f, 0.9f, 1.0f, 1.0f}}}},
+        {"Stunt Car", {{Kind::SportsCar, {0.0f, 0, 0}, {7.0f}, {0.1f, 0.9f, 1.0f, 1.0f}}}},
         {"Weaving Sedan", {{Kind::Sedan, {0.0f, 0, 0}, {0, 120.0f}}}},
         {"Police Car", {{Kind::Police, {-1.25f, 0, 0}, {0, 170.0f}}}},
         {"Hopping Taxi", {{Kind::Taxi, {1.25f, 0.6f, 0}, {0, 0, 220.0f}}}},
@@ -240,7 +241,7 @@ std::vector<SpecialCar> specialCars() {
          {{Kind::Truck, {-2.7f, 0, 0}, {}}, {Kind::Truck, {2.7f, 0, 0}, {}}}},
         {"Tumbling Pickup", {{Kind::Pickup, {1.0f, 0, 0}, {0, 70.0f, 0, 200.0f, 160.0f}}}},
         {"Stunt Muscle Car",
-         {{Kind::MuscleCar, {0.0f, 0, 0}, {1.3f}, {0.95f, 0.8f, 0.1f, 1.0f}}}},
+         {{Kind::MuscleCar, {0.0f, 0, 0}, {7.5f}, {0.95f, 0.8f, 0.1f, 1.0f}}}},
         {"Police Convoy",
          {{Kind::Police, {-1.25f, 0, 0}, {0, 60.0f}},
           {Kind::Police, {-1.25f, 0, 7.0f}, {0, 60.0f}},
