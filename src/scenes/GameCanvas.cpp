@@ -21,6 +21,7 @@
 #include "progress/LevelLoader.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "scenes/AudioDisplay.h"
 #include "scenes/TutorialPanel.h"
 #include "scenes/UiKit.h"
 
@@ -344,6 +345,7 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     buildEffects(canvas, kit, out);
     buildHud(canvas, kit, out, game);
     buildComboAndBar(canvas, kit, out, player);
+    buildAudioDisplay(scene.engine(), canvas);
     TutorialPanel::build(canvas, kit);
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
     buildLoseMenu(canvas, kit, game);
