@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
@@ -154,16 +155,23 @@ void Autopilot::look() {
     }
     // A boost runs the game four or six times faster while the car floats.
     carFloats_ = engine_.time().timeScale >= 3.5f;
-    for (engine::Object* o : engine_.findAllWithTag("Enemy")) see(*o, Kind::Traffic, now);
-    for (engine::Object* o : engine_.findAllWithTag("Gem")) see(*o, Kind::Gem, now);
-    for (engine::Object* o : engine_.findAllWithTag("Booster")) see(*o, Kind::Booster, now);
-    for (engine::Object* o : engine_.findAllWithTag("JumpPad")) see(*o, Kind::JumpPad, now);
-    // Power-ups come under several tags; every one of them is a trigger to drive into.
-    for (engine::Collider* c : engine_.findAll<engine::Collider>()) {
-        engine::Object& o = c->object();
-        if (!c->isTrigger() || o.tag().find("Powerup") == std::string::npos) continue;
-        const auto seen = tracks_.find(&o);
-        if (seen == tracks_.end() || !seen->second.seen) see(o, Kind::Powerup, now);
+    // One walk over the scene sees everything on the road.
+    engine::Scene* scene = engine_.activeScene();
+    for (std::size_t i = 0; scene && i < scene->rootCount(); ++i) {
+        scene->root(i).forEachInTree([&](engine::Object& o) {
+            const std::string& tag = o.tag();
+            if (tag.empty() || !o.activeInHierarchy()) return;
+            if (tag == "Enemy")
+                see(o, Kind::Traffic, now);
+            else if (tag == "Gem")
+                see(o, Kind::Gem, now);
+            else if (tag == "Booster")
+                see(o, Kind::Booster, now);
+            else if (tag == "JumpPad")
+                see(o, Kind::JumpPad, now);
+            else if (tag.find("Powerup") != std::string::npos)
+                see(o, Kind::Powerup, now);
+        });
     }
     for (auto it = tracks_.begin(); it != tracks_.end();)
         it = it->second.seen ? std::next(it) : tracks_.erase(it);
@@ -278,10 +286,9 @@ bool Autopilot::buttonCenter(std::string_view path, glm::vec2& out) const {
 }
 
 bool Autopilot::overButton(glm::vec2 screen) const {
-    for (const engine::CanvasLayout& layout : engine_.service<engine::UiSystem>().layouts())
-        for (const engine::UiNode& node : layout.nodes())
-            if (node.object && node.object->get<engine::Selectable>() && node.contains(screen))
-                return true;
+    for (const glm::vec4& b : buttons_)
+        if (screen.x >= b.x && screen.y >= b.y && screen.x <= b.x + b.z && screen.y <= b.y + b.w)
+            return true;
     return false;
 }
 
@@ -290,6 +297,12 @@ Autopilot::Pointer Autopilot::steer(float x) {
     engine::Camera* camera = engine::Camera::main(engine_);
     if (!camera || !carSeen_) return p;
     const glm::vec2 screen = engine_.input().screenSize();
+    // Laying out the interface is costly: once per frame, for every control on screen.
+    buttons_.clear();
+    for (const engine::CanvasLayout& layout : engine_.service<engine::UiSystem>().layouts())
+        for (const engine::UiNode& node : layout.nodes())
+            if (node.object && node.object->get<engine::Selectable>())
+                buttons_.push_back(node.screenBounds());
     for (float ahead : {kFingerAhead, kFingerAhead * 2.0f, kFingerAhead * 4.0f}) {
         const glm::vec3 at = camera->worldToScreenPoint({x, 0.0f, car_.center.z + ahead}, screen);
         const glm::vec2 point(at);

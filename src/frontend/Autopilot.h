@@ -76,6 +76,8 @@ private:
     engine::Engine& engine_;
     std::unordered_map<const engine::Object*, Track> tracks_;
     std::vector<Thing> traffic_;
+    // Screen rectangles (x, y, width, height) of the controls shown this frame.
+    std::vector<glm::vec4> buttons_;
     std::vector<std::pair<Kind, Thing>> pickups_;
     Thing car_;
     bool carSeen_ = false;

@@ -42,6 +42,10 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
 }
 
 Camera* Camera::main(const Engine& engine) {
+    // Asked every physics step: the tag lookup compares names only, where the search below
+    // casts every component of the scene.
+    if (Object* tagged = engine.findWithTag("MainCamera"))
+        if (Camera* camera = tagged->get<Camera>(); camera && camera->enabled()) return camera;
     Camera* best = nullptr;
     for (Camera* camera : engine.findAll<Camera>()) {
         if (!camera->enabled()) continue;
