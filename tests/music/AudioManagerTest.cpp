@@ -284,6 +284,7 @@ TEST(AudioManagerMusic, StopMusicKeepsBuiltInTracksAndFreesFolderTracks) {
     audio.ResetPitches();
     EXPECT_FLOAT_EQ(audio.getPitch(), 1.5f);
     audio.StopMusic();
+    w.step(1);  // removed components go at the end of the frame
     EXPECT_FALSE(voice);
     EXPECT_FALSE(mine->clip);
     EXPECT_FALSE(audio.currentMusic);

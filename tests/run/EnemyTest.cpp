@@ -170,10 +170,17 @@ TEST(Enemy, NearMissesCountAndCarsBuiltFromPartsHonk) {
             if (t->name() == c.templateName) original = t.get();
         ASSERT_NE(original, nullptr) << c.templateName;
         run.engine.instantiate(*original, {3.1f, 0.0f, 30.0f}, glm::quat(1, 0, 0, 0));
-        for (engine::Object* o : run.engine.findAllWithTag("Enemy")) {
-            if (o->position().z > 100.0f) run.engine.destroyImmediate(*o);
-            auto* e = o->get<game::Enemy>();
-            if (e) e->xVelocity = 0.0f;
+        // Handles: removing a group at once removes its members that the list holds too.
+        std::vector<engine::Ref<engine::Object>> enemies;
+        for (engine::Object* o : run.engine.findAllWithTag("Enemy")) enemies.emplace_back(o);
+        for (const auto& ref : enemies) {
+            engine::Object* o = ref.get();
+            if (!o) continue;
+            if (o->position().z > 100.0f) {
+                run.engine.destroyImmediate(*o);
+                continue;
+            }
+            if (auto* e = o->get<game::Enemy>()) e->xVelocity = 0.0f;
         }
         bool honked = false;
         int combo = 0;

@@ -259,10 +259,7 @@ void Engine::destroy(Object& object, double delay) {
 
 void Engine::destroyImmediate(Object& object) { destroyNow(object); }
 
-void Engine::destroy(Component& component) {
-    Object& owner = component.object();
-    owner.removeComponent(component);
-}
+void Engine::destroy(Component& component) { componentRemovals_.push_back(Ref<Component>(component)); }
 
 void Engine::destroyNow(Object& object) {
     if (object.destroying_) return;
@@ -284,6 +281,9 @@ void Engine::flushRemovals() {
         }
     }
     std::erase_if(delayedRemovals_, [](const DelayedRemoval& r) { return !r.object; });
+    for (std::size_t i = 0; i < componentRemovals_.size(); ++i)
+        if (Component* c = componentRemovals_[i].get()) c->object().removeComponent(*c);
+    componentRemovals_.clear();
     // Destroy calls may queue more removals; those go in the same flush.
     for (std::size_t i = 0; i < endOfFrameRemovals_.size(); ++i)
         if (Object* o = endOfFrameRemovals_[i].get()) destroyNow(*o);

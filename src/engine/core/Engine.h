@@ -65,6 +65,7 @@ public:
                         const glm::quat& rotation, Object* parent = nullptr);
 
     // Removal: at the end of this frame, after `delay` seconds of game time, or at once.
+    // A component is removed at the end of the frame, so the running call may finish.
     void destroy(Object& object, double delay = 0.0);
     void destroyImmediate(Object& object);
     void destroy(Component& component);
@@ -222,6 +223,7 @@ private:
     std::uint64_t nextRoutineId_ = 1;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<Ref<Object>> endOfFrameRemovals_;
+    std::vector<Ref<Component>> componentRemovals_;
     std::vector<DelayedRemoval> delayedRemovals_;
 
     std::vector<std::unique_ptr<EngineService>> services_;

@@ -11,9 +11,10 @@ namespace engine {
 void ParticleSystem::awake() {
     // Copies placed apart scatter differently, yet the same scene looks the same each run.
     glm::vec3 p = object().position() * 17.0f;
-    state_ = seed * 747796405u + static_cast<std::uint32_t>(static_cast<int>(p.x) * 73856093 ^
-                                                            static_cast<int>(p.y) * 19349663 ^
-                                                            static_cast<int>(p.z) * 83492791);
+    // Unsigned arithmetic: the hash wraps by design.
+    auto cell = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v)); };
+    state_ = seed * 747796405u +
+             (cell(p.x) * 73856093u ^ cell(p.y) * 19349663u ^ cell(p.z) * 83492791u);
     if (playOnAwake) play();
 }
 

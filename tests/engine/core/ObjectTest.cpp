@@ -123,6 +123,24 @@ TEST(Objects, RemovalWaitsForTheEndOfTheFrameOrTheDelay) {
     EXPECT_FALSE(laterRef);
 }
 
+TEST(Objects, AComponentRemovingItselfFinishesItsCallAndGoesAtTheEndOfTheFrame) {
+    World w;
+    class Quitter : public Behaviour {
+        ENGINE_COMPONENT(Quitter)
+    public:
+        int steps = 0;
+        void frameStep() override {
+            engine().destroy(*this);
+            ++steps;  // still alive here
+        }
+    };
+    Object& o = w.scene().create("O");
+    Ref<Quitter> q(o.add<Quitter>());
+    w.loop.step(1, 0.02f);
+    EXPECT_FALSE(q);
+    EXPECT_EQ(o.componentCount(), 0u);
+}
+
 TEST(Objects, TemplateCopiesAreNamedPlacedIndependentAndLinkedInside) {
     World w;
     Object& tmpl = w.scene().createTemplate("Car");
