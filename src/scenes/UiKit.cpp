@@ -20,9 +20,7 @@ UiKit::UiKit()
 
 engine::Object& UiKit::element(engine::Object& parent, const std::string& name, glm::vec2 anchor,
                                glm::vec2 size, glm::vec2 position) {
-    engine::Object& o = parent.createChild(name);
-    o.add<engine::RectTransform>().place(anchor, size, position);
-    return o;
+    return engine::RectTransform::placedChild(parent, name, anchor, size, position);
 }
 
 engine::Object& UiKit::stretched(engine::Object& parent, const std::string& name, float margin) {

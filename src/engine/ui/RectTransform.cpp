@@ -33,4 +33,11 @@ void RectTransform::setOffsets(glm::vec2 offsetMin, glm::vec2 offsetMax) {
     setAnchoredPosition(offsetMin + sizeDelta_ * pivot_);
 }
 
+Object& RectTransform::placedChild(Object& parent, std::string name, glm::vec2 anchor,
+                                   glm::vec2 size, glm::vec2 position) {
+    Object& o = parent.createChild(std::move(name));
+    o.add<RectTransform>().place(anchor, size, position);
+    return o;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -37,6 +38,9 @@ public:
 
     // A fixed-size element: anchors and pivot at `anchor`, `position` from it.
     void place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position = glm::vec2(0.0f));
+    // A new child of `parent` with a rectangle placed as by place().
+    static Object& placedChild(Object& parent, std::string name, glm::vec2 anchor, glm::vec2 size,
+                               glm::vec2 position = glm::vec2(0.0f));
     // Fills the parent, keeping the given margins from its edges.
     void stretch(float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
     // Keeps the lower-left and upper-right corners at these offsets from their anchors.

@@ -25,18 +25,11 @@ const glm::vec4 kDim{1.0f, 1.0f, 1.0f, 0.45f};
 const glm::vec4 kWhite{1.0f};
 constexpr glm::vec2 kRowSize{960, 150};
 
-Object& element(Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                glm::vec2 position = glm::vec2(0.0f)) {
-    Object& o = parent.createChild(name);
-    o.add<RectTransform>().place(anchor, size, position);
-    return o;
-}
-
 TextLabel& label(Object& parent, const char* name, std::string text, float size, glm::vec2 anchor,
                  glm::vec2 box, glm::vec2 position, glm::vec4 color,
                  TextLabel::Align align = TextLabel::Align::Left, FontRole font = FontRole::Body) {
-    auto& l =
-        element(parent, name, anchor, box, position).add<TextLabel>(std::move(text), size, font);
+    auto& l = RectTransform::placedChild(parent, name, anchor, box, position)
+                  .add<TextLabel>(std::move(text), size, font);
     l.setColor(color);
     l.setAlignment(align);
     return l;
@@ -44,7 +37,7 @@ TextLabel& label(Object& parent, const char* name, std::string text, float size,
 
 // One plate of the list; the grid places it.
 Object& row(Object& content, const std::string& name, UiSystem& ui) {
-    Object& r = element(content, name, {0, 0}, kRowSize);
+    Object& r = RectTransform::placedChild(content, name, {0, 0}, kRowSize);
     auto& plate = r.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), kRow);
     plate.setType(UiImage::Type::Sliced);
     return r;
@@ -100,7 +93,7 @@ GameServicesScreen& GameServicesScreen::open(Engine& engine, const LocalGameServ
     else
         fillAchievements(content, services, ui);
 
-    Object& close = element(root, "Close", {0.5f, 0.0f}, {420, 130}, {0, 130});
+    Object& close = RectTransform::placedChild(root, "Close", {0.5f, 0.0f}, {420, 130}, {0, 130});
     auto& plate = close.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), kAccent);
     plate.setType(UiImage::Type::Sliced);
     label(close, "Label", "CLOSE", 56.0f, {0.5f, 0.5f}, {420, 130}, {0, 0},
@@ -142,7 +135,7 @@ void GameServicesScreen::fillAchievements(Object& content, const LocalGameServic
     for (const auto& a : services.catalogue().achievements) {
         auto p = services.achievements().progress(a.id);
         Object& r = row(content, a.id, ui);
-        Object& icon = element(r, "Icon", {0.0f, 0.5f}, {100, 100}, {40, 0});
+        Object& icon = RectTransform::placedChild(r, "Icon", {0.0f, 0.5f}, {100, 100}, {40, 0});
         icon.add<UiImage>(ui.sprite(p.unlocked ? SpriteShape::Star : SpriteShape::Lock),
                           p.unlocked ? kGold : kDim);
         label(r, "Title", a.title, 48.0f, {0.0f, 0.5f}, {480, 64}, {170, 26},
@@ -158,10 +151,10 @@ void GameServicesScreen::fillAchievements(Object& content, const LocalGameServic
         label(r, "Progress", state, 34.0f, {1.0f, 0.5f}, {260, 90}, {-30, 20},
               p.unlocked ? kGold : kWhite, TextLabel::Align::Right);
         if (a.totalSteps > 0 && !p.unlocked) {
-            Object& bar = element(r, "Bar", {1.0f, 0.5f}, {240, 18}, {-40, -34});
+            Object& bar = RectTransform::placedChild(r, "Bar", {1.0f, 0.5f}, {240, 18}, {-40, -34});
             bar.add<UiImage>(Sprite{}, kRow);
-            auto& fill =
-                element(bar, "Fill", {0.5f, 0.5f}, {240, 18}).add<UiImage>(Sprite{}, kAccent);
+            auto& fill = RectTransform::placedChild(bar, "Fill", {0.5f, 0.5f}, {240, 18})
+                             .add<UiImage>(Sprite{}, kAccent);
             fill.setType(UiImage::Type::Filled);
             fill.setFill(UiImage::FillMethod::Horizontal, 0);
             fill.setFillAmount(static_cast<float>(p.steps) / a.totalSteps);

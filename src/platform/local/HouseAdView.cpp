@@ -23,18 +23,11 @@ const glm::vec4 kCyan{0.2f, 0.95f, 1.0f, 1.0f};
 const glm::vec4 kSun{1.0f, 0.55f, 0.25f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
-Object& element(Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-                glm::vec2 position = glm::vec2(0.0f)) {
-    Object& o = parent.createChild(name);
-    o.add<RectTransform>().place(anchor, size, position);
-    return o;
-}
-
 TextLabel& label(Object& parent, const char* name, std::string text, float size, glm::vec2 anchor,
                  glm::vec2 box, glm::vec2 position, glm::vec4 color,
                  FontRole font = FontRole::Heading) {
-    auto& l =
-        element(parent, name, anchor, box, position).add<TextLabel>(std::move(text), size, font);
+    auto& l = RectTransform::placedChild(parent, name, anchor, box, position)
+                  .add<TextLabel>(std::move(text), size, font);
     l.setColor(color);
     l.setShadow({0.0f, 0.0f, 0.0f, 0.6f});
     return l;
@@ -47,7 +40,8 @@ const glm::vec4 kSky = glm::mix(kNight, kMagenta, kGlowAlpha.a);
 // A synthwave sun: a disc cut by bands of sky that thicken towards the horizon.
 void sun(Object& parent, UiSystem& ui) {
     constexpr float kRadius = 310.0f;
-    Object& disc = element(parent, "Sun", {0.5f, 0.5f}, {2 * kRadius, 2 * kRadius}, {0, 180});
+    Object& disc = RectTransform::placedChild(parent, "Sun", {0.5f, 0.5f},
+                                              {2 * kRadius, 2 * kRadius}, {0, 180});
     disc.add<UiImage>(ui.sprite(SpriteShape::Circle), kSun);
     for (int i = 0; i < 5; ++i) {
         float height = 14.0f + 9.0f * i;
@@ -55,7 +49,8 @@ void sun(Object& parent, UiSystem& ui) {
         // Wider than the disc at the band's upper edge, so it cuts the disc right through.
         float above = std::min(kRadius, std::abs(y) - height / 2);
         float width = 2.0f * std::sqrt(kRadius * kRadius - above * above) + 20.0f;
-        element(disc, "Band", {0.5f, 0.5f}, {width, height}, {0, y}).add<UiImage>(Sprite{}, kSky);
+        RectTransform::placedChild(disc, "Band", {0.5f, 0.5f}, {width, height}, {0, y})
+            .add<UiImage>(Sprite{}, kSky);
     }
 }
 
@@ -73,10 +68,12 @@ HouseAdView& HouseAdView::open(Engine& engine, const LocalAdService& ads) {
     Object& backdrop = root.createChild("Backdrop");
     backdrop.add<RectTransform>().stretch();
     backdrop.add<UiImage>(Sprite{}, kNight);
-    Object& glow = element(backdrop, "Glow", {0.5f, 0.5f}, {1400, 1400}, {0, 180});
+    Object& glow =
+        RectTransform::placedChild(backdrop, "Glow", {0.5f, 0.5f}, {1400, 1400}, {0, 180});
     glow.add<UiImage>(ui.sprite(SpriteShape::Circle), kGlowAlpha).setRaycastTarget(false);
     sun(backdrop, ui);
-    element(backdrop, "Horizon", {0.5f, 0.5f}, {1080, 6}, {0, -130}).add<UiImage>(Sprite{}, kCyan);
+    RectTransform::placedChild(backdrop, "Horizon", {0.5f, 0.5f}, {1080, 6}, {0, -130})
+        .add<UiImage>(Sprite{}, kCyan);
 
     label(backdrop, "Title", "RUVELTA", 170.0f, {0.5f, 0.5f}, {1000, 220}, {0, -280}, kMagenta);
     label(backdrop, "Tagline", "Race the beat of your own music", 58.0f, {0.5f, 0.5f}, {960, 90},
@@ -85,18 +82,20 @@ HouseAdView& HouseAdView::open(Engine& engine, const LocalAdService& ads) {
           rewarded ? "Watch to the end to triple this run's gems" : "40 neon levels. One more run?",
           50.0f, {0.5f, 0.5f}, {960, 140}, {0, -560}, kCyan, FontRole::Body);
     if (rewarded)
-        element(backdrop, "Gem", {0.5f, 0.5f}, {150, 150}, {0, -720})
+        RectTransform::placedChild(backdrop, "Gem", {0.5f, 0.5f}, {150, 150}, {0, -720})
             .add<UiImage>(ui.sprite(SpriteShape::Gem), kCyan);
     if (ads.testMode())
         label(backdrop, "TestBadge", "TEST AD", 40.0f, {0.5f, 0.0f}, {400, 70}, {0, 60},
               glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));
 
-    Object& clock = element(root, "Countdown", {1.0f, 1.0f}, {150, 150}, {-110, -110});
+    Object& clock =
+        RectTransform::placedChild(root, "Countdown", {1.0f, 1.0f}, {150, 150}, {-110, -110});
     clock.add<UiImage>(ui.sprite(SpriteShape::Ring), kWhite).setRaycastTarget(false);
     auto& countdown = label(clock, "Seconds", std::to_string(ads.secondsLeft()), 70.0f,
                             {0.5f, 0.5f}, {150, 150}, {0, 0}, kWhite);
 
-    Object& close = element(root, "Close", {0.0f, 1.0f}, {300, 120}, {190, -110});
+    Object& close =
+        RectTransform::placedChild(root, "Close", {0.0f, 1.0f}, {300, 120}, {190, -110});
     auto& plate =
         close.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), glm::vec4(1.0f, 1.0f, 1.0f, 0.18f));
     plate.setType(UiImage::Type::Sliced);
