@@ -85,6 +85,9 @@ private:
     std::filesystem::path path_;
 };
 
+constexpr int kSplashScene = 0;
+constexpr int kRunScene = 2;
+
 engine::EngineConfig engineConfig(const LaunchOptions& o) {
     engine::EngineConfig config;
     config.seed = o.seed;
@@ -190,8 +193,8 @@ int Launcher::window() {
     if (!applyLevelOption(chosen, config)) return 2;
     engine::Engine engine(config);
     registerScenes(engine);
-    // Until the menus exist, a plain start goes straight to the run at the saved level.
-    engine.loadSceneNow(o.scene);
+    // The attract mode skips the splash and its first-start question: it is a run to watch.
+    engine.loadSceneNow(o.autoplay ? kRunScene : kSplashScene);
     engine::WindowLoop loop(engine, *window);
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;

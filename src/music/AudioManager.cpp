@@ -44,7 +44,8 @@ void AudioManager::awake() {
     instance = this;
     engine().keepAcrossScenes(object());
     musicList.clear();
-    LoadResourcesIntoList("Music", 1, defaultMusicVolume, musicList);
+    // Tracks are long: decoding them would hold up the scene, and only one plays.
+    LoadResourcesInBackground("Music", 1, defaultMusicVolume, musicList);
     LoadExternalMusicPaths();
     soundEffectsList.clear();
     LoadResourcesIntoList("Sounds", 3, defaultSoundVolume, soundEffectsList);
@@ -60,14 +61,33 @@ void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSo
     }
 }
 
+void AudioManager::LoadResourcesInBackground(const std::string& path, int numberOfSources,
+                                             float volume, SoundList& list) {
+    auto& audio = engine().service<engine::AudioSystem>();
+    for (const auto& file : audio.assetFiles(path)) {
+        auto sound = makeSound(file.stem().string(), numberOfSources, volume, list);
+        sound->loading = audio.requestClip("file://" + file.string());
+        list.push_back(std::move(sound));
+    }
+}
+
 void AudioManager::LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip,
                                          int numberOfSources, float volume, SoundList& list) {
     if (!clip) {
         engine::Log::warning("Audio: no clip to build a sound from");
         return;
     }
+    auto sound = makeSound(clip->name, numberOfSources, volume, list);
+    for (auto& voice : sound->sources) voice->setClip(clip);
+    sound->clip = std::move(clip);
+    list.push_back(std::move(sound));
+}
+
+std::shared_ptr<AudioManager::Sound> AudioManager::makeSound(const std::string& fileName,
+                                                             int numberOfSources, float volume,
+                                                             const SoundList& list) {
     auto sound = std::make_shared<Sound>();
-    sound->name = clip->name;
+    sound->name = fileName;
     if (const auto mark = sound->name.find(kVolumeMark); mark != std::string::npos) {
         std::string number = sound->name.substr(mark + kVolumeMark.size());
         std::erase(number, ')');
@@ -78,20 +98,33 @@ void AudioManager::LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip
         if (error == std::errc() && end == number.data() + number.size()) {
             volume = parsed;
         } else {
-            engine::Log::warning("Audio: the volume in '", clip->name,
+            engine::Log::warning("Audio: the volume in '", fileName,
                                  "' is not a number; it plays at ", volume);
         }
     }
     const int bus = &list == &soundEffectsList ? kEffectsBus : kMusicBus;
     for (int i = 0; i < std::max(numberOfSources, 1); ++i) {
         auto& voice = object().add<engine::AudioVoice>();
-        voice.setClip(clip);
         voice.setVolume(volume);
         voice.setBus(bus);
         sound->sources.emplace_back(voice);
     }
-    sound->clip = std::move(clip);
-    list.push_back(std::move(sound));
+    return sound;
+}
+
+bool AudioManager::waitForClip(Sound& sound) {
+    if (!sound.loading) return sound.clip != nullptr;
+    sound.loading->wait();
+    sound.clip = sound.loading->clip();
+    if (sound.clip) {
+        for (auto& voice : sound.sources) {
+            if (voice) voice->setClip(sound.clip);
+        }
+    } else {
+        engine::Log::warning("Audio: skipped ", sound.loading->error());
+    }
+    sound.loading.reset();
+    return sound.clip != nullptr;
 }
 
 void AudioManager::PlaySoundEffect(const std::string& name, float pitch) {
@@ -122,12 +155,15 @@ engine::AudioVoice* AudioManager::musicVoice() const {
 }
 
 std::shared_ptr<AudioManager::Sound> AudioManager::randomBuiltInTrack() {
-    if (musicList.empty()) {
-        engine::Log::warning("Audio: there are no built-in tracks to play");
-        return nullptr;
+    while (!musicList.empty()) {
+        const int pick = random().range(0, static_cast<int>(musicList.size()) - 1);
+        std::shared_ptr<Sound> track = musicList[static_cast<std::size_t>(pick)];
+        if (waitForClip(*track)) return track;
+        // A track that does not decode leaves the list, as it would at loading.
+        musicList.erase(musicList.begin() + pick);
     }
-    return musicList[static_cast<std::size_t>(
-        random().range(0, static_cast<int>(musicList.size()) - 1))];
+    engine::Log::warning("Audio: there are no built-in tracks to play");
+    return nullptr;
 }
 
 void AudioManager::startAtOneTenth() {
@@ -304,6 +340,9 @@ void AudioManager::applyVolumeSettings() {
 
 void AudioManager::frameStep() {
     if (instance.get() != this) return;
+    for (const auto& track : musicList) {
+        if (track->loading && track->loading->isDone()) waitForClip(*track);
+    }
     applyVolumeSettings();
     checkEndOfTrack();
     updateSpectrum();

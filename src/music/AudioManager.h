@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioRequest.h"
 #include "engine/audio/AudioTags.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Behaviour.h"
@@ -31,6 +32,8 @@ public:
         // Bound to `clip` and set to the sound's volume; one for music, three for effects.
         std::vector<engine::Ref<engine::AudioVoice>> sources;
         std::string name;
+        // The decode still running for `clip` (built-in tracks load in the background).
+        std::shared_ptr<engine::AudioRequest> loading;
     };
     using SoundList = std::vector<std::shared_ptr<Sound>>;
 
@@ -80,8 +83,15 @@ public:
 
     void LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
                                SoundList& list);
+    // Like LoadResourcesIntoList, but each file decodes on a worker thread: the records are
+    // listed at once and a clip is joined when its track is first wanted (waitForClip).
+    void LoadResourcesInBackground(const std::string& path, int numberOfSources, float volume,
+                                   SoundList& list);
     void LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip, int numberOfSources,
                                float volume, SoundList& list);
+    // Gives `sound` its clip, waiting for a decode still running; false (after one warning)
+    // when the file did not decode.
+    static bool waitForClip(Sound& sound);
     // Rebuilds externalMusicList from the stored folder; a folder that cannot be listed
     // gives an empty list and one warning.
     void LoadExternalMusicPaths();
@@ -113,6 +123,9 @@ private:
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);
     void showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags);
+    // A record named after `fileName` (less any volume suffix) with its voices, no clip yet.
+    std::shared_ptr<Sound> makeSound(const std::string& fileName, int numberOfSources, float volume,
+                                     const SoundList& list);
     std::shared_ptr<Sound> randomBuiltInTrack();
     void startAtOneTenth();
 };

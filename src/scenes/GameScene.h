@@ -9,10 +9,10 @@ class Scene;
 
 namespace game {
 
-// What the scenes share, built once at start-up: meshes, pictures and the interface kit.
+// What the scenes share, built once and kept: meshes, pictures and the interface kit.
 struct SceneContent {
-    ContentLibrary library;
-    UiKit ui;
+    const ContentLibrary& library;
+    const UiKit& ui;
 };
 
 // Builds the game scene (scene 2): the managers, the road, the camera rig, the car and its

@@ -151,6 +151,24 @@ TEST(AudioManagerMusic, ControlsWithoutATrackDoNothing) {
     }
 }
 
+TEST(AudioManagerMusic, TracksDecodeInTheBackgroundAndABrokenOneIsNeverPlayed) {
+    MusicWorld w;
+    std::ofstream(w.dir / "Music" / "Broken.ogg") << "not a track";
+    LogCapture log;
+    AudioManager& audio = w.start();
+    // Listed at once, before any decode has been joined.
+    EXPECT_EQ(names(audio.musicList), (std::vector<std::string>{"Broken", "Track A", "Track B"}));
+    for (int i = 0; i < 20; ++i) {
+        audio.PlayRandomInternalMusic();
+        ASSERT_TRUE(audio.isPlaying()) << i;
+        EXPECT_NE(audio.currentMusic->name, "Broken");
+        EXPECT_TRUE(audio.currentMusic->clip);
+    }
+    EXPECT_EQ(names(audio.musicList), (std::vector<std::string>{"Track A", "Track B"}));
+    ASSERT_EQ(log.warnings.size(), 2u);
+    EXPECT_NE(log.warnings[1].find("Broken.ogg"), std::string::npos);
+}
+
 TEST(AudioManagerMusic, PitchPauseAndResumeActOnTheCurrentTrack) {
     MusicWorld w;
     AudioManager& audio = w.start();

@@ -27,6 +27,7 @@ TEST(BuiltInTracks, DriveTheCameraAFewTimesASecond) {
     AudioManager& audio = *AudioManager::instance;
     ASSERT_GE(audio.musicList.size(), 1u);
     for (const auto& track : audio.musicList) {
+        ASSERT_TRUE(AudioManager::waitForClip(*track)) << track->name;
         audio.currentMusic = track;
         track->sources[0]->play();
         const int frames = static_cast<int>(track->clip->length() * 60.0) - 1;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/app/Window.h"
@@ -82,8 +83,9 @@ int WindowLoop::run() {
         engine_.frame(static_cast<float>(static_cast<double>(now - last) / frequency));
         last = now;
         window_.swap();
-        // Start-up timing (bench/run-level) watches for this line.
-        if (++shown == 1) Log::info("window: first frame shown");
+        // Timed runs (bench/run-level) watch for this line; it bypasses the log, which the
+        // game may have switched off by then.
+        if (++shown == 1 && closeAfter_ > 0) std::fprintf(stderr, "window: first frame shown\n");
         if (closeAfter_ > 0 && shown >= closeAfter_) running_ = false;
         // Vsync paces the frame; a target frame rate below the display's caps it further.
         int target = engine_.time().targetFrameRate;

@@ -10,7 +10,8 @@
 namespace engine {
 
 // A local audio file being decoded on a worker thread (AudioSystem::requestClip). It
-// reports done at a frame start, never in the frame that made it.
+// reports done at a frame start, never in the frame that made it; without a window, always
+// in the very next frame.
 class AudioRequest {
 public:
     const std::string& url() const { return url_; }
@@ -19,6 +20,8 @@ public:
     const std::shared_ptr<AudioClip>& clip() const { return result_.clip; }
     // Why there is no clip; empty while running and on success.
     const std::string& error() const { return result_.error; }
+    // Waits for the decode to finish and reports done at once (for a clip needed now).
+    void wait();
 
 private:
     friend class AudioSystem;

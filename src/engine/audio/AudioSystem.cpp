@@ -81,7 +81,7 @@ DecodeResult AudioSystem::loadFile(const std::filesystem::path& path) {
     return AudioDecoder::decodeFile(path, mixer_.sampleRate(), &cancel_);
 }
 
-std::vector<std::shared_ptr<AudioClip>> AudioSystem::loadFolder(std::string_view folder) {
+std::vector<std::filesystem::path> AudioSystem::assetFiles(std::string_view folder) {
     // An engine made without folders (tests, tools) uses the usual asset location.
     std::filesystem::path assets = engine().folders().assetDir;
     if (assets.empty()) assets = Folders::defaultAssetDir();
@@ -96,6 +96,11 @@ std::vector<std::shared_ptr<AudioClip>> AudioSystem::loadFolder(std::string_view
     for (const auto& e : *entries) {
         if (!e.isDirectory) paths.push_back(e.path);
     }
+    return paths;
+}
+
+std::vector<std::shared_ptr<AudioClip>> AudioSystem::loadFolder(std::string_view folder) {
+    const std::vector<std::filesystem::path> paths = assetFiles(folder);
     // Each worker takes the next file; the results keep the listing's order.
     std::vector<DecodeResult> results(paths.size());
     std::atomic<std::size_t> next{0};
@@ -144,8 +149,14 @@ std::shared_ptr<AudioRequest> AudioSystem::requestClip(std::string url) {
 void AudioSystem::finishRequests() {
     const std::uint64_t frame = engine().time().frameCount;
     std::erase_if(pending_, [&](const std::shared_ptr<AudioRequest>& r) {
+        if (r->done_) return true;
         if (r->frame_ >= frame) return false;
-        if (r->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        // Without a window no frame is on screen to hold up, so the decode is waited for:
+        // headless runs then see every track start in the same frame each time.
+        if (AudioDevice::windowed() &&
+            r->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return false;
+        }
         r->result_ = r->work_.get();
         r->done_ = true;
         return true;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -237,7 +238,11 @@ void AudioTags::frameBegin() {
     const std::uint64_t frame = engine().time().frameCount;
     std::erase_if(pending_, [&](const std::shared_ptr<Request>& r) {
         if (r->frame_ >= frame) return false;
-        if (r->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        // As for decodes: without a window the reading is waited for, so runs repeat.
+        if (AudioDevice::windowed() &&
+            r->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return false;
+        }
         r->info_ = r->work_.get();
         r->done_ = true;
         return true;

@@ -38,7 +38,8 @@ public:
         std::string error;
     };
 
-    // A read running on a worker thread (request()); done at a later frame's start.
+    // A read running on a worker thread (request()); done at a later frame's start, and
+    // without a window at the very next one.
     class Request {
     public:
         // True once the read has finished, from the frame after the request on.

@@ -22,7 +22,8 @@ void Log::setSink(Sink sink) {
 }
 
 void Log::write(Level level, const std::string& line) {
-    if (!gEnabled) return;
+    // Switched off, the log keeps its warnings: a bad file or setting must still be heard of.
+    if (!gEnabled && level == Level::Info) return;
     // Worker threads (decoding, loading) log too.
     std::lock_guard lock(gSinkMutex);
     if (gSink) {

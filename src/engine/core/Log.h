@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// The debug log: plain and warning lines on stderr. The game may switch it off for
-// the whole process; tests may capture it through a sink.
+// The debug log: plain and warning lines on stderr. The game may switch the plain lines
+// off for the whole process; tests may capture it through a sink.
 class Log {
 public:
     enum class Level { Info, Warning };
@@ -21,7 +21,7 @@ public:
     template <class... Args>
     static void warning(const Args&... args) { write(Level::Warning, join(args...)); }
 
-    // Switches every line off (or on again) for the process.
+    // Switches the plain lines off (or on again) for the process; warnings always show.
     static void setEnabled(bool enabled);
     static bool enabled();
     // Sends lines to `sink` instead of stderr; an empty sink restores stderr.

@@ -1,0 +1,11 @@
+#include "engine/audio/AudioRequest.h"
+
+namespace engine {
+
+void AudioRequest::wait() {
+    if (done_) return;
+    result_ = work_.get();
+    done_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "scenes/SplashScene.h"
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/AnimationPlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
+#include "frontend/SplashScreen.h"
+#include "music/AudioManager.h"
+
+namespace game {
+
+namespace {
+
+using engine::Object;
+
+constexpr glm::vec2 kCenter{0.5f, 0.5f};
+constexpr glm::vec4 kNight{0.05f, 0.01f, 0.11f, 1.0f};
+// Seconds of the title's intro before the splash moves on.
+constexpr float kIntro = 0.9f;
+
+struct Choice {
+    const char* caption;
+    const char* hint;
+    float quality;
+    glm::vec4 color;
+};
+// The first-start answers: a light preset for older machines, the full look for new ones.
+constexpr Choice kChoices[] = {
+    {"SMOOTH", "for older computers", 0.2f, UiKit::kCyan},
+    {"BALANCED", "glow and scenery", 0.6f, UiKit::kMagenta},
+    {"BEAUTIFUL", "every effect on", 1.0f, UiKit::kYellow},
+};
+
+void buildTitle(Object& splash) {
+    Object& title = UiKit::element(splash, "Title", kCenter, {1000, 260}, {0, 180});
+    UiKit::label(title, "RUVELTA", 210, UiKit::kCyan);
+    title.add<engine::CanvasGroup>();
+    Object& tagline = UiKit::element(splash, "Tagline", kCenter, {900, 90}, {0, 20});
+    UiKit::label(tagline, "DRIVE THE BEAT", 64, UiKit::kMagenta);
+    tagline.add<engine::CanvasGroup>();
+
+    auto intro = std::make_shared<engine::AnimationClip>("Intro");
+    intro->alpha(0.0f, 0.0f, engine::Ease::Out, "Title")
+        .alpha(0.45f, 1.0f, engine::Ease::Linear, "Title")
+        .scale(0.0f, {0.82f, 0.82f, 1.0f}, engine::Ease::OutBack, "Title")
+        .scale(0.45f, {1.0f, 1.0f, 1.0f}, engine::Ease::Linear, "Title")
+        .alpha(0.0f, 0.0f, engine::Ease::Linear, "Tagline")
+        .alpha(0.3f, 0.0f, engine::Ease::Out, "Tagline")
+        .alpha(0.7f, 1.0f, engine::Ease::Linear, "Tagline")
+        .event(kIntro, "LoadMainMenu");
+    auto& player = splash.add<engine::AnimationPlayer>();
+    player.add(intro);
+    player.setPlayOnEnable("Intro");
+    // The question is answered in real time whatever the clock does.
+    player.setUnscaledTime(true);
+}
+
+void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
+    Object& question = UiKit::stretched(splash, "Quality Question");
+    kit.image(question, engine::Sprite{}, UiKit::kDim);
+    Object& panel = UiKit::element(question, "Panel", kCenter, {900, 1180}, {0, -200});
+    kit.image(panel, kit.panel, UiKit::kPanel);
+    Object& heading = UiKit::element(panel, "Title", {0.5f, 1.0f}, {800, 120}, {0, -50});
+    UiKit::label(heading, "GRAPHICS", 96, UiKit::kWhite);
+    Object& ask = UiKit::element(panel, "Question", {0.5f, 1.0f}, {800, 70}, {0, -165});
+    UiKit::label(ask, "How much shine can your computer take?", 44, UiKit::kWhite,
+                 engine::TextLabel::Align::Center, engine::FontRole::Body);
+    engine::Ref<SplashScreen> target(&screen);
+    float y = 170.0f;
+    for (const Choice& c : kChoices) {
+        engine::Button& button =
+            kit.button(panel, c.caption, c.caption, c.color, kCenter, {620, 130}, {0, y});
+        button.onClick().bind<SplashScreen>(
+            target, [quality = c.quality](SplashScreen& s) { s.SetQuality(quality); });
+        Object& hint = UiKit::element(panel, std::string(c.caption) + " Hint", kCenter,
+                                      {620, 50}, {0, y - 95});
+        UiKit::label(hint, c.hint, 36, glm::vec4(0.8f, 0.78f, 0.95f, 1.0f),
+                     engine::TextLabel::Align::Center, engine::FontRole::Body);
+        y -= 230.0f;
+    }
+    Object& later = UiKit::element(panel, "Later", {0.5f, 0.0f}, {800, 60}, {0, 45});
+    UiKit::label(later, "Pick one to start driving.", 34,
+                 glm::vec4(0.7f, 0.68f, 0.85f, 1.0f), engine::TextLabel::Align::Center,
+                 engine::FontRole::Body);
+    question.setActive(false);
+}
+
+}  // namespace
+
+void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
+    Object& eye = scene.create("Main Camera");
+    eye.setTag("MainCamera");
+    eye.add<engine::Camera>().backgroundColor = kNight;
+
+    // Made here so the sounds are ready for the question and the tracks decode during the
+    // intro; it stays for every later scene.
+    scene.create("AudioManager").add<AudioManager>();
+
+    Object& canvas = scene.create("Canvas");
+    canvas.add<engine::Canvas>();
+    Object& splash = UiKit::stretched(canvas, "Splash");
+    auto& screen = splash.add<SplashScreen>();
+    screen.menuScene = next;
+    buildTitle(splash);
+    buildQuestion(splash, kit, screen);
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "scenes/UiKit.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+// Builds the splash scene (scene 0): the game's name on the night sky, the first-start
+// quality question and the audio service, which every later scene shares.
+class SplashScene {
+public:
+    // `next` is the scene the splash leads to.
+    static void build(engine::Scene& scene, const UiKit& kit, int next);
+};
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/app/HeadlessLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/UiNode.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/TempDataDir.h"
+#include "run/RunStats.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The real splash on a fresh data folder, with the stored quality the case asks for. The
+// splash switches the plain log lines off for the process; they come back afterwards.
+struct Splash {
+    TempDataDir dir;
+    std::optional<engine::Engine> engine;
+    std::optional<engine::HeadlessLoop> loop;
+
+    explicit Splash(std::optional<float> storedQuality) {
+        engine::EngineConfig config;
+        config.folders.dataDir = dir.path;
+        if (storedQuality) {
+            engine::Settings stored(dir.path / config.settingsFile);
+            stored.setFloat("Quality", *storedQuality);
+            stored.save();
+        }
+        engine.emplace(config);
+        engine->service<game::RunStats>();
+        game::registerScenes(*engine);
+        engine->loadSceneNow(0);
+        loop.emplace(*engine);
+    }
+    ~Splash() {
+        loop.reset();
+        engine.reset();
+        engine::Log::setEnabled(true);
+    }
+    engine::Object* question() { return engine->find("Canvas")->find("Splash/Quality Question"); }
+    int scene() { return engine->activeScene()->index(); }
+    int plays(const std::string& sound) {
+        return engine->service<game::RunStats>().sounds[sound];
+    }
+    // Presses and releases the pointer over the named answer, as a player would.
+    void tap(const std::string& caption) {
+        engine::Object* button = question()->find("Panel/" + caption);
+        ASSERT_NE(button, nullptr) << caption;
+        const engine::UiNode* node = engine->service<engine::UiSystem>().nodeOf(*button);
+        ASSERT_NE(node, nullptr) << caption;
+        const glm::vec4 b = node->screenBounds();
+        loop->hold({b.x + b.z * 0.5f, b.y + b.w * 0.5f});
+        loop->step(1, kDt);
+        loop->release();
+        loop->step(1, kDt);
+    }
+};
+
+TEST(SplashScreen, TheFirstStartAsksForTheQualityAndStoresTheAnswer) {
+    for (const std::optional<float> stored : {std::optional<float>(), std::optional(-1.0f)}) {
+        Splash s(stored);
+        // The intro plays out before anything is asked.
+        s.loop->step(30, kDt);
+        ASSERT_NE(s.question(), nullptr);
+        EXPECT_FALSE(s.question()->activeSelf());
+        s.loop->step(40, kDt);
+        ASSERT_TRUE(s.question()->activeInHierarchy());
+        EXPECT_EQ(s.plays("StrongCombo"), 1);
+        EXPECT_EQ(s.scene(), 0);
+        // Nothing moves on until the player answers.
+        s.loop->step(120, kDt);
+        EXPECT_EQ(s.scene(), 0);
+
+        s.tap("BALANCED");
+        engine::Settings reread(s.dir.path / "settings.json");
+        EXPECT_FLOAT_EQ(reread.getFloat("Quality", -1.0f), 0.6f);
+        EXPECT_EQ(s.scene(), 2);
+    }
+}
+
+TEST(SplashScreen, AStoredQualityGoesStraightOnAfterTheIntro) {
+    Splash s(0.2f);
+    s.loop->step(70, kDt);
+    EXPECT_EQ(s.scene(), 2);
+    EXPECT_EQ(s.plays("StrongCombo"), 0);
+    EXPECT_FLOAT_EQ(s.engine->settings().getFloat("Quality", -1.0f), 0.2f);
+}
+
+TEST(SplashScreen, TheLogKeepsItsWarningsOnceTheSplashSwitchesItOff) {
+    std::vector<std::string> lines;
+    engine::Log::setSink([&](engine::Log::Level, std::string_view line) { lines.emplace_back(line); });
+    {
+        Splash s(0.2f);
+        engine::Log::info("chatter");
+        engine::Log::warning("the save could not be read");
+    }
+    engine::Log::setSink({});
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "chatter"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "the save could not be read"), 1);
+}
+
+}  // namespace
