@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/HeadlessLoop.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "frontend/Autopilot.h"
 #include "music/AudioManager.h"
@@ -105,6 +106,8 @@ int HeadlessRun::run(std::ostream& out) {
         engine.settings().setFloat("Quality", std::clamp(options_.quality, 0.0f, 1.0f));
     registerScenes(engine);
     engine.loadSceneNow(kGameScene);
+    // The tracks decode in the background; that is loading, not the run's real time.
+    engine.service<engine::AudioSystem>().waitForRequests();
     engine::HeadlessLoop loop(engine);
     for (int run = 0; run < options_.runs; ++run) {
         stats.reset();

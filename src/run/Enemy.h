@@ -15,7 +15,7 @@ namespace game {
 // jump pads, power-ups and scenery. Traffic weaves, bobs and spins; passed gems and scenery
 // go back to their pools, everything else is removed; it also handles being shot and
 // being touched by the car.
-class Enemy : public engine::Behaviour {
+class Enemy final : public engine::Behaviour {
     ENGINE_COMPONENT(Enemy)
 public:
     // Jump modifier a jumping car's pad gives the car; 0 for every other object.

@@ -8,7 +8,7 @@ namespace game {
 
 // Trauma-based camera shake: stress adds trauma, trauma becomes a smooth noise offset of
 // the camera's local position and decays by one unit per second of game time.
-class StressReceiver : public engine::Behaviour {
+class StressReceiver final : public engine::Behaviour {
     ENGINE_COMPONENT(StressReceiver)
 public:
     float _trauma = 0.0f;

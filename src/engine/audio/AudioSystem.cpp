@@ -146,6 +146,11 @@ std::shared_ptr<AudioRequest> AudioSystem::requestClip(std::string url) {
     return request;
 }
 
+void AudioSystem::waitForRequests() {
+    for (auto& request : pending_) request->wait();
+    pending_.clear();
+}
+
 void AudioSystem::finishRequests() {
     const std::uint64_t frame = engine().time().frameCount;
     std::erase_if(pending_, [&](const std::shared_ptr<AudioRequest>& r) {

@@ -51,6 +51,9 @@ public:
 
     // Decodes the file at a "file://" address on a worker thread.
     std::shared_ptr<AudioRequest> requestClip(std::string url);
+    // Waits for every decode still running and reports them done at once: the end of a
+    // loading phase that must not spill into what follows.
+    void waitForRequests();
 
     // Magnitude spectrum of channel 0 of what `voice` has just played (Blackman window,
     // 0 Hz to half the output rate) into `out`, whose size must be Spectrum::kBins. Taken

@@ -10,7 +10,7 @@ namespace engine {
 
 // Plays one clip with a volume and a pitch; pitch changes speed and pitch together, like a
 // record. Lives on a scene object; the audio system's mixer plays it.
-class AudioVoice : public Component {
+class AudioVoice final : public Component {
     ENGINE_COMPONENT(AudioVoice)
 
 public:

@@ -30,6 +30,9 @@ public:
     // A copy of this component for a template copy.
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual const char* typeName() const = 0;
+    // Who this component's own class is (from ENGINE_COMPONENT): exact-type lookups compare
+    // these instead of asking the run-time type system.
+    virtual const void* componentType() const = 0;
 
     // Lifecycle, called by the engine.
     virtual void awake() {}
@@ -54,12 +57,17 @@ private:
 
 }  // namespace engine
 
-// Declares the copy and type-name hooks of a component class.
+// Declares the copy, type-name and type-identity hooks of a component class.
 #define ENGINE_COMPONENT(Type)                                                       \
 public:                                                                              \
     std::unique_ptr<::engine::Component> clone() const override {                    \
         return std::make_unique<Type>(*this);                                        \
     }                                                                                \
     const char* typeName() const override { return #Type; }                          \
+    static const void* staticComponentType() {                                       \
+        static constexpr char identity = 0;                                          \
+        return &identity;                                                            \
+    }                                                                                \
+    const void* componentType() const override { return staticComponentType(); }     \
                                                                                      \
 private:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -101,14 +102,14 @@ public:
     template <class T>
     T* get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = as<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = as<T>(c.get())) found.push_back(t);
         return found;
     }
     // The first component of type T on this object or below it (depth first).
@@ -124,7 +125,7 @@ public:
     void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && !template_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = as<T>(c.get())) out.push_back(t);
         for (const auto& c : children_) c->getAllInChildren<T>(out, includeInactive);
     }
     template <class T>
@@ -149,6 +150,17 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Component;
+
+    // `c` as a T, or nullptr. A final class has no subclasses, so its identity decides
+    // without the run-time type system, which is slow on a miss.
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return c->componentType() == T::staticComponentType() ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
 
     void attach(std::unique_ptr<Component> component);
     void setSceneRecursive(Scene* scene, bool isTemplate);

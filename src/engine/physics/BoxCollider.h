@@ -5,7 +5,7 @@
 namespace engine {
 
 // A box of `size` (full edge lengths, local space) around the collider's centre.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
     BoxCollider() = default;

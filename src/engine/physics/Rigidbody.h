@@ -12,7 +12,7 @@ struct BodyRecord;
 
 // A rigid body: the object moves under gravity, forces and contacts, and its colliders (on
 // it and below it) move with it. Its origin is its centre of mass.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:
     Rigidbody() = default;

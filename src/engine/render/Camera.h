@@ -14,7 +14,7 @@ class Engine;
 
 // Looks along its object's forward axis (+z) with a vertical field of view; the aspect
 // follows the screen, so any window shape shows the same height of the world.
-class Camera : public Component {
+class Camera final : public Component {
     ENGINE_COMPONENT(Camera)
 public:
     // Vertical, in degrees.

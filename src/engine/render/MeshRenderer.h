@@ -10,7 +10,7 @@ namespace engine {
 
 // Draws a mesh with a material at its object's placement. Renderers with the same mesh
 // and the same material are drawn together in one instanced call.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
     ENGINE_COMPONENT(MeshRenderer)
 public:
     MeshRenderer() = default;

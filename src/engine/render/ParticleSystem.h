@@ -13,7 +13,7 @@ class MeshRenderer;
 // Emits camera-facing particles from a shape around its object: a rate per second and
 // a burst at the start of every cycle, each particle with a random lifetime, speed, size
 // and spin, fading from its start colour to its end colour.
-class ParticleSystem : public EffectRenderer {
+class ParticleSystem final : public EffectRenderer {
     ENGINE_COMPONENT(ParticleSystem)
 public:
     enum class Shape { Sphere, Box, Cone };

@@ -11,7 +11,7 @@
 namespace engine {
 
 // Plays named clips once on its object's tree, one at a time, holding the last frame.
-class AnimationPlayer : public Component {
+class AnimationPlayer final : public Component {
     ENGINE_COMPONENT(AnimationPlayer)
 public:
     AnimationPlayer() = default;

@@ -15,7 +15,7 @@ namespace engine {
 // object's tree (interface elements and scene objects alike), fires its events, follows the
 // transitions and keeps the flags. Switching it off freezes everything where it is; on
 // enable it starts over from the default state unless a state was played meanwhile.
-class Animator : public Component {
+class Animator final : public Component {
     ENGINE_COMPONENT(Animator)
 public:
     Animator() = default;

@@ -8,7 +8,7 @@ namespace engine {
 
 // The root of a tree of interface elements, drawn over the 3D frame. Canvas units follow
 // the reference resolution: at the reference size one unit is one pixel.
-class Canvas : public Component {
+class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     // How the canvas scales to a screen of another size.

@@ -5,7 +5,7 @@
 namespace engine {
 
 // Fades a subtree and switches its controls off as one (panels that fade in and out).
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
     ENGINE_COMPONENT(CanvasGroup)
 public:
     CanvasGroup() = default;

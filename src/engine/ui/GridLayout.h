@@ -8,7 +8,7 @@ namespace engine {
 
 // Places the active children of its element in rows of equal cells, top to bottom, the
 // rows centred, and grows its element's height to fit them (a scroll view's content).
-class GridLayout : public Component {
+class GridLayout final : public Component {
     ENGINE_COMPONENT(GridLayout)
 public:
     GridLayout() = default;

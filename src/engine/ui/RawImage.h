@@ -8,7 +8,7 @@
 namespace engine {
 
 // Shows a whole texture (a cover picture, a background) stretched over the rectangle.
-class RawImage : public Graphic {
+class RawImage final : public Graphic {
     ENGINE_COMPONENT(RawImage)
 public:
     RawImage() = default;

@@ -6,7 +6,7 @@ namespace engine {
 
 // Clips everything below this element to its rectangle (a scroll view's viewport). Presses
 // outside the rectangle do not reach the clipped elements either.
-class RectMask : public Component {
+class RectMask final : public Component {
     ENGINE_COMPONENT(RectMask)
 public:
     RectMask() = default;

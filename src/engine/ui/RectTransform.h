@@ -12,7 +12,7 @@ namespace engine {
 // fraction of this rectangle. The anchored position is the object's local position (x, y),
 // so the object's transform, rotation and scale included, places the element and animators
 // move interface elements and scene objects alike.
-class RectTransform : public Component {
+class RectTransform final : public Component {
     ENGINE_COMPONENT(RectTransform)
 public:
     RectTransform() = default;

@@ -11,7 +11,7 @@ namespace engine {
 // A vertical scroll list: its "Content" element moves up and down inside its "Viewport"
 // (which clips it), dragged by the pointer with inertia, pulled back elastically past the
 // ends, and stepped by the mouse wheel.
-class ScrollView : public Component {
+class ScrollView final : public Component {
     ENGINE_COMPONENT(ScrollView)
 public:
     ScrollView() = default;

@@ -9,7 +9,7 @@
 namespace engine {
 
 // A text label: UTF-8 text in one of the interface faces, wrapped to its rectangle.
-class TextLabel : public Graphic {
+class TextLabel final : public Graphic {
     ENGINE_COMPONENT(TextLabel)
 public:
     enum class Align {

@@ -10,7 +10,7 @@ namespace engine {
 
 // An interface image: a sprite (or plain colour) drawn whole, sliced (a panel whose edges
 // keep their size) or filled (a bar or an arc showing an amount).
-class UiImage : public Graphic, public Animatable {
+class UiImage final : public Graphic, public Animatable {
     ENGINE_COMPONENT(UiImage)
 public:
     enum class Type { Simple, Sliced, Filled };

@@ -166,13 +166,11 @@ TEST(AudioRequest, DecodesOnAWorkerAndFinishesInALaterFrame) {
     auto good = audio.requestClip("file://" + (dir.path / "My Song.ogg").string());
     auto missing = audio.requestClip("file://" + (dir.path / "gone.mp3").string());
     auto web = audio.requestClip("https://example.invalid/a.mp3");
-    // Even a quick decode waits for the next frame.
+    // Even a quick decode waits for the next frame; without a window that frame waits for
+    // it, so a run sees it land in the same frame every time.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(good->isDone());
-    for (int i = 0; i < 300 && !(good->isDone() && missing->isDone() && web->isDone()); ++i) {
-        loop.step(1, kDt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    loop.step(1, kDt);
     ASSERT_TRUE(good->isDone());
     ASSERT_TRUE(good->clip()) << good->error();
     EXPECT_EQ(good->clip()->name, "My Song");
@@ -182,6 +180,20 @@ TEST(AudioRequest, DecodesOnAWorkerAndFinishesInALaterFrame) {
         EXPECT_FALSE(bad->clip());
         EXPECT_FALSE(bad->error().empty());
     }
+}
+
+TEST(AudioRequest, WaitingForRequestsFinishesThemAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 440.0), dir.path / "a.ogg"), "");
+    Engine e;
+    auto& audio = e.service<AudioSystem>();
+    auto good = audio.requestClip("file://" + (dir.path / "a.ogg").string());
+    auto missing = audio.requestClip("file://" + (dir.path / "gone.ogg").string());
+    audio.waitForRequests();
+    ASSERT_TRUE(good->isDone());
+    EXPECT_TRUE(good->clip()) << good->error();
+    ASSERT_TRUE(missing->isDone());
+    EXPECT_FALSE(missing->error().empty());
 }
 
 TEST(AudioSystem, LoadsAnAssetFolderInNameOrder) {

@@ -19,6 +19,15 @@ public:
     void frameStep() override { sawTargetThisFrame = static_cast<bool>(target); }
 };
 
+// A final component next to a family of ordinary ones: lookups by the final class go by
+// identity, the others by the run-time type system.
+class Marker final : public Component {
+    ENGINE_COMPONENT(Marker)
+};
+class SpecialLink : public Link {
+    ENGINE_COMPONENT(SpecialLink)
+};
+
 bool near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
 struct World {
@@ -75,6 +84,25 @@ TEST(Objects, LookupsSeeActiveObjectsButChildLookupSeesInactiveOnes) {
     a.setActive(true);
     EXPECT_EQ(w.engine.find("B"), &b);
     EXPECT_EQ(w.engine.findAllWithTag("Gem").size(), 1u);
+}
+
+TEST(Objects, ComponentLookupsFindExactAndDerivedTypes) {
+    World w;
+    Object& o = w.scene().create("Mixed");
+    auto& special = o.add<SpecialLink>();
+    auto& marker = o.add<Marker>();
+    auto& link = o.add<Link>();
+    EXPECT_EQ(o.get<Marker>(), &marker);
+    EXPECT_EQ(o.get<Link>(), &special);
+    EXPECT_EQ(o.get<SpecialLink>(), &special);
+    EXPECT_EQ(o.getAll<Link>(), (std::vector<Link*>{&special, &link}));
+    EXPECT_EQ(o.getAll<Marker>(), (std::vector<Marker*>{&marker}));
+    EXPECT_EQ(o.get<Behaviour>(), &special);
+    EXPECT_EQ(w.scene().create("Plain").get<Marker>(), nullptr);
+    // A copy keeps its identity.
+    Object& copy = w.engine.instantiate(o);
+    EXPECT_NE(copy.get<Marker>(), nullptr);
+    EXPECT_NE(copy.get<Marker>(), &marker);
 }
 
 TEST(Objects, HandlesReadEmptyAfterDestruction) {
