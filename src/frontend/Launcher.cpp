@@ -172,9 +172,21 @@ int Launcher::window() {
         std::fprintf(stderr, "ruvelta: --size wants WxH, for example 540x960\n");
         return 2;
     }
+    // The attract mode plays on a scratch save, like the headless runs: the autopilot's
+    // gems and unlocks are not the player's.
+    ScratchFolder scratch;
+    LaunchOptions chosen = o;
+    if (o.autoplay && o.dataDir.empty()) chosen.dataDir = scratch.path().string();
+    const engine::EngineConfig config = engineConfig(chosen);
+    if (!applyLevelOption(chosen, config)) return 2;
+    // Declared before the engine so that it closes after the engine is gone.
+    std::unique_ptr<engine::Window> window;
+    engine::Engine engine(config);
+    // The scenes' shared pictures and meshes start building now, while the window opens.
+    registerScenes(engine);
     std::string error;
     bool noDisplay = false;
-    auto window = engine::Window::create("Ruvelta", size, o.fullscreen, &error, &noDisplay);
+    window = engine::Window::create("Ruvelta", size, o.fullscreen, &error, &noDisplay);
     if (!window) {
         if (noDisplay)
             std::fprintf(stderr,
@@ -184,15 +196,6 @@ int Launcher::window() {
             std::fprintf(stderr, "ruvelta: cannot open a window: %s\n", error.c_str());
         return 1;
     }
-    // The attract mode plays on a scratch save, like the headless runs: the autopilot's
-    // gems and unlocks are not the player's.
-    ScratchFolder scratch;
-    LaunchOptions chosen = o;
-    if (o.autoplay && o.dataDir.empty()) chosen.dataDir = scratch.path().string();
-    const engine::EngineConfig config = engineConfig(chosen);
-    if (!applyLevelOption(chosen, config)) return 2;
-    engine::Engine engine(config);
-    registerScenes(engine);
     // The attract mode skips the splash and its first-start question: it is a run to watch.
     engine.loadSceneNow(o.autoplay ? kRunScene : kSplashScene);
     engine::WindowLoop loop(engine, *window);

@@ -44,8 +44,9 @@ void AudioManager::awake() {
     instance = this;
     engine().keepAcrossScenes(object());
     musicList.clear();
-    // Tracks are long: decoding them would hold up the scene, and only one plays.
-    LoadResourcesInBackground("Music", 1, defaultMusicVolume, musicList);
+    // Decoding holds up nobody: a sound or track waits only if it is played before it is
+    // ready.
+    LoadResourcesIntoList("Music", 1, defaultMusicVolume, musicList);
     LoadExternalMusicPaths();
     soundEffectsList.clear();
     LoadResourcesIntoList("Sounds", 3, defaultSoundVolume, soundEffectsList);
@@ -54,15 +55,8 @@ void AudioManager::awake() {
     applyVolumeSettings();
 }
 
-void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
-                                         SoundList& list) {
-    for (auto& clip : engine().service<engine::AudioSystem>().loadFolder(path)) {
-        LoadAudioClipIntoList(std::move(clip), numberOfSources, volume, list);
-    }
-}
-
-void AudioManager::LoadResourcesInBackground(const std::string& path, int numberOfSources,
-                                             float volume, SoundList& list) {
+void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources,
+                                         float volume, SoundList& list) {
     auto& audio = engine().service<engine::AudioSystem>();
     for (const auto& file : audio.assetFiles(path)) {
         auto sound = makeSound(file.stem().string(), numberOfSources, volume, list);
@@ -132,6 +126,10 @@ void AudioManager::PlaySoundEffect(const std::string& name, float pitch) {
                                     [&](const auto& s) { return s->name == name; });
     if (found == soundEffectsList.end()) {
         engine::Log::warning("Sound effect: ", name, " was not found!");
+        return;
+    }
+    if (!waitForClip(**found)) {
+        soundEffectsList.erase(found);
         return;
     }
     const auto& sources = (*found)->sources;
@@ -340,8 +338,10 @@ void AudioManager::applyVolumeSettings() {
 
 void AudioManager::frameStep() {
     if (instance.get() != this) return;
-    for (const auto& track : musicList) {
-        if (track->loading && track->loading->isDone()) waitForClip(*track);
+    for (const SoundList* list : {&musicList, &soundEffectsList}) {
+        for (const auto& sound : *list) {
+            if (sound->loading && sound->loading->isDone()) waitForClip(*sound);
+        }
     }
     applyVolumeSettings();
     checkEndOfTrack();

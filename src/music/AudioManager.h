@@ -32,7 +32,7 @@ public:
         // Bound to `clip` and set to the sound's volume; one for music, three for effects.
         std::vector<engine::Ref<engine::AudioVoice>> sources;
         std::string name;
-        // The decode still running for `clip` (built-in tracks load in the background).
+        // The decode still running for `clip` (built-in sounds load in the background).
         std::shared_ptr<engine::AudioRequest> loading;
     };
     using SoundList = std::vector<std::shared_ptr<Sound>>;
@@ -81,12 +81,10 @@ public:
     float getPitch() const;
     void ResetPitches();
 
+    // Lists a record for every file of the asset folder `path` at once; each file decodes
+    // on a worker thread, and a clip is joined when its sound is first played (waitForClip).
     void LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
                                SoundList& list);
-    // Like LoadResourcesIntoList, but each file decodes on a worker thread: the records are
-    // listed at once and a clip is joined when its track is first wanted (waitForClip).
-    void LoadResourcesInBackground(const std::string& path, int numberOfSources, float volume,
-                                   SoundList& list);
     void LoadAudioClipIntoList(std::shared_ptr<const engine::AudioClip> clip, int numberOfSources,
                                float volume, SoundList& list);
     // Gives `sound` its clip, waiting for a decode still running; false (after one warning)

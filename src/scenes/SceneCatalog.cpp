@@ -1,7 +1,7 @@
 #include "scenes/SceneCatalog.h"
 
+#include <future>
 #include <memory>
-#include <optional>
 
 #include "engine/core/Engine.h"
 #include "scenes/GameScene.h"
@@ -11,17 +11,18 @@ namespace game {
 
 namespace {
 
-// Built by the first scene that needs it, not at start-up, and kept for every later load.
+// Built on a worker thread from registration on, so that the window opens and the first
+// scene starts meanwhile; the first scene that needs it waits for the rest. Every later
+// load reuses it.
 template <class T>
-class Lazy {
+class Prefetched {
 public:
-    const T& get() {
-        if (!value_) value_.emplace();
-        return *value_;
-    }
+    Prefetched()
+        : value_(std::async(std::launch::async, [] { return std::make_shared<const T>(); })) {}
+    const T& get() const { return *value_.get(); }
 
 private:
-    std::optional<T> value_;
+    std::shared_future<std::shared_ptr<const T>> value_;
 };
 
 // Until the menu exists, the splash leads straight to the run at the saved level.
@@ -30,8 +31,8 @@ constexpr int kAfterSplash = 2;
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-    auto ui = std::make_shared<Lazy<UiKit>>();
-    auto library = std::make_shared<Lazy<ContentLibrary>>();
+    auto ui = std::make_shared<const Prefetched<UiKit>>();
+    auto library = std::make_shared<const Prefetched<ContentLibrary>>();
     engine.registerScene(0, "Splash", [ui](engine::Scene& scene) {
         SplashScene::build(scene, ui->get(), kAfterSplash);
     });

@@ -151,9 +151,10 @@ TEST(AudioManagerMusic, ControlsWithoutATrackDoNothing) {
     }
 }
 
-TEST(AudioManagerMusic, TracksDecodeInTheBackgroundAndABrokenOneIsNeverPlayed) {
+TEST(AudioManagerMusic, FilesDecodeInTheBackgroundAndABrokenOneIsNeverPlayed) {
     MusicWorld w;
     std::ofstream(w.dir / "Music" / "Broken.ogg") << "not a track";
+    std::ofstream(w.dir / "Sounds" / "Crackle.wav") << "not a sound";
     LogCapture log;
     AudioManager& audio = w.start();
     // Listed at once, before any decode has been joined.
@@ -167,6 +168,15 @@ TEST(AudioManagerMusic, TracksDecodeInTheBackgroundAndABrokenOneIsNeverPlayed) {
     EXPECT_EQ(names(audio.musicList), (std::vector<std::string>{"Track A", "Track B"}));
     ASSERT_EQ(log.warnings.size(), 2u);
     EXPECT_NE(log.warnings[1].find("Broken.ogg"), std::string::npos);
+
+    // An effect plays at once, decoded or not yet; a broken one goes with one warning.
+    audio.PlaySoundEffect("Click");
+    EXPECT_TRUE(effect(audio, "Click").sources[0]->isPlaying());
+    audio.PlaySoundEffect("Crackle");
+    audio.PlaySoundEffect("Crackle");
+    ASSERT_EQ(log.warnings.size(), 4u);
+    EXPECT_NE(log.warnings[2].find("Crackle.wav"), std::string::npos);
+    EXPECT_EQ(log.warnings[3], "Sound effect: Crackle was not found!");
 }
 
 TEST(AudioManagerMusic, PitchPauseAndResumeActOnTheCurrentTrack) {
