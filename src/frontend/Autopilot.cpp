@@ -28,6 +28,10 @@ constexpr float kHorizon = 1.6f;
 // ln 2 / 0.02 per second. The finger acts one frame late.
 constexpr float kSteerRate = 34.66f;
 constexpr float kSteerLag = 0.035f;
+// Per 0.02 s physics step: the car closes half its distance to the finger, the camera a
+// fifth of its distance to the car.
+constexpr float kStepClose = 0.5f;
+constexpr float kCameraFollow = 0.2f;
 // Seconds added to both ends of the time a car is alongside.
 constexpr float kWindowMargin = 0.04f;
 // Gravity and the car's tenfold extra pull (m/s^2).
@@ -212,6 +216,9 @@ float Autopilot::danger(float x) const {
         tOut = std::min(kHorizon, tOut);
         // Later arrivals are less sure and leave time to react.
         const float weight = 1.0f / (0.15f + tIn);
+        const bool weaves = std::abs(e.velocity.x) > 0.3f;
+        // Held against the road's edge the car sits exactly there.
+        const float margin = std::abs(x) >= kRoadHalf ? 0.03f : (weaves ? 0.2f : 0.08f);
         const int samples = std::clamp(static_cast<int>((tOut - tIn) / 0.03f) + 1, 2, 10);
         float closest = std::numeric_limits<float>::max();
         bool hit = false;
@@ -224,8 +231,8 @@ float Autopilot::danger(float x) const {
             const glm::vec2 span = carX(x, t);
             const float at = drift(e.center.x, e.velocity.x, t);
             const float gap = std::max({span.x - at, at - span.y, 0.0f}) - car_.half.x - e.half.x;
-            // Room for the unknown grows with the wait.
-            if (gap < 0.2f + 0.25f * t) hit = true;
+            // Room for the unknown grows with the wait, fastest for weaving traffic.
+            if (gap < margin + (weaves ? 0.25f : 0.05f) * t) hit = true;
             closest = std::min(closest, gap);
         }
         if (hit) {
@@ -262,7 +269,7 @@ float Autopilot::reward(float x) const {
 float Autopilot::choose() const {
     float best = target_;
     float bestCost = std::numeric_limits<float>::max();
-    for (float x = -kRoadHalf + 0.1f; x <= kRoadHalf - 0.1f + 1e-3f; x += kCandidateStep) {
+    for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += kCandidateStep) {
         // Staying put is cheap: a steady hand, and the middle keeps both ways open.
         const float cost =
             danger(x) - reward(x) + 0.4f * std::abs(x - target_) + 0.05f * std::abs(x);
@@ -303,8 +310,20 @@ Autopilot::Pointer Autopilot::steer(float x) {
         for (const engine::UiNode& node : layout.nodes())
             if (node.object && node.object->get<engine::Selectable>())
                 buttons_.push_back(node.screenBounds());
+    // The finger is read in the coming frame's physics steps, with the camera moved on
+    // towards the car: aim where that camera will see the point.
+    const engine::Object* rig = camera->object().parent();
+    const float camX = rig ? rig->position().x : camera->object().position().x;
+    const float carNext = car_.center.x + kStepClose * (fingerX_ - car_.center.x);
+    const float camNext = camX + kCameraFollow * (carNext - camX);
+    const float shift =
+        camNext + kCameraFollow * (carNext + kStepClose * (x - carNext) - camNext) - camX;
+    // Beyond the edge the car stops at the edge itself, whatever the camera does.
+    const float aim = std::abs(x) >= kRoadHalf ? std::copysign(kRoadHalf + 1.5f, x) : x;
+    fingerX_ = x;
     for (float ahead : {kFingerAhead, kFingerAhead * 2.0f, kFingerAhead * 4.0f}) {
-        const glm::vec3 at = camera->worldToScreenPoint({x, 0.0f, car_.center.z + ahead}, screen);
+        const glm::vec3 at =
+            camera->worldToScreenPoint({aim - shift, 0.0f, car_.center.z + ahead}, screen);
         const glm::vec2 point(at);
         if (at.z <= 0.0f || point.x < 0.0f || point.y < 0.0f || point.x > screen.x ||
             point.y > screen.y || overButton(point))

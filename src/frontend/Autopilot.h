@@ -83,6 +83,8 @@ private:
     bool carSeen_ = false;
     bool carFloats_ = false;
     float target_ = 0.0f;
+    // The world x the finger was last aimed at.
+    float fingerX_ = 0.0f;
     // A tap in progress: released first, pressed for one frame, released again.
     int tapPhase_ = 0;
     glm::vec2 tapAt_{0.0f};

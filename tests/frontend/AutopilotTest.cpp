@@ -11,6 +11,7 @@
 #include "platform/TempDataDir.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "run/Spawner.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -27,9 +28,19 @@ void sendCar(engine::Engine& engine, float x, float z, float speed) {
     car.add<engine::BoxCollider>(glm::vec3(2.0f, 1.6f, 4.4f));
 }
 
+// A road block from the spawner's own template, `z` ahead on the road at `x`.
+void sendRoadBlock(engine::Engine& engine, float x, float z) {
+    const game::Spawner* spawner = game::Spawner::instance.get();
+    ASSERT_TRUE(spawner && spawner->defaultEnemy);
+    const engine::Object& block = *spawner->defaultEnemy;
+    engine.instantiate(block, {x, block.position().y, z}, block.rotation());
+}
+
 struct Wave {
     const char* name;
     std::vector<float> lanes;
+    // Road blocks in place of cars.
+    bool blocks = false;
 };
 
 class AutopilotTraffic : public ::testing::TestWithParam<Wave> {};
@@ -44,7 +55,8 @@ TEST_P(AutopilotTraffic, SteersClearOfAWaveThatWouldHitTheIdleCar) {
         engine.loadSceneNow(2);
         engine::HeadlessLoop loop(engine);
         loop.step(30);
-        for (float x : GetParam().lanes) sendCar(engine, x, 45.0f, 30.0f);
+        for (float x : GetParam().lanes)
+            GetParam().blocks ? sendRoadBlock(engine, x, 45.0f) : sendCar(engine, x, 45.0f, 30.0f);
         game::Autopilot pilot(engine);
         for (int frame = 0; frame < 180; ++frame) {
             if (autopilot) {
@@ -61,7 +73,11 @@ TEST_P(AutopilotTraffic, SteersClearOfAWaveThatWouldHitTheIdleCar) {
 INSTANTIATE_TEST_SUITE_P(Waves, AutopilotTraffic,
                          ::testing::Values(Wave{"OneCarAhead", {0.0f}},
                                            Wave{"TwoLanesShut", {-1.25f, 1.25f}},
-                                           Wave{"ThreeLanesShut", {-1.25f, 1.25f, 3.75f}}),
+                                           Wave{"ThreeLanesShut", {-1.25f, 1.25f, 3.75f}},
+                                           // Open only for a quarter unit at the right edge.
+                                           Wave{"OnlyTheEdgeOpen", {-3.39f, 0.24f, 2.03f}, true},
+                                           // A gap a third of a unit wider than the car.
+                                           Wave{"NarrowGap", {-3.35f, 1.44f, 2.07f}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
