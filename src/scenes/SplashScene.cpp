@@ -37,10 +37,13 @@ constexpr Choice kChoices[] = {
     {"BEAUTIFUL", "every effect on", 1.0f, UiKit::kYellow},
 };
 
-void buildTitle(Object& splash) {
+void buildTitle(Object& splash, const UiKit& kit) {
     Object& title = UiKit::element(splash, "Title", kCenter, {1000, 260}, {0, 180});
-    UiKit::label(title, "RUVELTA", 210, UiKit::kCyan);
+    // A magenta echo behind the cyan letters, the neon look of the road.
+    UiKit::label(title, "RUVELTA", 210, UiKit::kCyan).setShadow(UiKit::kMagenta, {7.0f, -7.0f});
     title.add<engine::CanvasGroup>();
+    Object& line = UiKit::element(splash, "Horizon", kCenter, {760, 6}, {0, 70});
+    kit.image(line, engine::Sprite{}, UiKit::kCyan);
     Object& tagline = UiKit::element(splash, "Tagline", kCenter, {900, 90}, {0, 20});
     UiKit::label(tagline, "DRIVE THE BEAT", 64, UiKit::kMagenta);
     tagline.add<engine::CanvasGroup>();
@@ -53,6 +56,8 @@ void buildTitle(Object& splash) {
         .alpha(0.0f, 0.0f, engine::Ease::Linear, "Tagline")
         .alpha(0.3f, 0.0f, engine::Ease::Out, "Tagline")
         .alpha(0.7f, 1.0f, engine::Ease::Linear, "Tagline")
+        .scale(0.0f, {0.0f, 1.0f, 1.0f}, engine::Ease::Out, "Horizon")
+        .scale(0.6f, {1.0f, 1.0f, 1.0f}, engine::Ease::Linear, "Horizon")
         .event(kIntro, "LoadMainMenu");
     auto& player = splash.add<engine::AnimationPlayer>();
     player.add(intro);
@@ -107,7 +112,7 @@ void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
     Object& splash = UiKit::stretched(canvas, "Splash");
     auto& screen = splash.add<SplashScreen>();
     screen.menuScene = next;
-    buildTitle(splash);
+    buildTitle(splash, kit);
     buildQuestion(splash, kit, screen);
 }
 
