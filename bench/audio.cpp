@@ -120,17 +120,20 @@ void BM_AudioFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
 
-// Start-up: every built-in sound and track, decoded the way the audio service does it
-// (in parallel) and one file after another for comparison.
+// Loading: every built-in sound and track, decoded the way the audio service does it (each
+// on a worker thread, all waited for) and one file after another for comparison.
 void BM_LoadBuiltInsParallel(benchmark::State& state) {
     engine::Engine e;
     auto& system = e.service<engine::AudioSystem>();
     for (auto _ : state) {
-        auto sounds = system.loadFolder("Sounds");
-        auto music = system.loadFolder("Music");
-        benchmark::DoNotOptimize(sounds.data());
-        benchmark::DoNotOptimize(music.data());
-        state.counters["clips"] = static_cast<double>(sounds.size() + music.size());
+        std::vector<std::shared_ptr<engine::AudioRequest>> requests;
+        for (const char* folder : {"Sounds", "Music"}) {
+            for (const auto& path : system.assetFiles(folder))
+                requests.push_back(system.requestClip("file://" + path.string()));
+        }
+        system.waitForRequests();
+        for (const auto& r : requests) benchmark::DoNotOptimize(r->clip().get());
+        state.counters["clips"] = static_cast<double>(requests.size());
     }
 }
 BENCHMARK(BM_LoadBuiltInsParallel)->Unit(benchmark::kMillisecond)->UseRealTime();

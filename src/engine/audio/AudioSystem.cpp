@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Assert.h"
@@ -97,32 +96,6 @@ std::vector<std::filesystem::path> AudioSystem::assetFiles(std::string_view fold
         if (!e.isDirectory) paths.push_back(e.path);
     }
     return paths;
-}
-
-std::vector<std::shared_ptr<AudioClip>> AudioSystem::loadFolder(std::string_view folder) {
-    const std::vector<std::filesystem::path> paths = assetFiles(folder);
-    // Each worker takes the next file; the results keep the listing's order.
-    std::vector<DecodeResult> results(paths.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < paths.size(); i = next++) results[i] = loadFile(paths[i]);
-    };
-    const std::size_t workers =
-        std::min<std::size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();
-    threads.clear();
-
-    std::vector<std::shared_ptr<AudioClip>> clips;
-    for (auto& r : results) {
-        if (r.clip) {
-            clips.push_back(std::move(r.clip));
-        } else {
-            Log::warning("Audio: skipped ", r.error);
-        }
-    }
-    return clips;
 }
 
 std::shared_ptr<AudioRequest> AudioSystem::requestClip(std::string url) {

@@ -40,11 +40,8 @@ public:
     Mixer& mixer() { return mixer_; }
     int sampleRate() const { return mixer_.sampleRate(); }
 
-    // Every clip of the asset folder `folder` ("Music", "Sounds"), in file-name order,
-    // decoded in parallel; files that do not decode are logged and left out.
-    std::vector<std::shared_ptr<AudioClip>> loadFolder(std::string_view folder);
-    // The files of the asset folder `folder`, in file-name order; nothing (after one log
-    // line) when it cannot be listed.
+    // The files of the asset folder `folder` ("Music", "Sounds"), in file-name order;
+    // nothing (after one log line) when it cannot be listed.
     std::vector<std::filesystem::path> assetFiles(std::string_view folder);
     // Decodes one file at once, on this thread.
     DecodeResult loadFile(const std::filesystem::path& path);

@@ -196,24 +196,24 @@ TEST(AudioRequest, WaitingForRequestsFinishesThemAtOnce) {
     EXPECT_FALSE(missing->error().empty());
 }
 
-TEST(AudioSystem, LoadsAnAssetFolderInNameOrder) {
+TEST(AudioSystem, ListsAnAssetFolderInNameOrder) {
     TempDir dir;
     fs::create_directories(dir.path / "Sounds" / "Nested");
     for (const char* name : {"b.wav", "A.flac", "a(v-0.5).ogg", "c.mp3"}) {
         ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.1, 440.0), dir.path / "Sounds" / name), "");
     }
-    std::ofstream(dir.path / "Sounds" / "broken.wav") << "nope";
     EngineConfig config;
     config.folders.assetDir = dir.path;
     Engine e(config);
     LogCapture log;
-    auto clips = e.service<AudioSystem>().loadFolder("Sounds");
     std::vector<std::string> names;
-    for (const auto& c : clips) names.push_back(c->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "a(v-0.5)", "b", "c"}));
+    for (const auto& p : e.service<AudioSystem>().assetFiles("Sounds"))
+        names.push_back(p.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.flac", "a(v-0.5).ogg", "b.wav", "c.mp3"}));
+    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(e.service<AudioSystem>().assetFiles("Music").empty());
     ASSERT_EQ(log.warnings.size(), 1u);
-    EXPECT_NE(log.warnings[0].find("broken.wav"), std::string::npos);
-    EXPECT_TRUE(e.service<AudioSystem>().loadFolder("Music").empty());
+    EXPECT_NE(log.warnings[0].find("Music"), std::string::npos);
 }
 
 // With no usable output the game carries on silently, mixing by frame time.
