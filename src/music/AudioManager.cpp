@@ -43,13 +43,13 @@ void AudioManager::awake() {
     }
     instance = this;
     engine().keepAcrossScenes(object());
-    musicList.clear();
     // Decoding holds up nobody: a sound or track waits only if it is played before it is
-    // ready.
-    LoadResourcesIntoList("Music", 1, defaultMusicVolume, musicList);
-    LoadExternalMusicPaths();
+    // ready. The short sounds go first, as they are wanted first.
     soundEffectsList.clear();
     LoadResourcesIntoList("Sounds", 3, defaultSoundVolume, soundEffectsList);
+    musicList.clear();
+    LoadResourcesIntoList("Music", 1, defaultMusicVolume, musicList);
+    LoadExternalMusicPaths();
     bandsBuffer.assign(freqBands.size(), 0.0f);
     bufferDecrease.assign(freqBands.size(), 0.0f);
     applyVolumeSettings();

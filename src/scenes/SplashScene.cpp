@@ -37,13 +37,13 @@ constexpr Choice kChoices[] = {
     {"BEAUTIFUL", "every effect on", 1.0f, UiKit::kYellow},
 };
 
-void buildTitle(Object& splash, const UiKit& kit) {
+// Text only: with a software renderer, a picture in the very first frame costs that frame
+// a shader build of its own (about 0.15 s), and the first frame is the start-up time.
+void buildTitle(Object& splash) {
     Object& title = UiKit::element(splash, "Title", kCenter, {1000, 260}, {0, 180});
     // A magenta echo behind the cyan letters, the neon look of the road.
     UiKit::label(title, "RUVELTA", 210, UiKit::kCyan).setShadow(UiKit::kMagenta, {7.0f, -7.0f});
     title.add<engine::CanvasGroup>();
-    Object& line = UiKit::element(splash, "Horizon", kCenter, {760, 6}, {0, 70});
-    kit.image(line, engine::Sprite{}, UiKit::kCyan);
     Object& tagline = UiKit::element(splash, "Tagline", kCenter, {900, 90}, {0, 20});
     UiKit::label(tagline, "DRIVE THE BEAT", 64, UiKit::kMagenta);
     tagline.add<engine::CanvasGroup>();
@@ -56,8 +56,6 @@ void buildTitle(Object& splash, const UiKit& kit) {
         .alpha(0.0f, 0.0f, engine::Ease::Linear, "Tagline")
         .alpha(0.3f, 0.0f, engine::Ease::Out, "Tagline")
         .alpha(0.7f, 1.0f, engine::Ease::Linear, "Tagline")
-        .scale(0.0f, {0.0f, 1.0f, 1.0f}, engine::Ease::Out, "Horizon")
-        .scale(0.6f, {1.0f, 1.0f, 1.0f}, engine::Ease::Linear, "Horizon")
         .event(kIntro, "LoadMainMenu");
     auto& player = splash.add<engine::AnimationPlayer>();
     player.add(intro);
@@ -83,16 +81,15 @@ void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
             kit.button(panel, c.caption, c.caption, c.color, kCenter, {620, 130}, {0, y});
         button.onClick().bind<SplashScreen>(
             target, [quality = c.quality](SplashScreen& s) { s.SetQuality(quality); });
-        Object& hint = UiKit::element(panel, std::string(c.caption) + " Hint", kCenter,
-                                      {620, 50}, {0, y - 95});
+        Object& hint = UiKit::element(panel, std::string(c.caption) + " Hint", kCenter, {620, 50},
+                                      {0, y - 95});
         UiKit::label(hint, c.hint, 36, glm::vec4(0.8f, 0.78f, 0.95f, 1.0f),
                      engine::TextLabel::Align::Center, engine::FontRole::Body);
         y -= 230.0f;
     }
     Object& later = UiKit::element(panel, "Later", {0.5f, 0.0f}, {800, 60}, {0, 45});
-    UiKit::label(later, "Pick one to start driving.", 34,
-                 glm::vec4(0.7f, 0.68f, 0.85f, 1.0f), engine::TextLabel::Align::Center,
-                 engine::FontRole::Body);
+    UiKit::label(later, "Pick one to start driving.", 34, glm::vec4(0.7f, 0.68f, 0.85f, 1.0f),
+                 engine::TextLabel::Align::Center, engine::FontRole::Body);
     question.setActive(false);
 }
 
@@ -112,7 +109,7 @@ void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
     Object& splash = UiKit::stretched(canvas, "Splash");
     auto& screen = splash.add<SplashScreen>();
     screen.menuScene = next;
-    buildTitle(splash, kit);
+    buildTitle(splash);
     buildQuestion(splash, kit, screen);
 }
 

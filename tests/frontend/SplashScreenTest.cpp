@@ -47,9 +47,7 @@ struct Splash {
     }
     engine::Object* question() { return engine->find("Canvas")->find("Splash/Quality Question"); }
     int scene() { return engine->activeScene()->index(); }
-    int plays(const std::string& sound) {
-        return engine->service<game::RunStats>().sounds[sound];
-    }
+    int plays(const std::string& sound) { return engine->service<game::RunStats>().sounds[sound]; }
     // Presses and releases the pointer over the named answer, as a player would.
     void tap(const std::string& caption) {
         engine::Object* button = question()->find("Panel/" + caption);
@@ -96,7 +94,8 @@ TEST(SplashScreen, AStoredQualityGoesStraightOnAfterTheIntro) {
 
 TEST(SplashScreen, TheLogKeepsItsWarningsOnceTheSplashSwitchesItOff) {
     std::vector<std::string> lines;
-    engine::Log::setSink([&](engine::Log::Level, std::string_view line) { lines.emplace_back(line); });
+    engine::Log::setSink(
+        [&](engine::Log::Level, std::string_view line) { lines.emplace_back(line); });
     {
         Splash s(0.2f);
         engine::Log::info("chatter");

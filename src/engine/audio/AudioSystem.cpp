@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Assert.h"
@@ -28,6 +29,7 @@ AudioSystem::AudioSystem(Engine& engine)
 
 AudioSystem::~AudioSystem() {
     cancel_ = true;
+    queue_.reset();
     for (auto& request : pending_) {
         if (request->work_.valid()) request->work_.wait();
     }
@@ -113,7 +115,13 @@ std::shared_ptr<AudioRequest> AudioSystem::requestClip(std::string url) {
         refused.set_value({nullptr, "Cannot load '" + url + "': only file:// addresses work"});
         request->work_ = refused.get_future();
     } else {
-        request->work_ = std::async(std::launch::async, [this, path] { return loadFile(path); });
+        // A quarter of the cores at most: the frame, the renderer and the scenes' content
+        // builders need the rest.
+        if (!queue_) {
+            queue_ = std::make_unique<DecodeQueue>(
+                mixer_.sampleRate(), std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u));
+        }
+        request->work_ = queue_->decode(path);
     }
     pending_.push_back(request);
     return request;

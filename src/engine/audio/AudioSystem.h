@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioRequest.h"
+#include "engine/audio/DecodeQueue.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Spectrum.h"
 #include "engine/core/EngineService.h"
@@ -46,7 +47,8 @@ public:
     // Decodes one file at once, on this thread.
     DecodeResult loadFile(const std::filesystem::path& path);
 
-    // Decodes the file at a "file://" address on a worker thread.
+    // Decodes the file at a "file://" address on a worker thread; requests are decoded in
+    // the order they are made, a few at a time.
     std::shared_ptr<AudioRequest> requestClip(std::string url);
     // Waits for every decode still running and reports them done at once: the end of a
     // loading phase that must not spill into what follows.
@@ -75,6 +77,7 @@ private:
     bool wantDevice_ = false;
     double nextReopen_ = 0.0;
     std::atomic<bool> cancel_{false};
+    std::unique_ptr<DecodeQueue> queue_;
     std::vector<std::shared_ptr<AudioRequest>> pending_;
 };
 
