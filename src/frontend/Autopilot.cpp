@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 
@@ -41,6 +43,15 @@ constexpr float kCarFall = 9.81f * 11.0f;
 constexpr float kDefaultRoadSpeed = 30.0f;
 // Game seconds over which a speed is measured.
 constexpr double kSpeedSpan = 0.2;
+// A crash costs this, over the seconds until it; the planner calls the car boxed in when
+// even its best choice crashes within kBoxedWithin.
+constexpr float kHitCost = 1000.0f;
+constexpr float kBoxedWithin = 0.45f;
+// A crash further off than this (seconds) costs only kLateHitCost: there is time to dodge it.
+constexpr float kDodgeTime = 0.5f;
+constexpr float kLateHitCost = 40.0f;
+// The combo from which a crash is survived.
+constexpr int kProtectiveCombo = 5;
 // The near-miss sensor's half-width beside the car.
 constexpr float kSensorHalf = 2.8f;
 // The finger rests on the road this far ahead of the car, clear of the buttons below.
@@ -141,6 +152,14 @@ void Autopilot::look() {
     traffic_.clear();
     pickups_.clear();
     carSeen_ = false;
+    combo_ = 0;
+    engine::Object* canvas = engine_.find("Canvas");
+    if (engine::Object* label = canvas ? canvas->find("ComboText") : nullptr) {
+        // The combo shows as "x7"; empty when there is none.
+        const auto* text = label->get<engine::TextLabel>();
+        if (text && text->text().size() > 1 && text->text()[0] == 'x')
+            combo_ = std::atoi(text->text().c_str() + 1);
+    }
     if (engine::Object* car = engine_.findWithTag("Player")) {
         glm::vec3 lo, hi;
         if (!bounds(*car, false, lo, hi)) {
@@ -235,13 +254,18 @@ float Autopilot::danger(float x) const {
             if (gap < margin + (weaves ? 0.25f : 0.05f) * t) hit = true;
             closest = std::min(closest, gap);
         }
+        // Close is risky where the traffic's path is unsure.
+        const float room = weaves ? 1.0f : 0.5f;
         if (hit) {
-            cost += 1000.0f * weight;
-        } else if (closest < 1.0f) {
-            cost += 4.0f * (1.0f - closest) * weight;
+            // A far crash is only a hint: later choices can still dodge it.
+            cost += (tIn < kDodgeTime ? kHitCost : kLateHitCost) * weight;
+        } else if (closest < room) {
+            cost += 4.0f * (1.0f - closest / room) * weight;
         }
-        // A car passing through the sensor beside ours is a near miss: worth a little.
-        if (!hit && closest < kSensorHalf - car_.half.x) cost -= 0.8f * weight;
+        // A car passing through the sensor beside ours is a near miss. The combo it feeds
+        // protects from one crash from five on, so below that it is worth going for.
+        if (!hit && closest < kSensorHalf - car_.half.x)
+            cost -= (combo_ < kProtectiveCombo ? 3.0f : 1.0f) * weight;
     }
     return cost;
 }
@@ -266,7 +290,7 @@ float Autopilot::reward(float x) const {
     return gain;
 }
 
-float Autopilot::choose() const {
+float Autopilot::choose() {
     float best = target_;
     float bestCost = std::numeric_limits<float>::max();
     for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += kCandidateStep) {
@@ -278,6 +302,7 @@ float Autopilot::choose() const {
             best = x;
         }
     }
+    boxedIn_ = danger(best) >= kHitCost / (0.15f + kBoxedWithin);
     return best;
 }
 
@@ -311,13 +336,23 @@ Autopilot::Pointer Autopilot::steer(float x) {
             if (node.object && node.object->get<engine::Selectable>())
                 buttons_.push_back(node.screenBounds());
     // The finger is read in the coming frame's physics steps, with the camera moved on
-    // towards the car: aim where that camera will see the point.
+    // towards the car: aim where that camera will see the point. The car ends a frame
+    // close to where the finger pointed in its last steps, so those count most.
     const engine::Object* rig = camera->object().parent();
     const float camX = rig ? rig->position().x : camera->object().position().x;
-    const float carNext = car_.center.x + kStepClose * (fingerX_ - car_.center.x);
-    const float camNext = camX + kCameraFollow * (carNext - camX);
-    const float shift =
-        camNext + kCameraFollow * (carNext + kStepClose * (x - carNext) - camNext) - camX;
+    const int steps = std::clamp(
+        static_cast<int>(std::lround(engine_.time().deltaTime / engine_.time().fixedDeltaTime)), 1,
+        8);
+    float carAt = car_.center.x, camAt = camX, shift = 0.0f, weights = 0.0f;
+    for (int i = 0; i < 2 * steps; ++i) {
+        carAt += kStepClose * ((i < steps ? fingerX_ : x) - carAt);
+        camAt += kCameraFollow * (carAt - camAt);
+        if (i < steps) continue;
+        const float w = std::ldexp(1.0f, i - steps);
+        shift += w * (camAt - camX);
+        weights += w;
+    }
+    shift /= weights;
     // Beyond the edge the car stops at the edge itself, whatever the camera does.
     const float aim = std::abs(x) >= kRoadHalf ? std::copysign(kRoadHalf + 1.5f, x) : x;
     fingerX_ = x;
@@ -398,8 +433,10 @@ Autopilot::Pointer Autopilot::decide() {
         const auto* fill = fillObject ? fillObject->get<engine::UiImage>() : nullptr;
         glm::vec2 bar;
         const double now = engine_.time().time;
-        if (fill && fill->fillAmount() >= 0.999f && !carFloats_ && now >= nextBarTap_ &&
-            danger(car_.center.x) < 1.0f && buttonCenter("PowerupBar", bar)) {
+        // The full bar is kept for a crash nothing else would prevent: its boost lifts the
+        // car over the traffic.
+        if (fill && fill->fillAmount() >= 0.999f && !carFloats_ && now >= nextBarTap_ && boxedIn_ &&
+            combo_ < kProtectiveCombo && buttonCenter("PowerupBar", bar)) {
             nextBarTap_ = now + kBarRetry;
             tap(bar, p);
         } else {

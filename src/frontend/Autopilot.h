@@ -15,9 +15,10 @@ class Object;
 namespace game {
 
 // Plays a run the way a player does: it looks at the road (traffic, gems, boosters, jump
-// pads and power-ups by tag, and the car) and at the screen, and answers with the pointer
-// alone: held on the road point it wants the car at, a tap on the full power-up bar, on a
-// tutorial panel and, when asked, on the lose menu. It never touches game state itself.
+// pads and power-ups by tag, the car and its combo) and at the screen, and answers with the
+// pointer alone: held on the road point it wants the car at, a tap on the full power-up bar
+// when nothing else saves the car, on a tutorial panel and, when asked, on the lose menu. It
+// never touches game state itself.
 class Autopilot {
 public:
     // The pointer for one frame, in pixels with y from the bottom.
@@ -60,7 +61,7 @@ private:
     void look();
     void see(engine::Object& object, Kind kind, double now);
     float roadSpeed() const;
-    float choose() const;
+    float choose();
     float danger(float x) const;
     float reward(float x) const;
     // Where the car's x may be (least, most) and its height `t` game seconds after
@@ -82,6 +83,9 @@ private:
     Thing car_;
     bool carSeen_ = false;
     bool carFloats_ = false;
+    // The combo on screen, and whether the last choice crashes soon whatever it does.
+    int combo_ = 0;
+    bool boxedIn_ = false;
     float target_ = 0.0f;
     // The world x the finger was last aimed at.
     float fingerX_ = 0.0f;
