@@ -80,4 +80,36 @@ INSTANTIATE_TEST_SUITE_P(Waves, AutopilotTraffic,
                                            Wave{"NarrowGap", {-3.35f, 1.44f, 2.07f}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three road blocks with no gap a car fits through: only the power-up bar's boost, which
+// lifts the car over them, saves a car without a combo. The bar is kept until they are near.
+TEST(AutopilotBoxedIn, TapsTheFullPowerupBarToRiseOverAWallOfRoadBlocks) {
+    for (bool fullBar : {false, true}) {
+        TempDataDir dir;
+        engine::Engine engine(dir.config());
+        game::registerScenes(engine);
+        engine.loadSceneNow(2);
+        engine::HeadlessLoop loop(engine);
+        loop.step(30);
+        game::Player* player = game::Player::instance.get();
+        ASSERT_TRUE(player);
+        if (fullBar)
+            while (player->currentGems < player->powerupGems) player->EarnGem();
+        for (float x : {-2.92f, 0.84f, 2.87f}) sendRoadBlock(engine, x, 45.0f);
+        game::Autopilot pilot(engine);
+        int boostFrame = -1;
+        for (int frame = 0; frame < 180; ++frame) {
+            const game::Autopilot::Pointer p = pilot.decide();
+            p.held ? loop.hold(p.position) : loop.release();
+            loop.step(1);
+            if (boostFrame < 0 && player->Boosting) boostFrame = frame;
+        }
+        ASSERT_TRUE(game::Game::instance);
+        EXPECT_EQ(game::Game::instance->ended, !fullBar) << (fullBar ? "full bar" : "empty bar");
+        // The blocks take about 80 frames to arrive.
+        if (fullBar) {
+            EXPECT_GT(boostFrame, 40);
+        }
+    }
+}
+
 }  // namespace
