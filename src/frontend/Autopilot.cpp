@@ -160,6 +160,9 @@ void Autopilot::look() {
         if (text && text->text().size() > 1 && text->text()[0] == 'x')
             combo_ = std::atoi(text->text().c_str() + 1);
     }
+    engine::Object* fillObject = canvas ? canvas->find("PowerupBar/Fill") : nullptr;
+    const auto* fill = fillObject ? fillObject->get<engine::UiImage>() : nullptr;
+    barFull_ = fill && fill->fillAmount() >= 0.999f;
     if (engine::Object* car = engine_.findWithTag("Player")) {
         glm::vec3 lo, hi;
         if (!bounds(*car, false, lo, hi)) {
@@ -241,6 +244,7 @@ float Autopilot::danger(float x) const {
         const int samples = std::clamp(static_cast<int>((tOut - tIn) / 0.03f) + 1, 2, 10);
         float closest = std::numeric_limits<float>::max();
         bool hit = false;
+        float depth = 0.0f;
         for (int i = 0; i < samples && !hit; ++i) {
             const float t = tIn + (tOut - tIn) * static_cast<float>(i) / (samples - 1);
             const float bottom = carY(t);
@@ -251,16 +255,21 @@ float Autopilot::danger(float x) const {
             const float at = drift(e.center.x, e.velocity.x, t);
             const float gap = std::max({span.x - at, at - span.y, 0.0f}) - car_.half.x - e.half.x;
             // Room for the unknown grows with the wait, fastest for weaving traffic.
-            if (gap < margin + (weaves ? 0.25f : 0.05f) * t) hit = true;
+            const float room = margin + (weaves ? 0.25f : 0.05f) * t;
+            if (gap < room) {
+                hit = true;
+                depth = std::min(room - gap, 2.5f);
+            }
             closest = std::min(closest, gap);
         }
         // Close is risky where the traffic's path is unsure.
-        const float room = weaves ? 1.0f : 0.5f;
+        const float near = weaves ? 1.0f : 0.5f;
         if (hit) {
-            // A far crash is only a hint: later choices can still dodge it.
-            cost += (tIn < kDodgeTime ? kHitCost : kLateHitCost) * weight;
-        } else if (closest < room) {
-            cost += 4.0f * (1.0f - closest / room) * weight;
+            // A far crash is only a hint: later choices can still dodge it. The shallower
+            // the overlap, the likelier the car slips through after all.
+            cost += (tIn < kDodgeTime ? kHitCost : kLateHitCost) * weight * (0.5f + depth);
+        } else if (closest < near) {
+            cost += 4.0f * (1.0f - closest / near) * weight;
         }
         // A car passing through the sensor beside ours is a near miss. The combo it feeds
         // protects from one crash from five on, so below that it is worth going for.
@@ -302,7 +311,7 @@ float Autopilot::choose() {
             best = x;
         }
     }
-    boxedIn_ = danger(best) >= kHitCost / (0.15f + kBoxedWithin);
+    boxedIn_ = danger(best) >= 0.5f * kHitCost / (0.15f + kBoxedWithin);
     return best;
 }
 
@@ -428,14 +437,11 @@ Autopilot::Pointer Autopilot::decide() {
         waited_ = 0.0f;
         look();
         target_ = choose();
-        engine::Object* fillObject = engine_.find("Canvas");
-        fillObject = fillObject ? fillObject->find("PowerupBar/Fill") : nullptr;
-        const auto* fill = fillObject ? fillObject->get<engine::UiImage>() : nullptr;
         glm::vec2 bar;
         const double now = engine_.time().time;
         // The full bar is kept for a crash nothing else would prevent: its boost lifts the
         // car over the traffic.
-        if (fill && fill->fillAmount() >= 0.999f && !carFloats_ && now >= nextBarTap_ && boxedIn_ &&
+        if (barFull_ && !carFloats_ && now >= nextBarTap_ && boxedIn_ &&
             combo_ < kProtectiveCombo && buttonCenter("PowerupBar", bar)) {
             nextBarTap_ = now + kBarRetry;
             tap(bar, p);

@@ -83,8 +83,10 @@ private:
     Thing car_;
     bool carSeen_ = false;
     bool carFloats_ = false;
-    // The combo on screen, and whether the last choice crashes soon whatever it does.
+    // The combo and the power-up bar on screen.
     int combo_ = 0;
+    bool barFull_ = false;
+    // Whether the last choice crashes soon whatever it does.
     bool boxedIn_ = false;
     float target_ = 0.0f;
     // The world x the finger was last aimed at.
