@@ -91,6 +91,8 @@ std::vector<Font*> FontLibrary::chainFor(_FcConfig* config, const std::string& f
     add(load(config, pattern, family));
     const bool found = !chain.empty();
     add(load(config, fallback, ""));
+    // Titles from the player's own music are often Chinese or Japanese.
+    add(load(config, "Droid Sans Fallback", "Droid Sans Fallback"));
     add(load(config, "sans-serif", ""));
     if (!found && !chain.empty())
         Log::info("UI text: font '", family, "' not found; using '", chain.front()->family(), "'");

@@ -33,6 +33,15 @@ TEST(Text, FindsTheInterfaceFacesThroughFontconfig) {
     ASSERT_FALSE(fonts().chain(FontRole::Body).empty());
     EXPECT_EQ(fonts().chain(FontRole::Heading).front()->family(), "League Spartan");
     EXPECT_EQ(fonts().chain(FontRole::Body).front()->family(), "Lato");
+    // Characters the faces lack come from the next face that has them: accents, ticks and
+    // the Chinese and Japanese titles of the player's own tracks.
+    for (const FontRole role : {FontRole::Heading, FontRole::Body}) {
+        for (const std::uint32_t c : {0xE9u, 0x2713u, 0x6F22u, 0x3042u}) {
+            const Font* face = fonts().fontFor(role, c);
+            ASSERT_NE(face, nullptr);
+            EXPECT_TRUE(face->hasGlyph(c)) << std::hex << c;
+        }
+    }
 }
 
 TEST(Text, WrapsBetweenWordsAtTheRectangleWidth) {
