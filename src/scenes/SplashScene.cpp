@@ -37,8 +37,6 @@ constexpr Choice kChoices[] = {
     {"BEAUTIFUL", "every effect on", 1.0f, UiKit::kYellow},
 };
 
-// Text only: with a software renderer, a picture in the very first frame costs that frame
-// a shader build of its own (about 0.15 s), and the first frame is the start-up time.
 void buildTitle(Object& splash) {
     Object& title = UiKit::element(splash, "Title", kCenter, {1000, 260}, {0, 180});
     // A magenta echo behind the cyan letters, the neon look of the road.
@@ -49,9 +47,8 @@ void buildTitle(Object& splash) {
     tagline.add<engine::CanvasGroup>();
 
     auto intro = std::make_shared<engine::AnimationClip>("Intro");
-    intro->alpha(0.0f, 0.0f, engine::Ease::Out, "Title")
-        .alpha(0.45f, 1.0f, engine::Ease::Linear, "Title")
-        .scale(0.0f, {0.82f, 0.82f, 1.0f}, engine::Ease::OutBack, "Title")
+    // The name shows from the very first frame and grows into place; the tagline follows.
+    intro->scale(0.0f, {0.82f, 0.82f, 1.0f}, engine::Ease::OutBack, "Title")
         .scale(0.45f, {1.0f, 1.0f, 1.0f}, engine::Ease::Linear, "Title")
         .alpha(0.0f, 0.0f, engine::Ease::Linear, "Tagline")
         .alpha(0.3f, 0.0f, engine::Ease::Out, "Tagline")

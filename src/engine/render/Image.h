@@ -15,6 +15,9 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     std::uint64_t version = 0;
+    // Pictures drawn smaller than they are want mipmaps; one always drawn at its own size
+    // (the glyph atlas, uploaded again as glyphs arrive) is spared making them.
+    bool mipmaps = true;
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}

@@ -15,6 +15,7 @@ GlyphAtlas::GlyphAtlas(int size) : size_(size) {
 
 void GlyphAtlas::reset() {
     image_ = std::make_shared<Image>(size_, size_);
+    image_->mipmaps = false;
     for (std::size_t i = 0; i < image_->rgba.size(); i += 4) {
         image_->rgba[i] = image_->rgba[i + 1] = image_->rgba[i + 2] = 255;
         image_->rgba[i + 3] = 0;
