@@ -27,9 +27,9 @@ constexpr float kCandidateStep = 0.25f;
 // Seconds of game time the planner looks ahead.
 constexpr float kHorizon = 1.6f;
 // The car closes half its distance to the finger every 0.02 s physics step: a rate of
-// ln 2 / 0.02 per second. The finger acts one frame late.
+// ln 2 / 0.02 per second. The finger acts from the next frame on, within a step of it.
 constexpr float kSteerRate = 34.66f;
-constexpr float kSteerLag = 0.035f;
+constexpr float kSteerLag = 0.02f;
 // Per 0.02 s physics step: the car closes half its distance to the finger, the camera a
 // fifth of its distance to the car.
 constexpr float kStepClose = 0.5f;
@@ -64,8 +64,11 @@ constexpr double kBarRetry = 1.0;
 // A box for what shows no collider.
 const glm::vec3 kDefaultHalf{1.0f, 0.8f, 2.3f};
 
-// The world box of the solid (or, for pickups, any) colliders on and under `root`.
-bool bounds(const engine::Object& root, bool triggers, glm::vec3& lo, glm::vec3& hi) {
+// The world box of the solid (or, for pickups, any) colliders on and under `root`, and how
+// far from the root's origin they reach whichever way it turns.
+bool bounds(const engine::Object& root, bool triggers, glm::vec3& lo, glm::vec3& hi, float& reach) {
+    const glm::vec3 pivot = root.position();
+    reach = 0.0f;
     std::vector<engine::Collider*> colliders;
     root.getAllInChildren(colliders);
     bool any = false;
@@ -75,15 +78,21 @@ bool bounds(const engine::Object& root, bool triggers, glm::vec3& lo, glm::vec3&
         const glm::vec3 center = glm::vec3(m * glm::vec4(c->center(), 1.0f));
         const glm::mat3 axes(m);
         glm::vec3 extent(0.0f);
+        float radius = 0.0f;
         if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(c)) {
             const float scale =
                 std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
             extent = glm::vec3(ball->radius() * scale);
+            radius = extent.x;
         } else {
             const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
             const glm::vec3 half = box ? box->size() * 0.5f : kDefaultHalf;
             for (int i = 0; i < 3; ++i) extent += glm::abs(axes[i]) * half[i];
+            radius =
+                glm::length(glm::vec3(glm::length(axes[0]) * half.x, glm::length(axes[1]) * half.y,
+                                      glm::length(axes[2]) * half.z));
         }
+        reach = std::max(reach, glm::length(center - pivot) + radius);
         lo = any ? glm::min(lo, center - extent) : center - extent;
         hi = any ? glm::max(hi, center + extent) : center + extent;
         any = true;
@@ -117,18 +126,28 @@ void Autopilot::Track::observe(double now, const glm::vec3& position) {
 
 void Autopilot::see(engine::Object& object, Kind kind, double now) {
     glm::vec3 lo, hi;
+    float reach = 0.0f;
     const bool solid = kind == Kind::Traffic;
-    if (!bounds(object, !solid, lo, hi)) {
+    if (!bounds(object, !solid, lo, hi, reach)) {
         lo = object.position() - kDefaultHalf;
         hi = object.position() + kDefaultHalf;
     }
-    const glm::vec3 center = (lo + hi) * 0.5f;
     Track& track = tracks_[&object];
+    // Traffic that spins sweeps a ball around its origin: the box it shows now will not do.
+    if (track.object.get() == &object && !track.history.empty() &&
+        std::abs(glm::dot(track.rotation, object.rotation())) < 0.9999f)
+        track.spins = true;
+    if (track.spins && solid) {
+        lo = object.position() - glm::vec3(reach);
+        hi = object.position() + glm::vec3(reach);
+    }
+    const glm::vec3 center = (lo + hi) * 0.5f;
     // A new object, one at a freed address, or a pooled one put back ahead on the road.
     if (track.object.get() != &object || track.history.empty() ||
         center.z > track.history.back().second.z + 1.0f) {
         track = Track{};
         track.object = &object;
+        track.rotation = object.rotation();
     }
     track.observe(now, center);
     Thing thing{center, (hi - lo) * 0.5f, track.velocity};
@@ -165,7 +184,8 @@ void Autopilot::look() {
     barFull_ = fill && fill->fillAmount() >= 0.999f;
     if (engine::Object* car = engine_.findWithTag("Player")) {
         glm::vec3 lo, hi;
-        if (!bounds(*car, false, lo, hi)) {
+        float reach = 0.0f;
+        if (!bounds(*car, false, lo, hi, reach)) {
             lo = car->position() - kDefaultHalf;
             hi = car->position() + kDefaultHalf;
         }
@@ -181,6 +201,7 @@ void Autopilot::look() {
     }
     // A boost runs the game four or six times faster while the car floats.
     carFloats_ = engine_.time().timeScale >= 3.5f;
+    frameTime_ = engine_.time().deltaTime;
     // One walk over the scene sees everything on the road.
     engine::Scene* scene = engine_.activeScene();
     for (std::size_t i = 0; scene && i < scene->rootCount(); ++i) {
@@ -204,10 +225,12 @@ void Autopilot::look() {
 }
 
 glm::vec2 Autopilot::carX(float x, float t) const {
-    // The finger acts within a frame or two; the car is somewhere between the two answers.
-    const float early = x + (car_.center.x - x) * std::exp(-kSteerRate * t);
-    const float late =
-        x + (car_.center.x - x) * std::exp(-kSteerRate * std::max(0.0f, t - kSteerLag));
+    // The finger acts a frame or so from now, which in a boost is several physics steps;
+    // the car is somewhere between the two answers.
+    const float first = std::max(0.0f, frameTime_ - kSteerLag);
+    const float early = x + (car_.center.x - x) * std::exp(-kSteerRate * std::max(0.0f, t - first));
+    const float late = x + (car_.center.x - x) *
+                               std::exp(-kSteerRate * std::max(0.0f, t - frameTime_ - kSteerLag));
     return {std::min(early, late), std::max(early, late)};
 }
 
@@ -245,7 +268,7 @@ float Autopilot::danger(float x) const {
         float closest = std::numeric_limits<float>::max();
         bool hit = false;
         float depth = 0.0f;
-        for (int i = 0; i < samples && !hit; ++i) {
+        for (int i = 0; i < samples; ++i) {
             const float t = tIn + (tOut - tIn) * static_cast<float>(i) / (samples - 1);
             const float bottom = carY(t);
             const float eBottom = e.center.y - e.half.y + e.velocity.y * t;
@@ -258,7 +281,7 @@ float Autopilot::danger(float x) const {
             const float room = margin + (weaves ? 0.25f : 0.05f) * t;
             if (gap < room) {
                 hit = true;
-                depth = std::min(room - gap, 2.5f);
+                depth = std::max(depth, std::min(room - gap, 2.5f));
             }
             closest = std::min(closest, gap);
         }
@@ -271,9 +294,10 @@ float Autopilot::danger(float x) const {
         } else if (closest < near) {
             cost += 4.0f * (1.0f - closest / near) * weight;
         }
-        // A car passing through the sensor beside ours is a near miss. The combo it feeds
-        // protects from one crash from five on, so below that it is worth going for.
-        if (!hit && closest < kSensorHalf - car_.half.x)
+        // A car passing through the sensor beside ours is a near miss (none count in a
+        // boost). The combo it feeds protects from one crash from five on, so below that it
+        // is worth going for.
+        if (!hit && !carFloats_ && closest < kSensorHalf - car_.half.x)
             cost -= (combo_ < kProtectiveCombo ? 3.0f : 1.0f) * weight;
     }
     return cost;

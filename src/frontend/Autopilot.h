@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,9 @@ private:
         glm::vec3 velocity{0.0f};
         bool moving = false;
         bool seen = false;
+        // The rotation first seen, and whether it has changed since.
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool spins = false;
         // Adds this look; the speed is read over a span of several physics steps, since
         // a frame may hold no step or two.
         void observe(double now, const glm::vec3& position);
@@ -83,6 +87,8 @@ private:
     Thing car_;
     bool carSeen_ = false;
     bool carFloats_ = false;
+    // Game seconds of the last frame.
+    float frameTime_ = 0.0f;
     // The combo and the power-up bar on screen.
     int combo_ = 0;
     bool barFull_ = false;
