@@ -196,7 +196,16 @@ void Autopilot::look() {
             track.object = car;
         }
         track.observe(now, center);
-        car_ = {center, (hi - lo) * 0.5f, track.velocity};
+        // A flipping car turns end over end about its origin: it may reach that far up,
+        // down, forwards and back before the next look.
+        if (std::abs(glm::dot(car->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) < 0.9999f) {
+            const glm::vec3 origin = car->position();
+            for (int axis : {1, 2}) {
+                lo[axis] = std::min(lo[axis], origin[axis] - reach);
+                hi[axis] = std::max(hi[axis], origin[axis] + reach);
+            }
+        }
+        car_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f, track.velocity};
         carSeen_ = true;
     }
     // A boost runs the game four or six times faster while the car floats.
