@@ -28,7 +28,7 @@ AudioSystem::AudioSystem(Engine& engine)
 }
 
 AudioSystem::~AudioSystem() {
-    cancel_ = true;
+    // The queue stops its decodes and ends the waits of the ones it had not begun.
     queue_.reset();
     for (auto& request : pending_) {
         if (request->work_.valid()) request->work_.wait();
@@ -76,10 +76,6 @@ void AudioSystem::mixByFrameTime(float seconds) {
         mixer_.mix(scratch_.data(), n);
         frames -= n;
     }
-}
-
-DecodeResult AudioSystem::loadFile(const std::filesystem::path& path) {
-    return AudioDecoder::decodeFile(path, mixer_.sampleRate(), &cancel_);
 }
 
 std::vector<std::filesystem::path> AudioSystem::assetFiles(std::string_view folder) {
@@ -143,8 +139,7 @@ void AudioSystem::finishRequests() {
             r->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return false;
         }
-        r->result_ = r->work_.get();
-        r->done_ = true;
+        r->wait();
         return true;
     });
 }

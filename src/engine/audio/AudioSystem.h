@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -44,8 +43,6 @@ public:
     // The files of the asset folder `folder` ("Music", "Sounds"), in file-name order;
     // nothing (after one log line) when it cannot be listed.
     std::vector<std::filesystem::path> assetFiles(std::string_view folder);
-    // Decodes one file at once, on this thread.
-    DecodeResult loadFile(const std::filesystem::path& path);
 
     // Decodes the file at a "file://" address on a worker thread; requests are decoded in
     // the order they are made, a few at a time.
@@ -76,7 +73,6 @@ private:
     double framesOwed_ = 0.0;
     bool wantDevice_ = false;
     double nextReopen_ = 0.0;
-    std::atomic<bool> cancel_{false};
     std::unique_ptr<DecodeQueue> queue_;
     std::vector<std::shared_ptr<AudioRequest>> pending_;
 };
