@@ -21,7 +21,6 @@ namespace game {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr int kGameScene = 2;
 // A restart waits 0.3 s of real time and then loads the scene: far less than this.
 constexpr int kMaxRestartFrames = 600;
 // Slow motion (0.75) is the slowest the game runs short of a pause; this bounds a run that

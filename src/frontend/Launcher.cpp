@@ -85,9 +85,6 @@ private:
     std::filesystem::path path_;
 };
 
-constexpr int kSplashScene = 0;
-constexpr int kRunScene = 2;
-
 engine::EngineConfig engineConfig(const LaunchOptions& o) {
     engine::EngineConfig config;
     config.seed = o.seed;
@@ -197,7 +194,7 @@ int Launcher::window() {
         return 1;
     }
     // The attract mode skips the splash and its first-start question: it is a run to watch.
-    engine.loadSceneNow(o.autoplay ? kRunScene : kSplashScene);
+    engine.loadSceneNow(o.autoplay ? kGameScene : kSplashScene);
     engine::WindowLoop loop(engine, *window);
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;

@@ -26,17 +26,17 @@ private:
 };
 
 // Until the menu exists, the splash leads straight to the run at the saved level.
-constexpr int kAfterSplash = 2;
+constexpr int kAfterSplash = kGameScene;
 
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
     auto ui = std::make_shared<const Prefetched<UiKit>>();
     auto library = std::make_shared<const Prefetched<ContentLibrary>>();
-    engine.registerScene(0, "Splash", [ui](engine::Scene& scene) {
+    engine.registerScene(kSplashScene, "Splash", [ui](engine::Scene& scene) {
         SplashScene::build(scene, ui->get(), kAfterSplash);
     });
-    engine.registerScene(2, "Game", [ui, library](engine::Scene& scene) {
+    engine.registerScene(kGameScene, "Game", [ui, library](engine::Scene& scene) {
         GameScene::build(scene, SceneContent{library->get(), ui->get()});
     });
 }

@@ -6,6 +6,10 @@ class Engine;
 
 namespace game {
 
+// The scenes by index.
+constexpr int kSplashScene = 0;
+constexpr int kGameScene = 2;
+
 // Registers every scene of the game with the engine, by index.
 void registerScenes(engine::Engine& engine);
 
