@@ -162,21 +162,9 @@ void buildEffects(Object& canvas, const UiKit& kit, GameCanvas& out) {
     out.levelCompletedText = &banner;
 }
 
-Object& dimmedPanel(Object& canvas, const UiKit& kit, const std::string& name, glm::vec2 size,
-                    const std::string& title) {
-    Object& screen = UiKit::stretched(canvas, name);
-    screen.add<engine::CanvasGroup>();
-    kit.image(screen, engine::Sprite{}, UiKit::kDim);
-    Object& panel = UiKit::element(screen, "Panel", kCenter, size);
-    kit.image(panel, kit.panel, UiKit::kPanel);
-    Object& heading = UiKit::element(panel, "Title", kTop, {size.x - 80, 150}, {0, -40});
-    UiKit::label(heading, title, 104, UiKit::kMagenta);
-    return screen;
-}
-
 // Returns the button that opens the level selector.
 engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
-    Object& menu = dimmedPanel(canvas, kit, "PauseMenu", {860, 1240}, "PAUSED");
+    Object& menu = kit.dimmedPanel(canvas, "PauseMenu", {860, 1240}, "PAUSED");
     Object& panel = *menu.find("Panel");
     bindTo(kit.button(panel, "Resume", "RESUME", UiKit::kGreen, kTop, {620, 130}, {0, -230}), game,
            "Resume");
@@ -203,7 +191,7 @@ engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out
 }
 
 Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
-    Object& menu = dimmedPanel(canvas, kit, "LoseMenu", {900, 1380}, "RUN OVER");
+    Object& menu = kit.dimmedPanel(canvas, "LoseMenu", {900, 1380}, "RUN OVER");
     Object& panel = *menu.find("Panel");
     Object& stars = UiKit::element(panel, "Stars", kTop, {720, 220}, {0, -200});
     starSlot(stars, kit, "Star 1", {0.5f, 0.5f}, {170, 170}, {-220, -10});

@@ -41,7 +41,6 @@ void buildTitle(Object& splash) {
     Object& title = UiKit::element(splash, "Title", kCenter, {1000, 260}, {0, 180});
     // A magenta echo behind the cyan letters, the neon look of the road.
     UiKit::label(title, "RUVELTA", 210, UiKit::kCyan).setShadow(UiKit::kMagenta, {7.0f, -7.0f});
-    title.add<engine::CanvasGroup>();
     Object& tagline = UiKit::element(splash, "Tagline", kCenter, {900, 90}, {0, 20});
     UiKit::label(tagline, "DRIVE THE BEAT", 64, UiKit::kMagenta);
     tagline.add<engine::CanvasGroup>();
@@ -62,13 +61,9 @@ void buildTitle(Object& splash) {
 }
 
 void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
-    Object& question = UiKit::stretched(splash, "Quality Question");
-    kit.image(question, engine::Sprite{}, UiKit::kDim);
-    Object& panel = UiKit::element(question, "Panel", kCenter, {900, 1180}, {0, -200});
-    kit.image(panel, kit.panel, UiKit::kPanel);
-    Object& heading = UiKit::element(panel, "Title", {0.5f, 1.0f}, {800, 120}, {0, -50});
-    UiKit::label(heading, "GRAPHICS", 96, UiKit::kWhite);
-    Object& ask = UiKit::element(panel, "Question", {0.5f, 1.0f}, {800, 70}, {0, -165});
+    Object& question = kit.dimmedPanel(splash, "Quality Question", {900, 1180}, "GRAPHICS");
+    Object& panel = *question.find("Panel");
+    Object& ask = UiKit::element(panel, "Question", {0.5f, 1.0f}, {800, 70}, {0, -190});
     UiKit::label(ask, "How much shine can your computer take?", 44, UiKit::kWhite,
                  engine::TextLabel::Align::Center, engine::FontRole::Body);
     engine::Ref<SplashScreen> target(&screen);

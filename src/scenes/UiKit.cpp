@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteArt.h"
 #include "engine/ui/UiImage.h"
@@ -46,6 +47,18 @@ engine::UiImage& UiKit::image(engine::Object& o, const engine::Sprite& sprite,
     auto& image = o.add<engine::UiImage>(sprite, color);
     if (&sprite == &panel) image.setType(engine::UiImage::Type::Sliced);
     return image;
+}
+
+engine::Object& UiKit::dimmedPanel(engine::Object& parent, const std::string& name, glm::vec2 size,
+                                   const std::string& title) const {
+    engine::Object& screen = stretched(parent, name);
+    screen.add<engine::CanvasGroup>();
+    image(screen, engine::Sprite{}, kDim);
+    engine::Object& panel = element(screen, "Panel", {0.5f, 0.5f}, size);
+    image(panel, this->panel, kPanel);
+    engine::Object& heading = element(panel, "Title", {0.5f, 1.0f}, {size.x - 80, 150}, {0, -40});
+    label(heading, title, 104, kMagenta);
+    return screen;
 }
 
 engine::Button& UiKit::button(engine::Object& parent, const std::string& name,

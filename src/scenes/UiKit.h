@@ -52,6 +52,10 @@ public:
         engine::TextLabel::Align align = engine::TextLabel::Align::Center,
         engine::FontRole font = engine::FontRole::Heading);
     engine::UiImage& image(engine::Object& o, const engine::Sprite& sprite, glm::vec4 color) const;
+    // A screen that dims everything behind it, with a centred "Panel" of `size` headed by
+    // `title`; the panel is the screen's child "Panel".
+    engine::Object& dimmedPanel(engine::Object& parent, const std::string& name, glm::vec2 size,
+                                const std::string& title) const;
     // A rounded, coloured button with a dark caption.
     engine::Button& button(engine::Object& parent, const std::string& name,
                            const std::string& caption, glm::vec4 color, glm::vec2 anchor,
