@@ -36,6 +36,24 @@ void sendRoadBlock(engine::Engine& engine, float x, float z) {
     engine.instantiate(block, {x, block.position().y, z}, block.rotation());
 }
 
+// A fresh run, half a second in, for the autopilot to drive.
+struct RoadRun {
+    TempDataDir dir;
+    engine::Engine engine{dir.config()};
+    engine::HeadlessLoop loop{engine};
+    RoadRun() {
+        game::registerScenes(engine);
+        engine.loadSceneNow(game::kGameScene);
+        loop.step(30);
+    }
+    // One frame with the autopilot's finger.
+    void drive(game::Autopilot& pilot) {
+        const game::Autopilot::Pointer p = pilot.decide();
+        p.held ? loop.hold(p.position) : loop.release();
+        loop.step(1);
+    }
+};
+
 struct Wave {
     const char* name;
     std::vector<float> lanes;
@@ -49,22 +67,13 @@ class AutopilotTraffic : public ::testing::TestWithParam<Wave> {};
 // on the road the same wave ends the run, so each case shows the autopilot at work.
 TEST_P(AutopilotTraffic, SteersClearOfAWaveThatWouldHitTheIdleCar) {
     for (bool autopilot : {false, true}) {
-        TempDataDir dir;
-        engine::Engine engine(dir.config());
-        game::registerScenes(engine);
-        engine.loadSceneNow(2);
-        engine::HeadlessLoop loop(engine);
-        loop.step(30);
-        for (float x : GetParam().lanes)
-            GetParam().blocks ? sendRoadBlock(engine, x, 45.0f) : sendCar(engine, x, 45.0f, 30.0f);
-        game::Autopilot pilot(engine);
-        for (int frame = 0; frame < 180; ++frame) {
-            if (autopilot) {
-                const game::Autopilot::Pointer p = pilot.decide();
-                p.held ? loop.hold(p.position) : loop.release();
-            }
-            loop.step(1);
+        RoadRun run;
+        for (float x : GetParam().lanes) {
+            GetParam().blocks ? sendRoadBlock(run.engine, x, 45.0f)
+                              : sendCar(run.engine, x, 45.0f, 30.0f);
         }
+        game::Autopilot pilot(run.engine);
+        for (int frame = 0; frame < 180; ++frame) autopilot ? run.drive(pilot) : run.loop.step(1);
         ASSERT_TRUE(game::Game::instance);
         EXPECT_EQ(game::Game::instance->ended, !autopilot) << (autopilot ? "autopilot" : "idle");
     }
@@ -84,23 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Waves, AutopilotTraffic,
 // lifts the car over them, saves a car without a combo. The bar is kept until they are near.
 TEST(AutopilotBoxedIn, TapsTheFullPowerupBarToRiseOverAWallOfRoadBlocks) {
     for (bool fullBar : {false, true}) {
-        TempDataDir dir;
-        engine::Engine engine(dir.config());
-        game::registerScenes(engine);
-        engine.loadSceneNow(2);
-        engine::HeadlessLoop loop(engine);
-        loop.step(30);
+        RoadRun run;
         game::Player* player = game::Player::instance.get();
         ASSERT_TRUE(player);
         if (fullBar)
             while (player->currentGems < player->powerupGems) player->EarnGem();
-        for (float x : {-2.92f, 0.84f, 2.87f}) sendRoadBlock(engine, x, 45.0f);
-        game::Autopilot pilot(engine);
+        for (float x : {-2.92f, 0.84f, 2.87f}) sendRoadBlock(run.engine, x, 45.0f);
+        game::Autopilot pilot(run.engine);
         int boostFrame = -1;
         for (int frame = 0; frame < 180; ++frame) {
-            const game::Autopilot::Pointer p = pilot.decide();
-            p.held ? loop.hold(p.position) : loop.release();
-            loop.step(1);
+            run.drive(pilot);
             if (boostFrame < 0 && player->Boosting) boostFrame = frame;
         }
         ASSERT_TRUE(game::Game::instance);
