@@ -1,5 +1,5 @@
 #include <cstdio>
 
-#include "frontend/Launcher.h"
+#include "app/Launcher.h"
 
 int main(int argc, char** argv) { return game::Launcher().run(argc, argv); }

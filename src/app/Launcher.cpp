@@ -1,4 +1,4 @@
-#include "frontend/Launcher.h"
+#include "app/Launcher.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
-#include "frontend/Autopilot.h"
-#include "frontend/HeadlessRun.h"
+#include "app/Autopilot.h"
+#include "app/HeadlessRun.h"
 #include "music/MusicCommands.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"

@@ -1,4 +1,4 @@
-#include "frontend/HeadlessRun.h"
+#include "app/HeadlessRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "frontend/Autopilot.h"
+#include "app/Autopilot.h"
 #include "music/AudioManager.h"
 #include "progress/LevelManager.h"
 #include "run/Game.h"

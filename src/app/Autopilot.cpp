@@ -1,4 +1,4 @@
-#include "frontend/Autopilot.h"
+#include "app/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "frontend/Autopilot.h"
+#include "app/Autopilot.h"
 #include "platform/TempDataDir.h"
 #include "run/Game.h"
 #include "run/Player.h"

@@ -1,0 +1,2 @@
+# The start-up code sits above the game library the other tests link.
+target_link_libraries(${name} PRIVATE ruvelta_app)
