@@ -5,10 +5,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/Autopilot.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "app/Autopilot.h"
 #include "music/AudioManager.h"
 #include "progress/LevelManager.h"
 #include "run/Game.h"

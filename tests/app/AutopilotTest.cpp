@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "app/Autopilot.h"
 #include "platform/TempDataDir.h"
 #include "run/Game.h"
 #include "run/Player.h"

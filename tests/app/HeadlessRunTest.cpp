@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
+#include "app/HeadlessRun.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "app/Autopilot.h"
-#include "app/HeadlessRun.h"
 #include "platform/TempDataDir.h"
 #include "run/Game.h"
 #include "run/Player.h"
