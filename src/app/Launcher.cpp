@@ -9,13 +9,14 @@
 
 #include <iostream>
 
+#include "app/Autopilot.h"
+#include "app/HeadlessRun.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
-#include "app/Autopilot.h"
-#include "app/HeadlessRun.h"
+#include "frontend/SettingsMenu.h"
 #include "music/MusicCommands.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
@@ -183,7 +184,9 @@ int Launcher::window() {
     registerScenes(engine);
     std::string error;
     bool noDisplay = false;
-    window = engine::Window::create("Ruvelta", size, o.fullscreen, &error, &noDisplay);
+    // Without --fullscreen the window opens as the player last chose in the settings.
+    const bool fullscreen = o.fullscreen || SettingsMenu::fullscreen(engine.settings());
+    window = engine::Window::create("Ruvelta", size, fullscreen, &error, &noDisplay);
     if (!window) {
         if (noDisplay)
             std::fprintf(stderr,
@@ -214,7 +217,8 @@ int Launcher::run(int argc, char** argv) {
     engine::CommandLine cli("ruvelta", "Ruvelta: a music-driven neon arcade driving game", "ruvelta 0.1.0");
     cli.flag("--headless", o.headless, "Run without a window or audio device");
     cli.flag("--autoplay", o.autoplay, "Let the autopilot drive");
-    cli.flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.flag("--fullscreen", o.fullscreen,
+             "Start in fullscreen (default: as last chosen in the settings; F11 toggles)");
     cli.option("--level", o.level, "Level to play (1-40); saved as the current level");
     cli.option("--seconds", o.seconds, "Headless: game seconds per run");
     cli.option("--runs", o.runs, "Headless: number of runs");

@@ -114,9 +114,10 @@ public:
 
     // The voice of the current track, or nullptr.
     engine::AudioVoice* musicVoice() const;
+    // Sets the music and effects buses from the stored "MusicVolume" and "EffectsVolume".
+    void applyVolumeSettings();
 
 private:
-    void applyVolumeSettings();
     void checkEndOfTrack();
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);

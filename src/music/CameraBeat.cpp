@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
 
 namespace game {
@@ -28,7 +29,8 @@ void CameraBeat::awake() {
 
 void CameraBeat::Beat(float additionalView) {
     engine::Camera* cam = camera.get();
-    if (!cam) return;
+    // With reduced motion nothing new starts; a pulse under way still eases back.
+    if (!cam || SettingsMenu::reducedMotion(settings())) return;
     const float candidate = originalFieldOfView + 3.0f * additionalView;
     if (cam->fieldOfView == originalFieldOfView ||
         candidate - cam->fieldOfView >= kOverrideDegrees) {

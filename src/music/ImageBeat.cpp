@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
 
 namespace game {
@@ -15,6 +16,8 @@ void ImageBeat::awake() {
 }
 
 void ImageBeat::Beat(float requestedScale) {
+    // With reduced motion nothing new starts; a pulse under way still shrinks back.
+    if (SettingsMenu::reducedMotion(settings())) return;
     if (!atOrigin && requestedScale - object().localScale().x < MAX_SCALE / 6.0f) return;
     targetScale = std::min(MAX_SCALE, requestedScale);
     atOrigin = false;

@@ -14,6 +14,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/BackgroundHolder.h"
+#include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
 #include "progress/DataManager.h"
 #include "progress/LevelLoader.h"
@@ -168,6 +169,15 @@ void Game::scoreClock() {
 void Game::loopingEvent() {
     if (!camera) return;
     engine::Object& cam = camera->object();
+    // With reduced motion the event ends unrolled, undoing any roll it made before the
+    // switch was turned on.
+    if (SettingsMenu::reducedMotion(settings())) {
+        float roll = cam.eulerAngles().z;
+        if (roll > 180.0f) roll -= 360.0f;
+        cam.rotate({0.0f, 0.0f, -roll});
+        loopingEventActive = false;
+        return;
+    }
     const float d = time().deltaTime;
     if (loopingEventIncrementPositive) {
         cam.rotate({0.0f, 0.0f, d});

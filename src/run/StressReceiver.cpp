@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "frontend/SettingsMenu.h"
 
 namespace game {
 
@@ -17,10 +18,13 @@ float noise01(float x, float y) {
 }  // namespace
 
 void StressReceiver::InduceStress(float Stress) {
+    if (SettingsMenu::reducedMotion(settings())) return;
     _trauma = std::clamp(_trauma + Stress, 0.0f, 1.0f);
 }
 
 void StressReceiver::frameStep() {
+    // Reduced motion switched on mid-shake: the camera settles at once.
+    if (_trauma > 0.0f && SettingsMenu::reducedMotion(settings())) _trauma = 0.0f;
     float shake = std::pow(_trauma, TraumaExponent);
     engine::Object& camera = object();
     if (shake > 0.0f) {

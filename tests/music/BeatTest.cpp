@@ -206,6 +206,27 @@ TEST(ImageBeat, AtRestTakesAnyScaleWhileMovingOnlyAClearlyBiggerOne) {
     EXPECT_FLOAT_EQ(img.targetScale, 1.05f);
 }
 
+TEST(Beats, ReducedMotionStrikesNeitherPulseAndLetsARunningOneReturn) {
+    BeatWorld w;
+    w.start();
+    engine::Camera& cam = *w.camera->camera;
+    engine::Object& picture = *w.engine->find("Picture");
+    w.camera->Beat(5.0f);
+    w.image->Beat(1.4f);
+    w.step(2);
+    ASSERT_GT(cam.fieldOfView, 60.0f);
+    w.engine->settings().setInt("ReducedMotion", 1);
+    for (int i = 0; i < 300; ++i) {
+        w.camera->Beat(10.0f);
+        w.image->Beat(1.5f);
+        w.step(1);
+    }
+    EXPECT_EQ(cam.fieldOfView, 60.0f);
+    EXPECT_TRUE(w.image->atOrigin);
+    EXPECT_NEAR(picture.localScale().x, 1.0f, 0.1f);
+    EXPECT_FLOAT_EQ(w.image->targetScale, 1.0f);
+}
+
 TEST(AudioVis, RingsSixteenBarsAroundThePlayer) {
     MusicWorld w;
     w.extra[0] = [](engine::Scene& s) {

@@ -61,6 +61,26 @@ TEST(CameraShake, ShakesWithinTheLimitDecaysInGameTimeAndRestoresOnlyItsOwnOffse
     EXPECT_EQ(r.shake->_lastPosition, glm::vec3(0.0f));
 }
 
+TEST(CameraShake, ReducedMotionTakesNoStressAndSettlesAShakeUnderWay) {
+    Rig r;
+    const glm::vec3 rest = r.camera->localPosition();
+    r.shake->InduceStress(0.8f);
+    r.loop.step(3, 0.01f);
+    ASSERT_NE(r.camera->localPosition(), rest);
+    r.engine.settings().setInt("ReducedMotion", 1);
+    r.loop.step(1, 0.01f);
+    EXPECT_EQ(r.shake->_trauma, 0.0f);
+    EXPECT_NEAR(glm::distance(r.camera->localPosition(), rest), 0.0f, 1e-5f);
+    r.shake->InduceStress(0.5f);
+    r.loop.step(5, 0.01f);
+    EXPECT_EQ(r.shake->_trauma, 0.0f);
+    EXPECT_NEAR(glm::distance(r.camera->localPosition(), rest), 0.0f, 1e-5f);
+    // Switched back on, the camera shakes again.
+    r.engine.settings().setInt("ReducedMotion", 0);
+    r.shake->InduceStress(0.5f);
+    EXPECT_FLOAT_EQ(r.shake->_trauma, 0.5f);
+}
+
 TEST(CameraShake, PausedGameNeitherMovesNorDecays) {
     Rig r;
     r.shake->InduceStress(0.5f);

@@ -242,6 +242,34 @@ TEST(Game, CameraRollEventTiltsTwentyFiveDegreesAndSnapsBack) {
     EXPECT_LT(std::abs(roll), 0.1f) << "only the last frame's overshoot is left";
 }
 
+TEST(Game, ReducedMotionKeepsTheCameraLevelThroughTheRollEvent) {
+    auto roll = [](RunWorld& w) {
+        float z = w.game().camera->object().eulerAngles().z;
+        return z > 180.0f ? z - 360.0f : z;
+    };
+    // Switched on before the event, and halfway through it.
+    for (int switchAfter : {0, 600}) {
+        RunWorld w;
+        w.game().currentLevel.winningScore = 10'000;
+        w.quiet();
+        if (switchAfter == 0) w.engine->settings().setInt("ReducedMotion", 1);
+        w.game().randomEventInitializingScore = w.game().score + 1;
+        w.game().scoreTimer = 0.33f;
+        w.step();
+        EXPECT_TRUE(w.played("EventBegin"));
+        w.step(switchAfter);
+        if (switchAfter > 0) {
+            ASSERT_GT(std::abs(roll(w)), 5.0f);
+            w.engine->settings().setInt("ReducedMotion", 1);
+        }
+        w.step();
+        EXPECT_FALSE(w.game().loopingEventActive) << switchAfter;
+        EXPECT_LT(std::abs(roll(w)), 1e-3f) << switchAfter;
+        w.step(60);
+        EXPECT_LT(std::abs(roll(w)), 1e-3f) << switchAfter;
+    }
+}
+
 TEST(Game, CameraRigFollowsTheCarAtAFifthPerStep) {
     RunWorld w;
     const glm::vec3 offset = w.game().cameraOffset;

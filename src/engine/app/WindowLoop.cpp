@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/Window.h"
+#include "engine/app/WindowControl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -65,6 +66,8 @@ int WindowLoop::run() {
         Log::warning("window: the renderer cannot start: ", error);
         return 1;
     }
+    WindowControl& control = engine_.service<WindowControl>();
+    control.attach(&window_);
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     std::uint64_t shown = 0;
@@ -95,6 +98,7 @@ int WindowLoop::run() {
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+    control.attach(nullptr);
     renderer.detach();
     engine_.settings().saveIfChanged();
     return 0;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Settings;
+class Slider;
+class Toggle;
+class WindowControl;
+}  // namespace engine
+
+namespace game {
+
+// The settings panel: graphics quality, music and effects volume, fullscreen and reduced
+// motion. Each change is stored and takes effect at once; closing the panel, however it is
+// closed, stores what it shows and writes the stored settings.
+class SettingsMenu : public engine::Behaviour {
+    ENGINE_COMPONENT(SettingsMenu)
+public:
+    static constexpr const char* kQuality = "Quality";
+    static constexpr const char* kMusicVolume = "MusicVolume";
+    static constexpr const char* kEffectsVolume = "EffectsVolume";
+    static constexpr const char* kFullscreen = "Fullscreen";
+    static constexpr const char* kReducedMotion = "ReducedMotion";
+    static constexpr float kDefaultQuality = 0.2f;
+    static constexpr float kDefaultVolume = 1.0f;
+
+    engine::Ref<engine::Slider> qualitySlider;
+    engine::Ref<engine::Slider> musicVolumeSlider;
+    engine::Ref<engine::Slider> effectsVolumeSlider;
+    engine::Ref<engine::Toggle> fullscreenToggle;
+    engine::Ref<engine::Toggle> reducedMotionToggle;
+
+    SettingsMenu();
+
+    void onEnable() override;
+    void onDisable() override;
+    void frameStep() override;
+
+    void setQuality(float quality);
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+    void setFullscreen(bool on);
+    void setReducedMotion(bool on);
+    // Plays "Button Click" and closes the panel.
+    void Close();
+
+    // Whether the player asked for no camera shake, roll or beat pulses.
+    static bool reducedMotion(const engine::Settings& settings);
+    // The stored choice of a fullscreen window.
+    static bool fullscreen(const engine::Settings& settings);
+
+private:
+    void showStoredValues();
+    void storeShownValues();
+    // The window's own state, or none without a window.
+    const engine::WindowControl* window() const;
+    void applyQuality(float quality);
+};
+
+}  // namespace game

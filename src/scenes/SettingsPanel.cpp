@@ -1,0 +1,127 @@
+#include "scenes/SettingsPanel.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+#include "frontend/SettingsMenu.h"
+#include "scenes/UiKit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Object;
+using Align = engine::TextLabel::Align;
+
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr glm::vec2 kPanelSize{900, 1560};
+constexpr glm::vec2 kSliderSize{640, 40};
+constexpr glm::vec2 kSwitchSize{190, 92};
+constexpr glm::vec4 kTrack{0.6f, 0.5f, 1.0f, 0.22f};
+constexpr glm::vec4 kKnobOff{0.7f, 0.66f, 0.85f, 1.0f};
+
+void caption(Object& panel, const std::string& name, const std::string& text, float y) {
+    Object& o = UiKit::element(panel, name, kTop, {700, 64}, {0, y});
+    UiKit::label(o, text, 46, UiKit::kWhite, Align::Left);
+}
+
+engine::Slider& slider(Object& panel, const UiKit& kit, const std::string& name, float y,
+                       glm::vec4 fillColor) {
+    Object& o = UiKit::element(panel, name, kTop, kSliderSize, {0, y});
+    auto& s = o.add<engine::Slider>();
+    Object& back = UiKit::stretched(o, "Background");
+    kit.image(back, kit.panel, kTrack);
+    Object& area = UiKit::stretched(o, "Fill Area", 4.0f);
+    Object& fill = UiKit::stretched(area, "Fill");
+    kit.image(fill, kit.panel, fillColor);
+    s.setFillRect(engine::Ref<engine::RectTransform>(fill.get<engine::RectTransform>()));
+    const float knob = kSliderSize.y * 1.8f;
+    Object& handle = UiKit::element(o, "Handle", {0.0f, 0.5f}, {knob, knob});
+    kit.image(handle, kit.circle, UiKit::kWhite);
+    s.setHandleRect(engine::Ref<engine::RectTransform>(handle.get<engine::RectTransform>()));
+    s.setRange(0.0f, 1.0f);
+    return s;
+}
+
+// A labelled on/off switch: a dim track with its knob on the left, covered while on by a lit
+// track with the knob on the right.
+engine::Toggle& toggleRow(Object& panel, const UiKit& kit, const std::string& name,
+                          const std::string& text, float y) {
+    Object& row = UiKit::element(panel, name, kTop, {700, kSwitchSize.y}, {0, y});
+    Object& label = UiKit::element(row, "Label", {0.0f, 0.5f}, {480, 64});
+    UiKit::label(label, text, 46, UiKit::kWhite, Align::Left);
+
+    Object& track = UiKit::element(row, "Switch", {1.0f, 0.5f}, kSwitchSize);
+    kit.image(track, kit.panel, kTrack);
+    auto& toggle = track.add<engine::Toggle>();
+    const glm::vec2 knob{kSwitchSize.y - 16, kSwitchSize.y - 16};
+    Object& offKnob = UiKit::element(track, "Knob", {0.0f, 0.5f}, knob, {8, 0});
+    kit.image(offKnob, kit.circle, kKnobOff).setRaycastTarget(false);
+    Object& on = UiKit::stretched(track, "On");
+    kit.image(on, kit.panel, UiKit::kCyan).setRaycastTarget(false);
+    Object& onKnob = UiKit::element(on, "Knob", {1.0f, 0.5f}, knob, {-8, 0});
+    kit.image(onKnob, kit.circle, UiKit::kWhite).setRaycastTarget(false);
+    toggle.setOnGraphic(&on);
+    return toggle;
+}
+
+template <class Value>
+void bindTo(engine::UiEvent<Value>& event, SettingsMenu& menu,
+            void (SettingsMenu::*setter)(Value)) {
+    event.bind(engine::Ref<SettingsMenu>(&menu),
+               std::function<void(SettingsMenu&, Value)>(
+                   [setter](SettingsMenu& m, Value v) { (m.*setter)(v); }));
+}
+
+}  // namespace
+
+SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
+    SettingsPanel out;
+    Object& screen = kit.dimmedPanel(canvas, "Settings", kPanelSize, "SETTINGS");
+    // Closed before its behaviour joins, so building it neither shows nor saves anything.
+    screen.setActive(false);
+    Object& panel = *screen.find("Panel");
+    auto& menu = screen.add<SettingsMenu>();
+
+    caption(panel, "Quality Caption", "GRAPHICS QUALITY", -220);
+    out.qualitySlider = &slider(panel, kit, "QualitySlider", -310, UiKit::kCyan);
+    caption(panel, "Music Caption", "MUSIC VOLUME", -420);
+    out.musicVolumeSlider = &slider(panel, kit, "MusicVolumeSlider", -510, UiKit::kMagenta);
+    caption(panel, "Effects Caption", "EFFECTS VOLUME", -620);
+    out.effectsVolumeSlider = &slider(panel, kit, "EffectsVolumeSlider", -710, UiKit::kYellow);
+    out.fullscreenToggle = &toggleRow(panel, kit, "Fullscreen", "FULLSCREEN", -830);
+    out.reducedMotionToggle = &toggleRow(panel, kit, "Reduced Motion", "REDUCED MOTION", -970);
+    Object& hint = UiKit::element(panel, "Reduced Motion Hint", kTop, {700, 90}, {0, -1075});
+    auto& hintText = UiKit::label(hint, "No camera shake, roll or beat pulses", 36,
+                                  glm::vec4(1, 1, 1, 0.7f), Align::Left, engine::FontRole::Body);
+    hintText.setWrap(true);
+
+    bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
+    bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);
+    bindTo(out.effectsVolumeSlider->onValueChanged(), menu, &SettingsMenu::setEffectsVolume);
+    bindTo(out.fullscreenToggle->onValueChanged(), menu, &SettingsMenu::setFullscreen);
+    bindTo(out.reducedMotionToggle->onValueChanged(), menu, &SettingsMenu::setReducedMotion);
+    menu.qualitySlider = out.qualitySlider;
+    menu.musicVolumeSlider = out.musicVolumeSlider;
+    menu.effectsVolumeSlider = out.effectsVolumeSlider;
+    menu.fullscreenToggle = out.fullscreenToggle;
+    menu.reducedMotionToggle = out.reducedMotionToggle;
+
+    auto& close =
+        kit.button(panel, "CloseButton", "CLOSE", UiKit::kWhite, kBottom, {420, 130}, {0, 70});
+    close.onClick().bind(engine::Ref<engine::Behaviour>(&menu), "Close");
+
+    out.panel = &screen;
+    out.menu = &menu;
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace engine {
+class Object;
+class Slider;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class SettingsMenu;
+class UiKit;
+
+// The settings panel, "Settings" on the canvas, inactive until something opens it: the
+// quality slider, the music and effects volumes, the fullscreen and reduced-motion switches
+// and CLOSE. It works on its own in any scene.
+struct SettingsPanel {
+    engine::Object* panel = nullptr;
+    SettingsMenu* menu = nullptr;
+    engine::Slider* qualitySlider = nullptr;
+    engine::Slider* musicVolumeSlider = nullptr;
+    engine::Slider* effectsVolumeSlider = nullptr;
+    engine::Toggle* fullscreenToggle = nullptr;
+    engine::Toggle* reducedMotionToggle = nullptr;
+
+    static SettingsPanel build(engine::Object& canvas, const UiKit& kit);
+};
+
+}  // namespace game
