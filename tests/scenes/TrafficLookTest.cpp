@@ -41,8 +41,8 @@ struct Shots {
         const char* folder = std::getenv("RUVELTA_SHOT_DIR");
         if (!folder) return;
         std::string error;
-        EXPECT_TRUE(
-            loop->capture().savePng(std::filesystem::path(folder) / (name + ".png"), &error))
+        EXPECT_TRUE(loop->capture().savePng(std::filesystem::path(folder) / (name + ".png"),
+                                            &error))
             << error;
     }
     // Road objects between the car and the spawn point.
