@@ -107,6 +107,14 @@ void setShown(engine::Object* o, bool shown) {
     if (o) o->setActive(shown);
 }
 
+// The lose menu is also the result screen of a won level, titled as such.
+void showResultTitle(engine::Object* menu, bool completed) {
+    engine::Object* panel = menu ? menu->find("Panel") : nullptr;
+    if (!panel) return;
+    setShown(panel->find("Title"), !completed);
+    setShown(panel->find("Completed Title"), completed);
+}
+
 }  // namespace
 
 engine::Ref<Player> Player::instance;
@@ -565,8 +573,12 @@ void Player::End() {
         rb->addTorque({a * 1000.0f, 0.0f, b * 1000.0f});
     }
     Explode();
+    const int score = game ? game->score : 0;
+    const bool completed = game && score >= game->currentLevel.winningScore;
     if (canvasAnimator) canvasAnimator->play("LevelEndUIAnimation");
-    setShown(loseMenu(e), true);
+    engine::Object* menu = loseMenu(e);
+    setShown(menu, true);
+    showResultTitle(menu, completed);
     setShown(e.find("PauseButton"), false);
     setShown(e.find("PowerupBar"), false);
     invoke("ShowLoseUI", 1.2);
@@ -575,7 +587,6 @@ void Player::End() {
     engine::Object* finalGems = e.find("FinalGems");
     FinalScoreText = finalScore ? finalScore->get<engine::TextLabel>() : nullptr;
     FinalGemsText = finalGems ? finalGems->get<engine::TextLabel>() : nullptr;
-    const int score = game ? game->score : 0;
     if (score > 400 && FinalScoreText) FinalScoreText->setText(std::to_string(score / 2));
     const PlayerData* pd = record();
     if (engine::Object* highest = e.find("HighestScore"))
@@ -584,7 +595,7 @@ void Player::End() {
     if (canvasAnimator) {
         if (hits <= LevelManager::threeStarsHits) canvasAnimator->setBool("Star 3", true);
         if (hits <= LevelManager::twoStarsHits) canvasAnimator->setBool("Star 2", true);
-        if (game && score >= game->currentLevel.winningScore) canvasAnimator->play("Star 1");
+        if (completed) canvasAnimator->play("Star 1");
     }
     if (DataManager* data = DataManager::instance.get()) data->Save();
     if (AdManager* ads = AdManager::instance.get()) ads->FinishGame(score);

@@ -8,10 +8,12 @@
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "music/NowPlayingCard.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -25,6 +27,12 @@ using engine::Object;
 constexpr glm::vec2 kCardSize{540.0f, 240.0f};
 // Under the score, the level name and the level's progress bar, above the road.
 constexpr glm::vec2 kCardPosition{30.0f, -292.0f};
+// A few seconds after a track starts the card shrinks to a chip tucked under the progress
+// bar, where it keeps the cover and its ring in sight without covering the road.
+constexpr glm::vec2 kChipPosition{24.0f, -262.0f};
+constexpr float kChipScale = 0.5f;
+constexpr float kLargeSeconds = 4.0f;
+constexpr float kResizeSeconds = 0.4f;
 constexpr float kCover = 150.0f;
 // The progress ring's inner edge sits just outside the round cover.
 constexpr float kRingMargin = 34.0f;
@@ -102,6 +110,13 @@ engine::Object& buildAudioDisplay(engine::Engine& engine, engine::Object& canvas
     engine::UiSystem& ui = engine.service<engine::UiSystem>();
     Object& card = UiKit::element(canvas, "AudioData", {0.0f, 1.0f}, kCardSize, kCardPosition);
     card.add<engine::Animator>(cardAnimations());
+    card.add<engine::CanvasGroup>().setBlocksRaycasts(false);
+    auto& sizing = card.add<NowPlayingCard>();
+    sizing.largePosition = kCardPosition;
+    sizing.chipPosition = kChipPosition;
+    sizing.chipScale = kChipScale;
+    sizing.largeSeconds = kLargeSeconds;
+    sizing.resizeSeconds = kResizeSeconds;
 
     Object& panel = UiKit::stretched(card, "Panel");
     auto& back =

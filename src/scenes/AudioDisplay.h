@@ -7,9 +7,10 @@ class Object;
 
 namespace game {
 
-// The now-playing card of the game scene's HUD, tucked under the score in the top-left
-// corner: the cover ("AudioTexture", a built-in disc until a track brings its own picture)
-// inside the ring that shows the track's progress ("Background"), and the title
+// The now-playing card of the game scene's HUD, under the score in the top-left corner, large
+// when a track starts and a small chip a few seconds later (NowPlayingCard): the cover
+// ("AudioTexture", a built-in disc until a track brings its own picture) inside the ring that shows
+// the track's progress ("Background"), and the title
 // ("AudioTitle"). The card ("AudioData") carries the animator whose state
 // "AudioData Animation" pops a new cover in. Returns the card.
 engine::Object& buildAudioDisplay(engine::Engine& engine, engine::Object& canvas);

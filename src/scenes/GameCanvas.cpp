@@ -18,9 +18,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
+#include "music/NowPlayingCard.h"
 #include "progress/LevelLoader.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "run/ShieldDisplay.h"
 #include "scenes/AudioDisplay.h"
 #include "scenes/TutorialPanel.h"
 #include "scenes/UiKit.h"
@@ -38,6 +40,8 @@ using Clip = std::shared_ptr<AnimationClip>;
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr float kTopShadeHeight = 300.0f;
+constexpr glm::vec4 kShieldHeld = UiKit::kGreen;
 
 Clip clip(const char* name) {
     return std::make_shared<AnimationClip>(name);
@@ -78,7 +82,12 @@ engine::Slider& slider(Object& parent, const UiKit& kit, const std::string& name
 }
 
 void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
-    Object& shade = UiKit::element(canvas, "Top Shade", kTop, {1080, 300});
+    // Spans the whole width: a landscape window is wider than the 1080-unit reference.
+    Object& shade = canvas.createChild("Top Shade");
+    auto& shadeRect = shade.add<engine::RectTransform>();
+    shadeRect.setAnchors({0, 1}, {1, 1});
+    shadeRect.setPivot(kTop);
+    shadeRect.setSizeDelta({0, kTopShadeHeight});
     kit.image(shade, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.45f))
         .setRaycastTarget(false);
 
@@ -102,9 +111,37 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     out.progressSlider->setRange(0.0f, 1.0f);
 }
 
+// Left of the power-up bar, and hidden with it when the run ends.
+void buildShieldBadge(Object& bar, const UiKit& kit) {
+    Object& badge = UiKit::element(bar, "Shields", {0, 0.5f}, {140, 140}, {-160, 0});
+    Object& glow = UiKit::stretched(badge, "Protection", -22.0f);
+    kit.image(glow, kit.ring, glm::vec4(UiKit::kCyan.r, UiKit::kCyan.g, UiKit::kCyan.b, 0.9f))
+        .setRaycastTarget(false);
+    Clip pulse = clip("Protection Pulse");
+    pulse->scale(0.0f, {0.9f, 0.9f, 1}, Ease::InOut).scale(0.12f, {1.1f, 1.1f, 1}, Ease::InOut);
+    pulse->scale(0.24f, {0.9f, 0.9f, 1});
+    pulse->setLoop(true);
+    auto& pulsing = glow.add<engine::AnimationPlayer>();
+    pulsing.add(pulse);
+    pulsing.setPlayOnEnable("Protection Pulse");
+    pulsing.setUnscaledTime(true);
+    glow.setActive(false);
+    auto& icon = kit.image(badge, kit.shield, kShieldHeld);
+    icon.setRaycastTarget(false);
+    Object& count = UiKit::stretched(badge, "Count", 18.0f);
+    auto& text = UiKit::outline(UiKit::label(count, "0", 64, UiKit::kWhite), 4.0f);
+    auto& display = badge.add<ShieldDisplay>();
+    display.shieldImage = &icon;
+    display.countText = &text;
+    display.protectionGlow = &glow;
+    display.heldColor = kShieldHeld;
+    display.emptyColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.22f);
+}
+
 void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player& player) {
-    Object& combo = UiKit::element(canvas, "ComboText", {0.5f, 0.74f}, {600, 200});
-    UiKit::label(combo, "", 150, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    // Over the near road between the car and the bar: no scenery or card ever stands there.
+    Object& combo = UiKit::element(canvas, "ComboText", kBottom, {600, 200}, {0, 250});
+    UiKit::outline(UiKit::label(combo, "", 150, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)), 7.0f);
     Clip pop = clip("ComboText Animation");
     pop->scale(0.0f, {1.8f, 1.8f, 1}, Ease::OutBack).scale(0.3f, {1, 1, 1});
     auto comboGraph = std::make_shared<engine::AnimatorController>();
@@ -126,6 +163,7 @@ void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player&
     out.barImage = &fillImage;
     Object& caption = UiKit::stretched(bar, "Label");
     UiKit::label(caption, "BOOST", 52, UiKit::kWhite).setRaycastTarget(false);
+    buildShieldBadge(bar, kit);
 }
 
 void buildEffects(Object& canvas, const UiKit& kit, GameCanvas& out) {
@@ -190,10 +228,16 @@ engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out
     return levels;
 }
 
+// The result screen, top to bottom: the title (by the run's result), the stars, the
+// counters, the main action (next level or retry, in one place), the ad, menu and shop.
 Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
-    Object& menu = kit.dimmedPanel(canvas, "LoseMenu", {900, 1380}, "RUN OVER");
+    Object& menu = kit.dimmedPanel(canvas, "LoseMenu", {900, 1320}, "RUN OVER");
     Object& panel = *menu.find("Panel");
-    Object& stars = UiKit::element(panel, "Stars", kTop, {720, 220}, {0, -200});
+    // Shown instead of "Title" when the level was completed.
+    Object& completed = UiKit::element(panel, "Completed Title", kTop, {820, 150}, {0, -40});
+    UiKit::label(completed, "LEVEL COMPLETE", 96, UiKit::kGreen);
+    completed.setActive(false);
+    Object& stars = UiKit::element(panel, "Stars", kTop, {720, 220}, {0, -185});
     starSlot(stars, kit, "Star 1", {0.5f, 0.5f}, {170, 170}, {-220, -10});
     starSlot(stars, kit, "Star 2", {0.5f, 0.5f}, {210, 210}, {0, 20});
     starSlot(stars, kit, "Star 3", {0.5f, 0.5f}, {170, 170}, {220, -10});
@@ -205,9 +249,9 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         float y;
         glm::vec4 color;
     };
-    for (const Counter& c : {Counter{"FinalScore", "SCORE", "0", -440, UiKit::kWhite},
-                             Counter{"FinalGems", "GEMS", "0", -560, UiKit::kYellow},
-                             Counter{"HighestScore", "BEST", "0", -680, UiKit::kCyan}}) {
+    for (const Counter& c : {Counter{"FinalScore", "SCORE", "0", -425, UiKit::kWhite},
+                             Counter{"FinalGems", "GEMS", "0", -530, UiKit::kYellow},
+                             Counter{"HighestScore", "BEST", "0", -635, UiKit::kCyan}}) {
         Object& caption =
             UiKit::element(panel, std::string(c.name) + " Caption", {0, 1}, {330, 100}, {90, c.y});
         UiKit::label(caption, c.caption, 50, glm::vec4(1, 1, 1, 0.7f), Align::Left);
@@ -215,30 +259,35 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         UiKit::label(value, c.start, 84, c.color, Align::Right);
     }
 
+    // Rows of buttons from the screen's centre, which is the panel's: about 40 units of air
+    // under the counters and between rows.
+    constexpr float kMainRow = -200.0f;
+    constexpr float kAdRow = -370.0f;
+    constexpr float kLastRow = -530.0f;
     auto hidden = [](engine::Button& b) -> engine::Button& {
         b.object().setActive(false);
         return b;
     };
     bindTo(hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen, kCenter,
-                             {700, 140}, {0, -350})),
+                             {700, 140}, {0, kMainRow})),
            game, "NextLevelButton");
     bindTo(hidden(kit.button(menu, "RestartButton", "RETRY", UiKit::kGreen, kCenter, {700, 140},
-                             {0, -310})),
+                             {0, kMainRow})),
            game, "RestartButton");
+    auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
+                                     kCenter, {700, 120}, {0, kAdRow}));
+    bindTo(triple, game, "PlayTripleGemsAd");
     bindTo(hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
-                             {-185, -515})),
+                             {-185, kLastRow})),
            game, "ReturnToMenuButton");
     auto& shop = hidden(
-        kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, -515}));
+        kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, kLastRow}));
     engine::Ref<Object> canvasRef(&canvas);
     // The shop panel joins the canvas with the shop itself.
     shop.onClick().bind([canvasRef] {
         Object* c = canvasRef.get();
         if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
     });
-    auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
-                                     kCenter, {700, 120}, {0, -165}));
-    bindTo(triple, game, "PlayTripleGemsAd");
     menu.setActive(false);
     return menu;
 }
@@ -333,12 +382,16 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     buildEffects(canvas, kit, out);
     buildHud(canvas, kit, out, game);
     buildComboAndBar(canvas, kit, out, player);
-    buildAudioDisplay(scene.engine(), canvas);
-    TutorialPanel::build(canvas, kit);
+    Object& card = buildAudioDisplay(scene.engine(), canvas);
+    Object& tutorial = TutorialPanel::build(canvas, kit);
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
-    buildLoseMenu(canvas, kit, game);
+    Object& loseMenu = buildLoseMenu(canvas, kit, game);
     // Built last: it opens over the menu that opens it.
     Object& selector = buildLevelSelector(scene, canvas, kit, game);
+    auto& nowPlaying = *card.get<NowPlayingCard>();
+    for (Object* panel : {tutorial.find("Tap"), tutorial.find("Information1"),
+                          tutorial.find("Information2"), out.pauseMenu, &loseMenu, &selector})
+        nowPlaying.panels.emplace_back(panel);
     engine::Ref<Object> selectorRef(&selector);
     levels.onClick().bind([selectorRef] {
         if (Object* s = selectorRef.get()) s->setActive(true);

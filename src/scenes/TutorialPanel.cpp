@@ -26,6 +26,9 @@ constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 // Seconds of game time the start banner shows.
 constexpr float kBannerLength = 1.6f;
+// Each panel dims the road behind it, not the tutorial as a whole: between panels the
+// game runs and must look it.
+constexpr glm::vec4 kBackdrop{0.02f, 0.0f, 0.06f, 0.55f};
 
 // A page card: an icon, a title and a few lines, over a dimmed game.
 Object& page(Object& tutorial, const UiKit& kit, const std::string& name,
@@ -33,6 +36,7 @@ Object& page(Object& tutorial, const UiKit& kit, const std::string& name,
              const std::string& body, float y) {
     Object& screen = UiKit::stretched(tutorial, name);
     screen.add<engine::CanvasGroup>();
+    kit.image(screen, engine::Sprite{}, kBackdrop);
     Object& card = UiKit::element(screen, "Card", kCenter, {900, 840}, {0, y});
     kit.image(card, kit.panel, UiKit::kPanel).setRaycastTarget(false);
     Object& badge = UiKit::element(card, "Icon", kTop, {190, 190}, {0, -60});
@@ -40,8 +44,8 @@ Object& page(Object& tutorial, const UiKit& kit, const std::string& name,
     Object& heading = UiKit::element(card, "Title", kTop, {820, 120}, {0, -270});
     UiKit::label(heading, title, 76, color).setRaycastTarget(false);
     Object& text = UiKit::element(card, "Text", kTop, {780, 270}, {0, -400});
-    auto& label = UiKit::label(text, body, 46, UiKit::kWhite, Align::Center,
-                               engine::FontRole::Body);
+    auto& label =
+        UiKit::label(text, body, 46, UiKit::kWhite, Align::Center, engine::FontRole::Body);
     label.setWrap(true);
     label.setRaycastTarget(false);
     Object& hint = UiKit::element(card, "Hint", {0.5f, 0.0f}, {780, 70}, {0, 40});
@@ -79,20 +83,19 @@ void startBanner(Object& canvas) {
 
 }  // namespace
 
-void TutorialPanel::build(Object& canvas, const UiKit& kit) {
+Object& TutorialPanel::build(Object& canvas, const UiKit& kit) {
     startBanner(canvas);
 
     Object& tutorial = UiKit::stretched(canvas, "Tutorial");
-    kit.image(tutorial, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.55f));
-
     Object& tap = UiKit::stretched(tutorial, "Tap");
+    kit.image(tap, engine::Sprite{}, kBackdrop);
     Object& finger = UiKit::element(tap, "Finger", {0.5f, 0.3f}, {200, 200});
     kit.image(finger, kit.circle, glm::vec4(1, 1, 1, 0.85f)).setRaycastTarget(false);
     Object& ring = UiKit::element(tap, "Ring", {0.5f, 0.3f}, {320, 320});
     kit.image(ring, kit.ring, UiKit::kCyan).setRaycastTarget(false);
     for (float side : {-1.0f, 1.0f}) {
-        Object& arrow = UiKit::element(tap, side < 0 ? "Arrow Left" : "Arrow Right",
-                                       {0.5f, 0.3f}, {140, 140}, {side * 280.0f, 0});
+        Object& arrow = UiKit::element(tap, side < 0 ? "Arrow Left" : "Arrow Right", {0.5f, 0.3f},
+                                       {140, 140}, {side * 280.0f, 0});
         kit.image(arrow, kit.arrow, UiKit::kCyan).setRaycastTarget(false);
         arrow.setLocalEulerAngles({0.0f, 0.0f, side < 0 ? 180.0f : 0.0f});
     }
@@ -120,6 +123,7 @@ void TutorialPanel::build(Object& canvas, const UiKit& kit) {
     // The game is frozen while a page waits.
     animations.setUnscaledTime(true);
     tutorial.setActive(false);
+    return tutorial;
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@ class UiKit;
 // switching its animator off, which brings the tutorial on the first level.
 class TutorialPanel {
 public:
-    static void build(engine::Object& canvas, const UiKit& kit);
+    // Returns the panel ("Tutorial").
+    static engine::Object& build(engine::Object& canvas, const UiKit& kit);
 };
 
 }  // namespace game

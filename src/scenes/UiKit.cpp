@@ -42,6 +42,12 @@ engine::TextLabel& UiKit::label(engine::Object& o, const std::string& text, floa
     return label;
 }
 
+engine::TextLabel& UiKit::outline(engine::TextLabel& label, float width) {
+    label.setOutline(glm::vec4(glm::vec3(kInk), 0.9f), width);
+    label.setShadow(kShadow, {width * 0.6f, -width});
+    return label;
+}
+
 engine::UiImage& UiKit::image(engine::Object& o, const engine::Sprite& sprite,
                               glm::vec4 color) const {
     auto& image = o.add<engine::UiImage>(sprite, color);

@@ -51,6 +51,8 @@ public:
         engine::Object& o, const std::string& text, float size, glm::vec4 color = kWhite,
         engine::TextLabel::Align align = engine::TextLabel::Align::Center,
         engine::FontRole font = engine::FontRole::Heading);
+    // A dark rim and a drop shadow, for labels that float over the moving road.
+    static engine::TextLabel& outline(engine::TextLabel& label, float width);
     engine::UiImage& image(engine::Object& o, const engine::Sprite& sprite, glm::vec4 color) const;
     // A screen that dims everything behind it, with a centred "Panel" of `size` headed by
     // `title`; the panel is the screen's child "Panel".

@@ -464,6 +464,8 @@ TEST(PlayerEnd, CrashShowsTheLoseMenuCountsUpAndSaves) {
     EXPECT_TRUE(canvas->getBool("Star 3"));
     EXPECT_TRUE(canvas->getBool("Star 2"));
     EXPECT_FALSE(canvas->isPlaying("Star 1")) << "the level was not won";
+    EXPECT_TRUE(w.find("LoseMenu")->find("Panel/Title")->activeSelf());
+    EXPECT_FALSE(w.find("LoseMenu")->find("Panel/Completed Title")->activeSelf());
     auto saved = game::PlayerDataFile::load(w.dir.path / "playerData.dat");
     EXPECT_EQ(saved.data.HighestScore, 401);
 
@@ -503,6 +505,10 @@ TEST(PlayerEnd, AWonLevelShowsTheFirstStarAndTheNextLevelButton) {
     EXPECT_TRUE(canvas->isPlaying("Star 1"));
     EXPECT_TRUE(canvas->getBool("Star 2"));
     EXPECT_FALSE(canvas->getBool("Star 3"));
+    // The screen reads as the won level's result, not as a lost run.
+    engine::Object* panel = w.find("LoseMenu")->find("Panel");
+    EXPECT_FALSE(panel->find("Title")->activeSelf());
+    EXPECT_TRUE(panel->find("Completed Title")->activeSelf());
     EXPECT_EQ(w.find("FinalScore")->get<engine::TextLabel>()->text(), "0")
         << "400 is not above 400";
     w.step(static_cast<int>(1.2 / 0.75 / runtest::kDt) + 2);

@@ -100,6 +100,21 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
         s.a *= color.a;
         pass(shadowOffset_, s);
     }
+    if (outlineColor_.a > 0.0f && outlineWidth_ > 0.0f) {
+        glm::vec4 rim = outlineColor_;
+        rim.a *= color.a;
+        // Eight copies around the glyph: enough for a closed rim at the widths a HUD uses.
+        constexpr float kDiagonal = 0.7071f;
+        const glm::vec2 around[8] = {{1, 0},
+                                     {-1, 0},
+                                     {0, 1},
+                                     {0, -1},
+                                     {kDiagonal, kDiagonal},
+                                     {-kDiagonal, kDiagonal},
+                                     {kDiagonal, -kDiagonal},
+                                     {-kDiagonal, -kDiagonal}};
+        for (const glm::vec2& d : around) pass(d * outlineWidth_, rim);
+    }
     pass(glm::vec2(0.0f), color);
 }
 

@@ -54,6 +54,12 @@ public:
         shadowColor_ = color;
         shadowOffset_ = offset;
     }
+    // A rim of `width` canvas units around every glyph, drawn between the shadow and the
+    // text; keeps saturated text readable over any background. Zero alpha or width: none.
+    void setOutline(glm::vec4 color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
 
     // The text laid out for a rectangle of `size` canvas units, at `pixelsPerUnit`.
     TextLayout layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const;
@@ -70,6 +76,8 @@ private:
     float minSize_ = 0.0f;
     glm::vec4 shadowColor_{0.0f};
     glm::vec2 shadowOffset_{0.0f};
+    glm::vec4 outlineColor_{0.0f};
+    float outlineWidth_ = 0.0f;
 };
 
 }  // namespace engine

@@ -215,3 +215,32 @@ TEST(Draw, PreservedAspectCentresTheSpriteInItsRectangle) {
     EXPECT_EQ(list.vertices[0].position, glm::vec2(0, 75));
     EXPECT_EQ(list.vertices[2].position, glm::vec2(300, 225));
 }
+
+TEST(Draw, OutlinedLabelsDrawARimAroundEveryGlyphUnderTheText) {
+    auto draw = [](float width) {
+        OverlayDrawList list;
+        UiWorld w([&](Object& canvas) {
+            auto& label = element(canvas, "Combo", {0.5f, 0.5f}, {600, 200}).add<TextLabel>("x14");
+            label.setColor({1, 0, 0, 1});
+            label.setOutline({0, 0, 0, 0.9f}, width);
+        });
+        w.ui().appendOverlay(list, {1080, 1920});
+        return list;
+    };
+    const OverlayDrawList plain = draw(0.0f);
+    const OverlayDrawList rimmed = draw(6.0f);
+    const std::size_t glyphs = plain.vertices.size() / 4;
+    ASSERT_EQ(glyphs, 3u);
+    ASSERT_EQ(rimmed.vertices.size(), plain.vertices.size() * 9) << "eight rims, then the text";
+    // The rim comes first, dark and spread 6 units past the text; the red text is on top.
+    glm::vec2 textLo(1e9f), textHi(-1e9f), rimLo(1e9f), rimHi(-1e9f);
+    for (std::size_t i = 0; i < rimmed.vertices.size(); ++i) {
+        const auto& v = rimmed.vertices[i];
+        const bool text = i >= glyphs * 4 * 8;
+        EXPECT_EQ(v.color.r > 0.5f, text) << i;
+        (text ? textLo : rimLo) = glm::min(text ? textLo : rimLo, v.position);
+        (text ? textHi : rimHi) = glm::max(text ? textHi : rimHi, v.position);
+    }
+    EXPECT_NEAR(textLo.x - rimLo.x, 6.0f, 0.6f);
+    EXPECT_NEAR(rimHi.y - textHi.y, 6.0f, 0.6f);
+}
