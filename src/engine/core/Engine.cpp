@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -17,8 +18,9 @@ constexpr int kMaxRepeatsPerFrame = 1000;
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
-      settings_(config_.folders.dataDir.empty() ? Settings()
-                                                : Settings(config_.folders.dataDir / config_.settingsFile)),
+      settings_(config_.folders.dataDir.empty()
+                    ? Settings()
+                    : Settings(config_.folders.dataDir / config_.settingsFile)),
       persistent_(std::make_unique<Scene>(*this, -1, "Surviving")) {}
 
 Engine::~Engine() {
@@ -147,7 +149,9 @@ std::size_t Engine::behaviourCount() const {
            joining_.size();
 }
 
-void Engine::queueAwake(Component& component) { pendingAwake_.push_back(Ref<Component>(component)); }
+void Engine::queueAwake(Component& component) {
+    pendingAwake_.push_back(Ref<Component>(component));
+}
 
 void Engine::endBatch() {
     ENGINE_ASSERT(batchDepth_ > 0, "endBatch without beginBatch");
@@ -172,16 +176,21 @@ void Engine::registerScene(int index, std::string name, SceneBuilder builder) {
     builders_[index] = {std::move(name), std::move(builder)};
 }
 
+namespace {
+std::string unknownScene(int index) {
+    return "scene " + std::to_string(index) + " is not registered; load ignored";
+}
+}  // namespace
+
 void Engine::loadScene(int index) {
-    if (!builders_.count(index)) {
-        Log::warning("scene ", index, " is not registered; load ignored");
-        return;
-    }
+    if (!ENGINE_CHECK(hasScene(index), unknownScene(index))) return;
     pendingScene_ = index;
 }
 
 void Engine::loadSceneNow(int index) {
-    loadScene(index);
+    // Checked here too: a load already pending must not be switched to instead.
+    if (!ENGINE_CHECK(hasScene(index), unknownScene(index))) return;
+    pendingScene_ = index;
     switchScene();
 }
 
@@ -225,8 +234,8 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return instantiateWith(original, parent, nullptr);
 }
 
-Object& Engine::instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
-                            Object* parent) {
+Object& Engine::instantiate(const Object& original, const glm::vec3& position,
+                            const glm::quat& rotation, Object* parent) {
     return instantiateWith(original, parent, [&](Object& placed) {
         placed.setPosition(position);
         placed.setRotation(rotation);
@@ -257,9 +266,13 @@ void Engine::destroy(Object& object, double delay) {
         delayedRemovals_.push_back({Ref<Object>(object), time_.time + delay});
 }
 
-void Engine::destroyImmediate(Object& object) { destroyNow(object); }
+void Engine::destroyImmediate(Object& object) {
+    destroyNow(object);
+}
 
-void Engine::destroy(Component& component) { componentRemovals_.push_back(Ref<Component>(component)); }
+void Engine::destroy(Component& component) {
+    componentRemovals_.push_back(Ref<Component>(component));
+}
 
 void Engine::destroyNow(Object& object) {
     if (object.destroying_) return;
@@ -466,14 +479,17 @@ void Engine::runRoutines() {
         if (e.child || !e.handle || !routineDue(e)) continue;
         stepRoutine(e.id);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->dead && !r->running; });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineEntry>& r) { return r->dead && !r->running; });
 }
 
 // ---- delayed calls
 
-void Engine::addDelayedCall(Behaviour& owner, std::string name, double delay, double period, bool realTime) {
+void Engine::addDelayedCall(Behaviour& owner, std::string name, double delay, double period,
+                            bool realTime) {
     double now = realTime ? time_.realtimeSinceStartup : time_.time;
-    delayedCalls_.push_back({Ref<Behaviour>(owner), std::move(name), now + std::max(delay, 0.0), period, realTime});
+    delayedCalls_.push_back(
+        {Ref<Behaviour>(owner), std::move(name), now + std::max(delay, 0.0), period, realTime});
 }
 
 void Engine::cancelDelayedCalls(const Behaviour& owner, std::string_view name, bool all) {
