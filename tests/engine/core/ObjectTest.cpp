@@ -32,9 +32,7 @@ class SpecialLink : public Link {
     ENGINE_COMPONENT(SpecialLink)
 };
 
-bool near(glm::vec3 a, glm::vec3 b) {
-    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
-}
+bool near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
 struct World {
     Engine engine;
