@@ -11,9 +11,7 @@ namespace {
 AssertHandler gHandler;
 }
 
-void setAssertHandler(AssertHandler handler) {
-    gHandler = std::move(handler);
-}
+void setAssertHandler(AssertHandler handler) { gHandler = std::move(handler); }
 
 void assertFailed(const char* expr, const std::string& message, const char* file, int line) {
     if (gHandler) gHandler(expr, message, file, line);

@@ -18,9 +18,8 @@ constexpr int kMaxRepeatsPerFrame = 1000;
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
-      settings_(config_.folders.dataDir.empty()
-                    ? Settings()
-                    : Settings(config_.folders.dataDir / config_.settingsFile)),
+      settings_(config_.folders.dataDir.empty() ? Settings()
+                                                : Settings(config_.folders.dataDir / config_.settingsFile)),
       persistent_(std::make_unique<Scene>(*this, -1, "Surviving")) {}
 
 Engine::~Engine() {
@@ -149,9 +148,7 @@ std::size_t Engine::behaviourCount() const {
            joining_.size();
 }
 
-void Engine::queueAwake(Component& component) {
-    pendingAwake_.push_back(Ref<Component>(component));
-}
+void Engine::queueAwake(Component& component) { pendingAwake_.push_back(Ref<Component>(component)); }
 
 void Engine::endBatch() {
     ENGINE_ASSERT(batchDepth_ > 0, "endBatch without beginBatch");
@@ -234,8 +231,8 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return instantiateWith(original, parent, nullptr);
 }
 
-Object& Engine::instantiate(const Object& original, const glm::vec3& position,
-                            const glm::quat& rotation, Object* parent) {
+Object& Engine::instantiate(const Object& original, const glm::vec3& position, const glm::quat& rotation,
+                            Object* parent) {
     return instantiateWith(original, parent, [&](Object& placed) {
         placed.setPosition(position);
         placed.setRotation(rotation);
@@ -266,13 +263,9 @@ void Engine::destroy(Object& object, double delay) {
         delayedRemovals_.push_back({Ref<Object>(object), time_.time + delay});
 }
 
-void Engine::destroyImmediate(Object& object) {
-    destroyNow(object);
-}
+void Engine::destroyImmediate(Object& object) { destroyNow(object); }
 
-void Engine::destroy(Component& component) {
-    componentRemovals_.push_back(Ref<Component>(component));
-}
+void Engine::destroy(Component& component) { componentRemovals_.push_back(Ref<Component>(component)); }
 
 void Engine::destroyNow(Object& object) {
     if (object.destroying_) return;
@@ -479,17 +472,14 @@ void Engine::runRoutines() {
         if (e.child || !e.handle || !routineDue(e)) continue;
         stepRoutine(e.id);
     }
-    std::erase_if(routines_,
-                  [](const std::unique_ptr<RoutineEntry>& r) { return r->dead && !r->running; });
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->dead && !r->running; });
 }
 
 // ---- delayed calls
 
-void Engine::addDelayedCall(Behaviour& owner, std::string name, double delay, double period,
-                            bool realTime) {
+void Engine::addDelayedCall(Behaviour& owner, std::string name, double delay, double period, bool realTime) {
     double now = realTime ? time_.realtimeSinceStartup : time_.time;
-    delayedCalls_.push_back(
-        {Ref<Behaviour>(owner), std::move(name), now + std::max(delay, 0.0), period, realTime});
+    delayedCalls_.push_back({Ref<Behaviour>(owner), std::move(name), now + std::max(delay, 0.0), period, realTime});
 }
 
 void Engine::cancelDelayedCalls(const Behaviour& owner, std::string_view name, bool all) {
