@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -51,6 +52,28 @@ void resizeParticles(engine::Engine& engine, const char* name, int count) {
     particles->stop(true);
     particles->maxParticles = count;
     particles->play();
+}
+
+// The hits of level `id` go into its own slot, which exists or comes next. A level played
+// before the levels below it (chosen on the command line) has no slot yet, and appending
+// would credit its hits to the first of those.
+void recordHits(PlayerData& pd, int id, int hits) {
+    const int size = static_cast<int>(pd.levelHits.size());
+    if (id >= 1 && id <= size) {
+        pd.levelHits.set(static_cast<std::size_t>(id - 1), hits);
+    } else if (id == size + 1) {
+        pd.levelHits.push_back(hits);
+    } else {
+        engine::Log::info("Game: level ", id, " completed with hits recorded for ", size,
+                          " levels only; its hits are not recorded");
+    }
+}
+
+// A way out to a scene that is not registered is a programmer error, caught before the run
+// changes anything (music, pitch, time scale), so that it cannot half-happen.
+bool canLeaveTo(engine::Engine& e, int index) {
+    return ENGINE_CHECK(e.hasScene(index), "Game: scene " + std::to_string(index) +
+                                               " is not registered; the run goes on");
 }
 
 }  // namespace
@@ -224,11 +247,7 @@ engine::Routine Game::CompleteLevel() {
             pd.unlockedLevel = id + 1;
             if (id < count) showNextLevelButton = true;
         }
-        const int runHits = player ? player->hits : 0;
-        if (static_cast<int>(pd.levelHits.size()) < id)
-            pd.levelHits.push_back(runHits);
-        else
-            pd.levelHits.set(static_cast<std::size_t>(id - 1), runHits);
+        recordHits(pd, id, player ? player->hits : 0);
         // Rebuilt after the hits are recorded, so the new buttons show this run's stars too.
         if (unlocks) {
             engine::Object* canvas = engine().find("Canvas");
@@ -278,11 +297,13 @@ void Game::RestartButton() {
 }
 
 void Game::ReturnToMenuButton() {
+    if (!canLeaveTo(engine(), kMenuScene)) return;
     if (AudioManager* audio = AudioManager::instance.get()) audio->StopMusic();
     startRoutine(Reset(kMenuScene));
 }
 
 engine::Routine Game::Reset(int index) {
+    if (!canLeaveTo(engine(), index)) co_return;
     if (DataManager* data = DataManager::instance.get()) data->Save();
     if (AudioManager* audio = AudioManager::instance.get()) audio->ResetPitches();
     PlayButtonClickSound();

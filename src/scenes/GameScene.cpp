@@ -20,22 +20,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
-#include "frontend/BackgroundHolder.h"
-#include "music/AudioManager.h"
 #include "music/CameraBeat.h"
-#include "progress/DataManager.h"
-#include "progress/LevelManager.h"
 #include "run/Game.h"
 #include "run/Player.h"
 #include "run/StressReceiver.h"
 #include "scenes/Backdrop.h"
 #include "scenes/GameCanvas.h"
+#include "scenes/Managers.h"
 #include "scenes/RoadLook.h"
 #include "scenes/Scenery.h"
 #include "scenes/TrafficTemplates.h"
-#include "services/AdManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/GooglePlayServices.h"
 
 namespace game {
 
@@ -119,18 +113,6 @@ std::shared_ptr<engine::Mesh> crystal(float radius, glm::vec4 color) {
     MeshBuilder b;
     b.bipyramid(glm::vec3(0.0f), radius, radius * 1.4f, radius * 1.4f, 6, color);
     return b.build();
-}
-
-void addManagers(engine::Scene& scene, const SceneContent& content) {
-    Object& controller = scene.create("GameController");
-    controller.setTag("GameController");
-    controller.add<LevelManager>();
-    controller.add<DataManager>();
-    controller.add<AdManager>();
-    controller.add<GooglePlayServices>();
-    controller.add<AnalyticsManager>();
-    scene.create("AudioManager").add<AudioManager>();
-    scene.create("BackgroundHolder").add<BackgroundHolder>().images = content.library.skies();
 }
 
 // The crash view: the rig turns down and aside to watch the car tumble.
@@ -269,7 +251,7 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     physics.setLayerCollision(kCarLayer, kBulletLayer, false);
     physics.setLayerCollision(kSensorLayer, kBulletLayer, false);
 
-    addManagers(scene, content);
+    Managers::build(scene, content.library);
     Game& game = scene.create("Game").add<Game>();
 
     RoadLook look = RoadLook::build(scene, content.library, false);

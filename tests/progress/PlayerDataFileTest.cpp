@@ -91,6 +91,16 @@ TEST(PlayerDataFile, RoundTripsEveryField) {
     EXPECT_TRUE(decoded->purchasedCars.empty());
     EXPECT_TRUE(decoded->levelHits.empty());
 
+    // The empty room of a list is written as runs of nulls, whose record changes past 255.
+    for (int room : {1, 255, 256, 257}) {
+        PlayerData roomy;
+        roomy.purchasedCars = game::SavedList<std::string>({"Default Car", "Bus"}, 2 + room, 9);
+        auto back = PlayerDataFile::decode(PlayerDataFile::encode(roomy));
+        ASSERT_TRUE(back) << room;
+        EXPECT_EQ(*back, roomy) << room;
+        EXPECT_EQ(back->purchasedCars.capacity(), 2 + room);
+    }
+
     // Saving what was loaded gives the same bytes, room and change counters included.
     for (const char* file : {"full.dat", "many.dat", "roomy.dat", "new.dat"}) {
         auto loaded = PlayerDataFile::decode(fixture(file));

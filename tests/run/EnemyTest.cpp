@@ -2,11 +2,13 @@
 
 #include "GameRun.h"
 #include "RunFixture.h"
+#include "engine/audio/AudioVoice.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "run/CustomRaycast.h"
 #include "run/Enemy.h"
+#include "run/RunStats.h"
 
 using run_test::GameRun;
 using run_test::SpawnerRun;
@@ -192,6 +194,39 @@ TEST(Enemy, NearMissesCountAndCarsBuiltFromPartsHonk) {
         EXPECT_EQ(combo, 1) << c.templateName;
         EXPECT_EQ(honked, c.honks) << c.templateName;
         EXPECT_FALSE(run.game().ended);
+    }
+}
+
+// Once the run has ended, traffic through the sensor is no near miss and no honk.
+TEST(Enemy, ACarPassingAfterTheRunHasEndedCountsNothing) {
+    GameRun run(2);
+    run.frames(1);
+    auto& stats = run.engine.service<game::RunStats>();
+    engine::Object* sensor = run.player().object().find("Near Miss Sensor");
+    ASSERT_NE(sensor, nullptr);
+    auto* nearMiss = sensor->get<game::CustomRaycast>();
+    ASSERT_NE(nearMiss, nullptr);
+    // Made of parts: no renderer of its own, so it honks when it counts.
+    engine::Object& car = run.engine.activeScene()->create("Van");
+    car.setTag("Enemy");
+    engine::Contact passing;
+    passing.other = &car;
+    passing.otherTag = "Enemy";
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "ended" : "running");
+        for (const char* honk : {"Car Beeb 1", "Car Beeb 2"})
+            for (const auto& s : game::AudioManager::instance->soundEffectsList)
+                if (s->name == honk)
+                    for (const auto& v : s->sources)
+                        if (v) v->stop();
+        run.game().ended = ended;
+        const int combo = run.player().combo;
+        const int misses = stats.nearMisses;
+        nearMiss->onTriggerEnter(passing);
+        run.frames(1);
+        EXPECT_EQ(run.player().combo, ended ? combo : combo + 1);
+        EXPECT_EQ(stats.nearMisses, ended ? misses : misses + 1);
+        EXPECT_EQ(run.playing("Car Beeb 1") || run.playing("Car Beeb 2"), !ended);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "RunWorld.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -13,6 +14,7 @@
 #include "progress/PlayerDataFile.h"
 #include "run/StressReceiver.h"
 #include "services/AdManager.h"
+#include "support/AssertRecorder.h"
 
 using runtest::RunWorld;
 
@@ -89,6 +91,12 @@ TEST(Game, ScoreClockFollowsGameTimeOnePointPerFrameAtMost) {
     before = w.game().score;
     w.loop->step(10, 0.25f);
     EXPECT_EQ(w.game().score, before + 10);
+    // Coarse frames keep the time left over from each point: 10 s in frames of 0.25 s.
+    w.time().timeScale = 1.0f;
+    w.game().scoreTimer = 0.0f;
+    before = w.game().score;
+    w.loop->step(40, 0.25f);
+    EXPECT_EQ(w.game().score, before + 30);
 }
 
 TEST(Game, ProgressMovesInStepsOfFourAndCompletionFiresOnTheExactScore) {
@@ -105,6 +113,19 @@ TEST(Game, ProgressMovesInStepsOfFourAndCompletionFiresOnTheExactScore) {
     EXPECT_EQ(w.data().unlockedLevel, 2);
     EXPECT_TRUE(w.game().showNextLevelButton);
     EXPECT_FLOAT_EQ(w.time().timeScale, 0.75f) << "slow motion";
+}
+
+TEST(Game, TheCompletionBannerShowsForThreeSecondsOfRealTime) {
+    RunWorld w;
+    scoreUpTo(w, w.game().currentLevel.winningScore);
+    const double start = w.time().realtimeSinceStartup;
+    engine::Object& banner = *w.game().LevelCompletedText;
+    for (double at : {0.2, 1.5, 2.5}) {
+        while (w.time().realtimeSinceStartup - start < at) w.step();
+        EXPECT_TRUE(banner.activeSelf()) << at << " s";
+    }
+    while (w.time().realtimeSinceStartup - start < 3.05) w.step();
+    EXPECT_FALSE(banner.activeSelf());
 }
 
 TEST(Game, CompletionRecordsHitsAndUnlocksOnlyTheNextLevel) {
@@ -137,6 +158,23 @@ TEST(Game, CompletionRecordsHitsAndUnlocksOnlyTheNextLevel) {
     EXPECT_FALSE(replay.game().showNextLevelButton);
     ASSERT_EQ(replay.data().levelHits.size(), 3u);
     EXPECT_EQ(replay.data().levelHits[1], 5);
+}
+
+// A level played ahead of the levels below it (chosen on the command line) has no slot
+// yet: nothing is recorded, so no lower level gains stars it never earned.
+TEST(Game, ALevelCompletedAheadOfTheLevelsBelowItRecordsNoHits) {
+    for (int recorded : {0, 2}) {
+        RunWorld ahead([recorded](game::PlayerData& d) {
+            d.currentLevel = 7;
+            for (int i = 0; i < recorded; ++i) d.levelHits.push_back(4);
+        });
+        ahead.player().hits = 0;
+        scoreUpTo(ahead, ahead.game().currentLevel.winningScore);
+        EXPECT_TRUE(ahead.game().LevelCompletedText->activeSelf());
+        EXPECT_EQ(ahead.data().levelHits.size(), static_cast<std::size_t>(recorded));
+        for (int hits : ahead.data().levelHits) EXPECT_EQ(hits, 4);
+        EXPECT_EQ(ahead.data().unlockedLevel, 1) << "a locked level unlocks nothing";
+    }
 }
 
 TEST(Game, CompletionOfTheLastLevelUnlocksBeyondItWithoutANextButton) {
@@ -190,6 +228,57 @@ TEST(Game, ResetWhilePausedSavesAndLoadsTheSceneAtTimeScaleOne) {
     EXPECT_FLOAT_EQ(w.time().timeScale, 1.0f);
     auto saved = game::PlayerDataFile::load(w.dir.path / "playerData.dat");
     EXPECT_EQ(saved.data.Gems, 77);
+}
+
+engine::Button& button(engine::Object* parent, const char* path) {
+    engine::Object* o = parent ? parent->find(path) : nullptr;
+    EXPECT_NE(o, nullptr) << path;
+    return *o->get<engine::Button>();
+}
+
+// MENU on the pause menu and on the lose menu leave the run for scene 1 (a stand-in here).
+TEST(Game, TheHomeButtonsLeaveTheRunForTheMenu) {
+    for (bool fromPause : {true, false}) {
+        SCOPED_TRACE(fromPause ? "pause menu" : "lose menu");
+        RunWorld w;
+        w.engine->registerScene(1, "Menu", [](engine::Scene&) {});
+        if (fromPause) {
+            w.game().Pause();
+            button(w.game().pauseMenu.get(), "Panel/Menu").click();
+        } else {
+            w.crash();
+            w.loop->runFor(1.3, runtest::kDt);
+            button(w.find("LoseMenu"), "HomeButton").click();
+        }
+        w.step(static_cast<int>(0.35f / runtest::kDt));
+        ASSERT_NE(w.engine->activeScene(), nullptr);
+        EXPECT_EQ(w.engine->activeScene()->index(), 1);
+        EXPECT_FALSE(game::Game::instance);
+        EXPECT_FLOAT_EQ(w.time().timeScale, 1.0f);
+    }
+}
+
+// Without a scene to go to, the press is a programmer error reported at once, and the run
+// is left exactly as it was: still paused, its music and pitch kept.
+TEST(Game, AHomeButtonWithoutAMenuSceneChangesNothing) {
+    RunWorld w;
+    game::AudioManager& audio = *game::AudioManager::instance;
+    w.engine->service<engine::AudioSystem>().waitForRequests();
+    w.loop->runFor(0.5, runtest::kDt);
+    ASSERT_TRUE(audio.isPlaying());
+    audio.setPitch(1.1f);
+    w.game().Pause();
+    AssertRecorder heard;
+    button(w.game().pauseMenu.get(), "Panel/Menu").click();
+    EXPECT_EQ(heard.messages.size(), 1u);
+    w.step(60);
+    EXPECT_EQ(w.engine->activeScene()->index(), 2);
+    EXPECT_FLOAT_EQ(w.time().timeScale, 0.0f);
+    EXPECT_TRUE(w.game().pauseMenu->activeSelf());
+    EXPECT_FLOAT_EQ(audio.getPitch(), 1.1f);
+    w.game().Resume();
+    w.step();
+    EXPECT_TRUE(audio.isPlaying()) << "the music goes on";
 }
 
 TEST(Game, PauseAndResumeRestoreTheTimeScale) {

@@ -13,6 +13,7 @@
 #include "engine/ui/UiImage.h"
 #include "music/CameraBeat.h"
 #include "progress/PlayerDataFile.h"
+#include "run/RunStats.h"
 #include "run/Spawner.h"
 #include "run/StressReceiver.h"
 
@@ -107,22 +108,26 @@ TEST(PlayerCannon, DoesNothingWithoutTheUpgrade) {
 TEST(PlayerCrash, ProtectionRules) {
     struct Case {
         const char* what;
+        // The start-shield upgrade; `shields` come on top of what the run starts with.
+        bool startShield;
         int shields, combo;
         bool afterWin;
         int shieldsAfter, comboAfter, hitsAfter;
         bool ended;
     };
     for (const Case& c : {
-             Case{"unprotected", 0, 0, false, 0, 0, 0, true},
-             Case{"a shield", 1, 2, false, 0, 2, 1, false},
-             Case{"the combo, shield kept", 1, 5, false, 1, 0, 1, false},
-             Case{"the combo alone", 0, 6, false, 0, 0, 1, false},
-             Case{"after the winning score", 1, 0, true, 0, 0, 0, false},
+             Case{"unprotected", false, 0, 0, false, 0, 0, 0, true},
+             Case{"a combo of 4 is not yet protection", false, 0, 4, false, 0, 4, 0, true},
+             Case{"a shield", false, 1, 2, false, 0, 2, 1, false},
+             Case{"the start shield", true, 0, 0, false, 0, 0, 1, false},
+             Case{"the combo, shield kept", false, 1, 5, false, 1, 0, 1, false},
+             Case{"the combo alone", false, 0, 6, false, 0, 0, 1, false},
+             Case{"after the winning score", false, 1, 0, true, 0, 0, 0, false},
          }) {
         SCOPED_TRACE(c.what);
-        RunWorld w;
+        RunWorld w([&c](game::PlayerData& d) { d.InitialShield = c.startShield; });
         auto& p = w.player();
-        p.ActiveShields = c.shields;
+        p.ActiveShields += c.shields;
         p.combo = c.combo;
         if (c.afterWin) w.game().score = w.game().currentLevel.winningScore;
         w.quiet();
@@ -347,6 +352,7 @@ TEST(PlayerCombo, NearMissesCountOnlyWhenNotBoosting) {
 TEST(PlayerCombo, StrongBoostStartsAtEighteenOrFifteenWithTheUpgrade) {
     for (bool upgrade : {false, true}) {
         RunWorld w([upgrade](game::PlayerData& d) { d.BoostingCombo = upgrade; });
+        auto& stats = w.engine->service<game::RunStats>();
         auto& p = w.player();
         const int threshold = upgrade ? 15 : 18;
         for (int i = 1; i < threshold; ++i) p.IncreaseCombo();
@@ -355,6 +361,12 @@ TEST(PlayerCombo, StrongBoostStartsAtEighteenOrFifteenWithTheUpgrade) {
         EXPECT_TRUE(p.Boosting);
         EXPECT_FLOAT_EQ(w.time().timeScale, 0.75f) << "the strong run-up is in slow motion";
         EXPECT_FLOAT_EQ(w.game().vignette->intensity, 0.35f);
+        // Reaching the threshold again while the boost lasts, in its run-up or its flight,
+        // starts no second one.
+        w.step(150);
+        ASSERT_TRUE(p.Boosting);
+        for (int i = 0; i < threshold; ++i) p.IncreaseCombo();
+        EXPECT_EQ(stats.strongBoosts, 1);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -15,6 +17,14 @@ void assertFailed(const char* expr, const std::string& message, const char* file
     if (gHandler) gHandler(expr, message, file, line);
     std::fprintf(stderr, "assertion failed: %s (%s) at %s:%d\n", expr, message.c_str(), file, line);
     std::abort();
+}
+
+bool checkFailed(const char* expr, const std::string& message, const char* file, int line) {
+    if (gHandler)
+        gHandler(expr, message, file, line);
+    else
+        Log::warning(message);
+    return false;
 }
 
 }  // namespace engine

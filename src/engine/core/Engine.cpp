@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -172,16 +173,21 @@ void Engine::registerScene(int index, std::string name, SceneBuilder builder) {
     builders_[index] = {std::move(name), std::move(builder)};
 }
 
+namespace {
+std::string unknownScene(int index) {
+    return "scene " + std::to_string(index) + " is not registered; load ignored";
+}
+}  // namespace
+
 void Engine::loadScene(int index) {
-    if (!builders_.count(index)) {
-        Log::warning("scene ", index, " is not registered; load ignored");
-        return;
-    }
+    if (!ENGINE_CHECK(hasScene(index), unknownScene(index))) return;
     pendingScene_ = index;
 }
 
 void Engine::loadSceneNow(int index) {
-    loadScene(index);
+    // Checked here too: a load already pending must not be switched to instead.
+    if (!ENGINE_CHECK(hasScene(index), unknownScene(index))) return;
+    pendingScene_ = index;
     switchScene();
 }
 

@@ -46,8 +46,11 @@ public:
 
     // Scenes by index.
     void registerScene(int index, std::string name, SceneBuilder builder);
+    // Whether a scene is registered under `index`.
+    bool hasScene(int index) const { return builders_.count(index) > 0; }
     // Builds the scene in the background of this frame; it replaces the current one at
-    // the end of the frame.
+    // the end of the frame. An index that is not registered is a programmer error that
+    // changes nothing.
     void loadScene(int index);
     // Loads the first scene at once (start-up and tests).
     void loadSceneNow(int index);

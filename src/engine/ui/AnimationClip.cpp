@@ -131,6 +131,9 @@ void applyValue(Object& target, const AnimationClip::Track& track, glm::vec4 v) 
 void AnimationClip::apply(Object& root, float time) const {
     for (const auto& track : tracks_) {
         if (track.keys.empty()) continue;
+        // The active flag switches at its keys: before the first one the object keeps its
+        // own state, so a clip that only hides its object at the end shows it until then.
+        if (track.property == Property::Active && time < track.keys.front().time) continue;
         Object* target = track.path.empty() ? &root : root.find(track.path);
         if (!target) continue;
         applyValue(*target, track, sample(track.keys, time));

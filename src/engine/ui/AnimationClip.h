@@ -40,7 +40,8 @@ public:
         Color,
         // A canvas group's alpha if the object has one, else the graphic's alpha.
         Alpha,
-        // The object's active flag: on when the value is 0.5 or more.
+        // The object's active flag: on when the value is 0.5 or more; untouched before the
+        // track's first key.
         Active,
         // A named number of a component that accepts animated values.
         Number,

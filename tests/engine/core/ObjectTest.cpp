@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "support/AssertRecorder.h"
 
 using namespace engine;
 
@@ -215,6 +219,37 @@ TEST(Objects, SurvivorsOutliveASceneChange) {
     EXPECT_TRUE(keep);
     EXPECT_FALSE(gone);
     EXPECT_EQ(w.engine.find("Keeper"), &keeper);
+}
+
+// A load of a scene nobody registered is a programmer error: tests hear of it, the shipped
+// game logs it, and in both the scene and any load already asked for stay as they were.
+TEST(Objects, ALoadOfAnUnregisteredSceneIsReportedAndChangesNothing) {
+    World w;
+    Ref<Object> kept(w.scene().create("Kept"));
+    const std::string unknown = "scene 7 is not registered; load ignored";
+    {
+        AssertRecorder heard;
+        w.engine.loadScene(7);
+        EXPECT_FALSE(w.engine.isLoading());
+        w.engine.loadScene(1);
+        w.engine.loadSceneNow(7);
+        EXPECT_EQ(heard.messages, (std::vector<std::string>{unknown, unknown}));
+        EXPECT_EQ(w.engine.activeScene()->index(), 0);
+        EXPECT_TRUE(kept);
+        EXPECT_TRUE(w.engine.isLoading()) << "the load asked for before still goes ahead";
+        w.loop.step(1, 0.02f);
+        EXPECT_EQ(w.engine.activeScene()->index(), 1);
+    }
+    std::vector<std::string> warnings;
+    Log::setSink([&](Log::Level level, std::string_view line) {
+        if (level == Log::Level::Warning) warnings.emplace_back(line);
+    });
+    w.engine.loadSceneNow(7);
+    Log::setSink({});
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find(unknown), std::string::npos);
+    EXPECT_EQ(w.engine.activeScene()->index(), 1);
+    EXPECT_FALSE(w.engine.isLoading());
 }
 
 TEST(Objects, SeededRandomRepeatsAndStaysInRange) {

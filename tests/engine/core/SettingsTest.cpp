@@ -17,8 +17,9 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("ruvelta-settings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("ruvelta-settings-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -57,13 +58,21 @@ TEST(Settings, RoundTripWithDefaults) {
     EXPECT_FALSE(s.hasKey("LastReward"));
     s.deleteKey("Quality");
     EXPECT_FLOAT_EQ(s.getFloat("Quality", -1.0f), -1.0f);
+
+    // A float changed and not saved at once is written by the save of a clean exit.
+    {
+        Settings changed(file);
+        changed.setFloat("Quality", 0.9f);
+        EXPECT_TRUE(changed.saveIfChanged());
+    }
+    EXPECT_FLOAT_EQ(Settings(file).getFloat("Quality"), 0.9f);
 }
 
 TEST(Settings, CorruptFileReadsAsDefaultsIsLoggedAndKeptUntilTheNextSave) {
     TempDir dir;
     fs::path file = dir.path / "settings.json";
-    for (std::string junk : {std::string("{\"floats\": {\"Quality\": 0.5"), std::string("\x00\xff\x13", 3),
-                             std::string("[1,2,3]")}) {
+    for (std::string junk : {std::string("{\"floats\": {\"Quality\": 0.5"),
+                             std::string("\x00\xff\x13", 3), std::string("[1,2,3]")}) {
         { std::ofstream(file, std::ios::binary) << junk; }
         LogCapture log;
         Settings s(file);

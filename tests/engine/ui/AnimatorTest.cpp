@@ -189,6 +189,30 @@ TEST(AnimationPlayer, PlaysANamedAnimationOnceAndHoldsItsEnd) {
     EXPECT_EQ(tutorial.get<Events>()->calls, 1);
 }
 
+// A clip that only hides its object at the end leaves it shown until then: an active-flag
+// track changes nothing before its first key.
+TEST(AnimationPlayer, AnActiveKeyTakesEffectAtItsTimeOnly) {
+    UiWorld w([](Object& canvas) {
+        Object& banner = element(canvas, "Banner", {0.5f, 0.5f}, {600, 200});
+        banner.add<CanvasGroup>();
+        auto clip = std::make_shared<AnimationClip>("Show");
+        clip->alpha(0.0f, 1.0f).alpha(2.0f, 1.0f).alpha(3.0f, 0.0f).active(3.0f, false);
+        auto& player = banner.add<AnimationPlayer>();
+        player.add(clip);
+        player.setPlayOnEnable("Show");
+        banner.setActive(false);
+    });
+    Object& banner = w.find("Banner");
+    banner.setActive(true);
+    // The first frame shows the clip's start, each further one is 0.1 s on: 0.2, 1.5, 2.9 s.
+    for (int frames : {3, 13, 14}) {
+        w.loop.step(frames, 0.1f);
+        EXPECT_TRUE(banner.activeSelf());
+    }
+    w.loop.step(2, 0.1f);
+    EXPECT_FALSE(banner.activeSelf()) << "hidden at 3 s";
+}
+
 namespace {
 
 // Removes its own object from inside an animation event.

@@ -1,0 +1,29 @@
+#include "scenes/Managers.h"
+
+#include "engine/core/Scene.h"
+#include "frontend/BackgroundHolder.h"
+#include "frontend/KeepAlive.h"
+#include "music/AudioManager.h"
+#include "progress/DataManager.h"
+#include "progress/LevelManager.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/GooglePlayServices.h"
+
+namespace game {
+
+void Managers::build(engine::Scene& scene, const ContentLibrary& library) {
+    engine::Object& controller = scene.create("GameController");
+    controller.setTag("GameController");
+    // First, so that a second copy is gone before its managers wake.
+    controller.add<KeepAlive>();
+    controller.add<LevelManager>();
+    controller.add<DataManager>();
+    controller.add<AdManager>();
+    controller.add<GooglePlayServices>();
+    controller.add<AnalyticsManager>();
+    scene.create("AudioManager").add<AudioManager>();
+    scene.create("BackgroundHolder").add<BackgroundHolder>().images = library.skies();
+}
+
+}  // namespace game
