@@ -1,5 +1,6 @@
 #include "content/SceneryModels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/MeshBuilder.h"
@@ -15,6 +16,8 @@ const glm::vec4 kViolet{0.6f, 0.3f, 1.0f, 1.0f};
 const glm::vec4 kAmber{1.0f, 0.6f, 0.15f, 1.0f};
 const glm::vec4 kRed{1.0f, 0.1f, 0.15f, 1.0f};
 const float kPi = 3.14159265f;
+// How far a city block reaches along the road either side of its piece.
+const float kBlockReach = 32.0f;
 
 using Kind = SceneryModels::Kind;
 using Piece = SceneryModels::Piece;
@@ -173,6 +176,47 @@ Piece lowBuilding() {
 }
 
 }  // namespace
+
+SceneryModels::Rail SceneryModels::rail(float z0, float z1) {
+    MeshBuilder body, glow;
+    const float mid = (z0 + z1) * 0.5f, length = z1 - z0;
+    const float h = 1.1f, w = 0.35f;
+    body.box({0, h * 0.5f, mid}, {w, h, length}, kWhite);
+    // A cyan strip along the top edge and a magenta one low on the road side.
+    glow.box({-w * 0.5f - 0.02f, h - 0.12f, mid}, {0.05f, 0.12f, length}, kCyan);
+    glow.box({0, h + 0.02f, mid}, {w * 0.6f, 0.04f, length}, kCyan);
+    glow.box({-w * 0.5f - 0.02f, 0.3f, mid}, {0.05f, 0.07f, length}, kMagenta);
+    return {body.build(), glow.build(), 5.75f};
+}
+
+Piece SceneryModels::block(int variant) {
+    MeshBuilder body, glow;
+    // A fixed sequence per variant, so a block looks the same every run.
+    unsigned state = 2654435761u * static_cast<unsigned>(variant + 1);
+    auto next = [&state](float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    const glm::vec4 bands[] = {kCyan, kMagenta, kAmber, kViolet};
+    struct Row {
+        float x, depth, low, high;
+    };
+    for (const Row row : {Row{19.0f, 8.0f, 5.0f, 16.0f}, Row{32.0f, 10.0f, 14.0f, 38.0f}}) {
+        for (float z = -kBlockReach + next(0.0f, 3.0f); z < kBlockReach - 5.0f;) {
+            const float len = std::min(next(5.0f, 11.0f), kBlockReach - z);
+            const float h = next(row.low, row.high);
+            const float x = row.x + next(0.0f, 3.0f), mid = z + len * 0.5f;
+            body.box({x + row.depth * 0.5f, h * 0.5f, mid}, {row.depth, h, len}, kWhite);
+            const glm::vec4 c = bands[static_cast<int>(next(0.0f, 3.99f))];
+            // Window bands on the face towards the road, a lit roof edge.
+            for (float y = 2.0f; y < h - 1.0f; y += next(1.6f, 3.2f))
+                glow.box({x - 0.03f, y, mid}, {0.06f, 0.3f, len - 1.2f}, c);
+            glow.box({x - 0.05f, h, mid}, {0.1f, 0.14f, len}, c);
+            z += len + next(0.8f, 3.0f);
+        }
+    }
+    return {Kind::LowBuilding, "City Block", body.build(), glow.build(), 19.0f};
+}
 
 Piece SceneryModels::build(Kind kind) {
     switch (kind) {

@@ -38,6 +38,22 @@ public:
     };
 
     static Piece build(Kind kind);
+
+    // The barrier along the right kerb from z0 to z1, with neon strips along its length.
+    // The same all along, so it may stand still while the road streams past.
+    struct Rail {
+        std::shared_ptr<engine::Mesh> body;
+        std::shared_ptr<engine::Mesh> glow;
+        // Distance of its centre line from the road's centre line.
+        float offset;
+    };
+    static Rail rail(float z0, float z1);
+
+    // A city block for the right side: two rows of lit buildings from x = 19 outwards,
+    // 32 units along the road either side of z = 0. Far enough out to leave the frame
+    // before a piece at z = 0 passes the car, short enough to appear in the fog with it,
+    // facing either way. Variants differ in their buildings.
+    static Piece block(int variant);
 };
 
 }  // namespace game

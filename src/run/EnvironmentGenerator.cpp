@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
+#include "run/Enemy.h"
 #include "run/Game.h"
 
 namespace game {
@@ -15,6 +16,18 @@ void EnvironmentGenerator::start() {
     engine::Object& self = object();
     inactiveObjects.reserve(inactiveObjects.size() + self.childCount());
     for (std::size_t i = 0; i < self.childCount(); ++i) inactiveObjects.emplace_back(&self.child(i));
+    if (prewarm) layOutRoadAhead();
+}
+
+void EnvironmentGenerator::layOutRoadAhead() {
+    // The level controller has started: its level and the interval are known.
+    const Game* g = Game::instance.get();
+    if (!g) return;
+    const float gap = static_cast<float>(g->currentLevel.enemyInitialVelocity) *
+                      time().fixedDeltaTime * spawnRate;
+    // Too close a spacing would only empty the pool into one spot.
+    if (gap < 1.0f) return;
+    for (float z = kSpawnZ; z > Enemy::kPassedZ && !inactiveObjects.empty(); z -= gap) send(z);
 }
 
 void EnvironmentGenerator::UpdateSpawnRate(float value) {
@@ -32,19 +45,24 @@ void EnvironmentGenerator::frameStep() {
 }
 
 void EnvironmentGenerator::Spawn() {
-    if (inactiveObjects.empty()) return;
+    send(kSpawnZ);
+}
+
+engine::Object* EnvironmentGenerator::send(float z) {
+    if (inactiveObjects.empty()) return nullptr;
     const int index = random().range(0, static_cast<int>(inactiveObjects.size()) - 1);
     engine::Object* piece = inactiveObjects[static_cast<std::size_t>(index)].get();
     inactiveObjects.erase(inactiveObjects.begin() + index);
-    if (!piece) return;
+    if (!piece) return nullptr;
     if (random().range(0, 1) == 0) {
         piece->rotate({0.0f, 180.0f, 0.0f});
         glm::vec3 p = piece->position();
         piece->setPosition({-p.x, p.y, p.z});
     }
     const glm::vec3 p = piece->position();
-    piece->setPosition({p.x, p.y, kSpawnZ});
+    piece->setPosition({p.x, p.y, z});
     piece->setActive(true);
+    return piece;
 }
 
 }  // namespace game

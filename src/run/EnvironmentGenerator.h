@@ -27,6 +27,9 @@ public:
 
     // Where pieces are sent: far ahead, in the fog.
     static constexpr float kSpawnZ = 250.0f;
+    // Lays the road ahead out at start as the generator keeps it up: pieces one interval
+    // of road apart at the level's starting speed, from the spawn point back to the car.
+    bool prewarm = false;
 
     void start() override;
     void frameStep() override;
@@ -34,6 +37,11 @@ public:
     void Spawn();
     // Scales the scenery density by the quality value (0 to 1).
     void UpdateSpawnRate(float value);
+
+private:
+    // Takes a random piece from the pool, mirrors it half the time and sends it to `z`.
+    engine::Object* send(float z);
+    void layOutRoadAhead();
 };
 
 }  // namespace game

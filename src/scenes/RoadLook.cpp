@@ -37,14 +37,6 @@ constexpr float kCarLightGlow = 2.6f;
 // The halos under the lines carry the glow at qualities without bloom; faint, so with
 // bloom they only soften it.
 constexpr float kHaloStrength = 0.8f;
-constexpr float kSceneryGlow = 2.2f;
-// Scenery rows: one piece per side every `kSceneryStep`, an arch over the road every
-// `kArchStep`, out to where the fog has swallowed everything.
-constexpr float kSceneryStep = 16.0f;
-constexpr float kArchStep = 96.0f;
-constexpr float kSceneryEnd = 260.0f;
-// The ground beside the road lies this far below the road surface.
-constexpr float kGroundLevel = -0.35f;
 
 engine::Object& addMesh(engine::Scene& scene, const char* name, engine::Object* parent,
                         std::shared_ptr<const engine::Mesh> mesh,
@@ -111,34 +103,6 @@ void ambientParticles(engine::Scene& scene) {
     tri.seed = 2;
     tri.material = std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
     tri.material->setColor("_EmissionColor", glm::vec4(1.2f, 1.2f, 1.2f, 1.0f));
-}
-
-void sceneryRows(engine::Scene& scene, const ContentLibrary& content,
-                 const std::shared_ptr<Material>& body, const std::shared_ptr<Material>& neon) {
-    engine::Object& root = scene.create("Scenery");
-    const auto& pieces = content.scenery();
-    std::size_t next = 0;
-    int placed = 0;
-    for (float z = 6.0f; z < kSceneryEnd; z += kSceneryStep) {
-        for (float side : {1.0f, -1.0f}) {
-            // Cycle through the pieces that stand beside the road, skipping the arch.
-            const SceneryModels::Piece* piece = nullptr;
-            while (!piece || piece->offset <= 0.0f) piece = &pieces[next++ % pieces.size()];
-            engine::Object& o =
-                addPiece(scene, piece->name, &root, piece->body, body, piece->glow, neon);
-            float stagger = (placed++ % 3) * 1.5f;
-            o.setPosition({side * (piece->offset + stagger), kGroundLevel, z + (side > 0 ? 0 : 8)});
-            o.setTag("EnvironmentObject");
-            // The left side is the right side mirrored, so reaching parts face the road.
-            if (side < 0.0f) o.setLocalScale({-1.0f, 1.0f, 1.0f});
-        }
-    }
-    const SceneryModels::Piece& arch = pieces[static_cast<std::size_t>(SceneryModels::Kind::Arch)];
-    for (float z = 40.0f; z < kSceneryEnd; z += kArchStep) {
-        engine::Object& o = addPiece(scene, arch.name, &root, arch.body, body, arch.glow, neon);
-        o.setPosition({0.0f, kGroundLevel, z});
-        o.setTag("EnvironmentObject");
-    }
 }
 
 // Parked traffic, gems and pickups so a still frame shows the whole cast.
@@ -260,7 +224,6 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
     look.volume->bloom.threshold = 0.85f;
 
     look.environmentMaterial = Material::make(Material::Shading::Lit, kEnvironmentColor);
-    sceneryRows(scene, content, look.environmentMaterial, glow(kSceneryGlow));
     ambientParticles(scene);
     if (showcase) showcaseRoad(scene, content);
     return look;

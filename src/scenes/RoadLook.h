@@ -15,7 +15,7 @@ namespace game {
 class ContentLibrary;
 
 // The visual base of the game scene: camera rig and camera, lights, road, lane lines,
-// sky, post-processing volume, the shared scenery material and the roadside rows.
+// sky, post-processing volume and the shared scenery material.
 struct RoadLook {
     // What the run logic needs to reach; valid while the scene exists.
     engine::Object* cameraHolder = nullptr;

@@ -11,8 +11,8 @@ namespace game {
 
 class ContentLibrary;
 
-// The roadside: the "Environment" object with its pool of scenery pieces on both sides of
-// the road, and the road look's rows made to move with the road from the first frame.
+// The roadside: the barriers along both kerbs, and the "Environment" object with its pool
+// of scenery pieces on both sides of the road.
 class Scenery {
 public:
     // Pieces in the pool.

@@ -1,5 +1,6 @@
 #include "scenes/TrafficTemplates.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -38,6 +39,10 @@ constexpr float kColliderWidth = 0.88f;
 // level's speed to about 4800; nearer the swap at 6000 the hop comes too late.
 constexpr float kJumpPadLead = 14.0f;
 constexpr float kGemHeight = 1.0f;
+// A box trailer: width, height and length, hitched this far behind its car.
+constexpr glm::vec3 kTrailerSize{1.9f, 2.6f, 4.2f};
+constexpr float kHitchGap = 0.6f;
+const glm::vec4 kTrailerPaint{0.9f, 0.4f, 0.1f, 1.0f};
 constexpr float kPickupHeight = 1.3f;
 
 // How a road object moves; traffic draws a random sign for each value at its start.
@@ -56,6 +61,8 @@ struct Part {
     Motion motion;
     // Overrides the model's own paint when its alpha is above 0.
     glm::vec4 paint{0.0f};
+    // Tows a trailer: one moving car, so the whole rig goes when the car itself has passed.
+    bool towing = false;
 };
 
 struct SpecialCar {
@@ -102,7 +109,8 @@ public:
 
     // A car on `o`; `fromParts` puts its renderers on children only (such cars honk when
     // they pass close).
-    void car(Object& o, Kind kind, glm::vec4 paintColor, bool fromParts, Motion motion) {
+    engine::BoxCollider& car(Object& o, Kind kind, glm::vec4 paintColor, bool fromParts,
+                             Motion motion) {
         const CarModels::Model& m = content_.car(kind);
         moving(o, "Enemy", motion);
         auto& box = o.add<engine::BoxCollider>(
@@ -114,6 +122,35 @@ public:
         else
             o.add<engine::MeshRenderer>(m.body, paint(c));
         o.createChild("Lights").add<engine::MeshRenderer>(m.lights, lights_);
+        return box;
+    }
+
+    // A box trailer hitched behind the car on `o`; the car's collider grows back over it.
+    void trailer(Object& o, Kind kind, engine::BoxCollider& box) {
+        const float front = -content_.car(kind).size.z * 0.5f - kHitchGap;
+        const float rear = front - kTrailerSize.z;
+        MeshBuilder body, lights;
+        const glm::vec4 dark{0.12f, 0.12f, 0.14f, 1.0f};
+        body.box({0.0f, 1.45f, (front + rear) * 0.5f}, {kTrailerSize.x, 2.1f, kTrailerSize.z},
+                 glm::vec4(1.0f));
+        body.box({0.0f, 0.3f, (front + rear) * 0.5f},
+                 {kTrailerSize.x - 0.3f, 0.2f, kTrailerSize.z - 0.4f}, dark);
+        body.bar({0.0f, 0.4f, front}, {0.0f, 0.4f, front + kHitchGap + 0.1f}, 0.14f, dark);
+        for (float side : {-1.0f, 1.0f})
+            body.box({side * (kTrailerSize.x * 0.5f - 0.15f), 0.36f, (front + rear) * 0.5f},
+                     {0.3f, 0.72f, 0.72f}, dark);
+        for (float side : {-1.0f, 1.0f}) {
+            lights.box({side * (kTrailerSize.x * 0.5f - 0.3f), 0.75f, rear - 0.03f},
+                       {0.4f, 0.2f, 0.06f}, glm::vec4(1.0f, 0.1f, 0.1f, 1.0f));
+            lights.box({side * (kTrailerSize.x * 0.5f + 0.02f), 2.3f, (front + rear) * 0.5f},
+                       {0.05f, 0.08f, kTrailerSize.z - 0.3f}, glm::vec4(1.0f, 0.6f, 0.1f, 1.0f));
+        }
+        Object& t = o.createChild("Trailer");
+        t.add<engine::MeshRenderer>(body.build(), paint(kTrailerPaint));
+        t.createChild("Lights").add<engine::MeshRenderer>(lights.build(), lights_);
+        const float carFront = box.center().z + box.size().z * 0.5f;
+        box.setSize({box.size().x, std::max(box.size().y, kTrailerSize.y), carFront - rear});
+        box.setCenter({0.0f, box.center().y, (carFront + rear) * 0.5f});
     }
 
     Object& laneCar(Kind kind) {
@@ -132,7 +169,8 @@ public:
         for (const Part& p : s.parts) {
             Object& o = root.createChild(std::string(s.name) + " " + std::to_string(++n));
             o.setLocalPosition(p.at);
-            car(o, p.kind, p.paint, true, p.motion);
+            engine::BoxCollider& box = car(o, p.kind, p.paint, true, p.motion);
+            if (p.towing) trailer(o, p.kind, box);
         }
         return root;
     }
@@ -214,7 +252,11 @@ private:
 
 // In unlock order. Early kinds teach one motion each (a jump, a weave, a hop); later ones
 // combine them and come in groups. Speeds: x and y in world units per physics step
-// (x 0.02 gives units per second), spins in degrees per second.
+// (x 0.02 gives units per second), spins in degrees per second. A group goes as soon as
+// its first member has passed the car, so its members ride abreast, at most a couple of
+// units apart along the road, and keep still sideways: weaving side by side, each would
+// turn back at the road's edge on its own and drive through its neighbour. Each group
+// leaves a lane open.
 std::vector<SpecialCar> specialCars() {
     const glm::vec4 noPaint{0.0f};
     return {
@@ -223,19 +265,17 @@ std::vector<SpecialCar> specialCars() {
         {"Police Car", {{Kind::Police, {-1.25f, 0, 0}, {0, 170.0f}}}},
         {"Hopping Taxi", {{Kind::Taxi, {1.25f, 0.6f, 0}, {0, 0, 220.0f}}}},
         {"Van Convoy",
-         {{Kind::Van, {-2.6f, 0, 0}, {0, 80.0f}},
-          {Kind::Van, {-2.6f, 0, 7.5f}, {0, 80.0f}, {0.3f, 0.8f, 0.9f, 1.0f}},
-          {Kind::Van, {-2.6f, 0, 15.0f}, {0, 80.0f}}}},
-        {"Pickup With Trailer",
-         {{Kind::Pickup, {2.6f, 0, 0}, {0, 100.0f}},
-          {Kind::Van, {2.6f, 0, -6.2f}, {0, 100.0f}, {0.9f, 0.4f, 0.1f, 1.0f}}}},
+         {{Kind::Van, {-3.75f, 0, 0}, {}},
+          {Kind::Van, {-1.25f, 0, 1.5f}, {}, {0.3f, 0.8f, 0.9f, 1.0f}},
+          {Kind::Van, {1.25f, 0, 0}, {}}}},
+        {"Pickup With Trailer", {{Kind::Pickup, {2.6f, 0, 0}, {0, 100.0f}, noPaint, true}}},
         {"Spinning Muscle Car", {{Kind::MuscleCar, {0.0f, 0, 0}, {0, 60.0f, 0, 0, 260.0f}}}},
         {"Rolling Sports Car", {{Kind::SportsCar, {-2.0f, 0.6f, 0}, {0, 0, 150.0f, 300.0f}}}},
         {"City Bus", {{Kind::Bus, {2.0f, 0, 0}, {0, 90.0f}}}},
         {"Police Chase",
-         {{Kind::SportsCar, {1.25f, 0, 0}, {0, 140.0f}},
-          {Kind::Police, {1.25f, 0, -7.0f}, {0, 140.0f}},
-          {Kind::Police, {1.25f, 0, -14.0f}, {0, 140.0f}}}},
+         {{Kind::Police, {-1.25f, 0, 0}, {}},
+          {Kind::SportsCar, {1.25f, 0, 2.0f}, {}},
+          {Kind::Police, {3.75f, 0, 0}, {}}}},
         {"Flying Van", {{Kind::Van, {-1.25f, 0.6f, 0}, {0, 120.0f, 200.0f}, noPaint}}},
         {"Twin Trucks",
          {{Kind::Truck, {-2.7f, 0, 0}, {}}, {Kind::Truck, {2.7f, 0, 0}, {}}}},
@@ -243,9 +283,9 @@ std::vector<SpecialCar> specialCars() {
         {"Stunt Muscle Car",
          {{Kind::MuscleCar, {0.0f, 0, 0}, {7.5f}, {0.95f, 0.8f, 0.1f, 1.0f}}}},
         {"Police Convoy",
-         {{Kind::Police, {-1.25f, 0, 0}, {0, 60.0f}},
-          {Kind::Police, {-1.25f, 0, 7.0f}, {0, 60.0f}},
-          {Kind::Police, {-1.25f, 0, 14.0f}, {0, 60.0f}}}},
+         {{Kind::Police, {-3.75f, 0, 0}, {}},
+          {Kind::Police, {-1.25f, 0, 1.0f}, {}},
+          {Kind::Police, {3.75f, 0, 0}, {}}}},
         {"Wild Taxi", {{Kind::Taxi, {0.0f, 0, 0}, {0, 200.0f, 0, 0, 120.0f}}}},
     };
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "RunFixture.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,7 +19,7 @@ struct SceneryRun {
     game::EnvironmentGenerator* generator = nullptr;
     std::vector<engine::Object*> pieces;
 
-    SceneryRun(int count, float quality) : run(2, false) {
+    SceneryRun(int count, float quality, bool prewarm = false) : run(2, false) {
         run.engine.settings().setFloat("Quality", quality);
         engine::Object& environment = run.engine.activeScene()->create("Environment");
         for (int i = 0; i < count; ++i) {
@@ -29,6 +32,7 @@ struct SceneryRun {
             pieces.push_back(&piece);
         }
         generator = &environment.add<game::EnvironmentGenerator>();
+        generator->prewarm = prewarm;
         run.begin();
     }
     int onRoad() const {
@@ -75,6 +79,22 @@ TEST(EnvironmentGenerator, SendsPiecesFarAheadAndWaitsWhenThePoolIsEmpty) {
     s.pieces[1]->setPosition({8.0f, -0.35f, -6.0f});
     s.run.loop.step(300, 1.0f / 60.0f);
     EXPECT_FALSE(s.pieces[1]->activeSelf()) << "nothing is sent after the run has ended";
+}
+
+// Level 2 starts at 2400 (48 units a second): at quality 1 a piece every 19.2 units of road.
+TEST(EnvironmentGenerator, PrewarmLaysTheRoadOutOneIntervalApartUntilThePoolRunsOut) {
+    for (int count : {5, 40}) {
+        SceneryRun s(count, 1.0f, true);
+        std::vector<float> zs;
+        for (engine::Object* p : s.pieces)
+            if (p->activeSelf()) zs.push_back(p->position().z);
+        std::sort(zs.begin(), zs.end(), std::greater<>());
+        const std::size_t expected = count == 5 ? 5u : 14u;
+        ASSERT_EQ(zs.size(), expected) << "from the spawn point back to the car";
+        for (std::size_t i = 0; i < zs.size(); ++i)
+            EXPECT_NEAR(zs[i], 250.0f - 19.2f * static_cast<float>(i) - 0.8f, 0.85f) << i;
+        EXPECT_EQ(s.generator->inactiveObjects.size(), static_cast<std::size_t>(count) - expected);
+    }
 }
 
 TEST(EnvironmentGenerator, MirroringTwiceRestoresSideAndFacing) {
