@@ -37,6 +37,17 @@ void playCameraState(engine::Engine& engine, const char* state) {
         animator->play(state);
 }
 
+// The wrapper that opens a game-services screen, after the press's sound: "Button Click"
+// for a signed-in player, otherwise "Error" and no screen.
+GooglePlayServices* servicesForScreens(engine::Engine& engine) {
+    if (!engine::GameServices::of(engine).signedIn()) {
+        playSound("Error");
+        return nullptr;
+    }
+    playSound("Button Click");
+    return GooglePlayServices::instance.get();
+}
+
 }  // namespace
 
 Menu::Menu() {
@@ -150,23 +161,11 @@ void Menu::EnterCarSelector() {
 }
 
 void Menu::ShowLeaderboard() {
-    if (!engine::GameServices::of(engine()).signedIn()) {
-        playSound("Error");
-        return;
-    }
-    playSound("Button Click");
-    if (GooglePlayServices* services = GooglePlayServices::instance.get())
-        services->ShowLeaderboard();
+    if (GooglePlayServices* services = servicesForScreens(engine())) services->ShowLeaderboard();
 }
 
 void Menu::ShowAchievements() {
-    if (!engine::GameServices::of(engine()).signedIn()) {
-        playSound("Error");
-        return;
-    }
-    playSound("Button Click");
-    if (GooglePlayServices* services = GooglePlayServices::instance.get())
-        services->ShowAchievements();
+    if (GooglePlayServices* services = servicesForScreens(engine())) services->ShowAchievements();
 }
 
 }  // namespace game

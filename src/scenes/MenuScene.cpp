@@ -138,9 +138,9 @@ void buildTitle(Object& main) {
 // it is noticed.
 void buildMusicHint(Object& musicButton, const UiKit& kit) {
     Object& hint = UiKit::element(musicButton, "MusicSuggestion", kBottom, {440, 60}, {0, -72});
-    kit.image(hint, kit.panel, glm::vec4(1.0f, 0.2f, 0.78f, 0.32f)).setRaycastTarget(false);
+    kit.image(hint, kit.panel, glm::vec4(0.3f, 0.04f, 0.26f, 0.9f)).setRaycastTarget(false);
     Object& text = UiKit::stretched(hint, "Text", 6.0f);
-    UiKit::label(text, "Play your own music!", 36, UiKit::kWhite, Align::Center,
+    UiKit::label(text, "Play your own music!", 34, UiKit::kWhite, Align::Center,
                  engine::FontRole::Body)
         .setRaycastTarget(false);
     auto pulse = std::make_shared<AnimationClip>("MusicSuggestion Pulse");
@@ -190,8 +190,16 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
     });
 }
 
+// A dimmed screen with an opaque panel, so the menu's buttons do not show through it.
+Object& panelScreen(Object& canvas, const UiKit& kit, const char* name, glm::vec2 size,
+                    const char* title) {
+    Object& screen = kit.dimmedPanel(canvas, name, size, title);
+    screen.find("Panel")->get<engine::UiImage>()->setColor(glm::vec4(glm::vec3(UiKit::kPanel), 1));
+    return screen;
+}
+
 Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
-    Object& reminder = kit.dimmedPanel(canvas, "ReviewReminder", {900, 900}, "ENJOYING IT?");
+    Object& reminder = panelScreen(canvas, kit, "ReviewReminder", {900, 820}, "ENJOYING IT?");
     Object& panel = *reminder.find("Panel");
     Object& ask = UiKit::element(panel, "Text", kTop, {780, 240}, {0, -210});
     auto& text = UiKit::label(ask,
@@ -211,7 +219,7 @@ Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
 }
 
 Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey& back) {
-    Object& question = kit.dimmedPanel(canvas, "Quit Question", {760, 560}, "QUIT?");
+    Object& question = panelScreen(canvas, kit, "Quit Question", {760, 560}, "QUIT?");
     Object& panel = *question.find("Panel");
     bindTo(kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80}), back,
            "Quit");

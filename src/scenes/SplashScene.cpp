@@ -125,7 +125,7 @@ void addSparks(engine::Scene& scene) {
     p.shapeSize = {34.0f, 30.0f, 8.0f};
     p.startLifetime = {3.0f, 6.0f};
     p.startSpeed = {0.2f, 0.8f};
-    p.startSize = {0.08f, 0.26f};
+    p.startSize = {0.1f, 0.34f};
     p.gravity = {0.0f, 0.9f, 0.0f};
     p.startColor = {0.3f, 0.95f, 1.0f, 0.9f};
     p.endColor = {1.0f, 0.25f, 0.85f, 0.0f};
