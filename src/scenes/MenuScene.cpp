@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/AnimationClip.h"
@@ -36,7 +35,6 @@ using engine::Object;
 using Align = engine::TextLabel::Align;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 // The camera waits low behind the parked car, the sun and the road's neon ahead.
 constexpr glm::vec3 kCameraPosition{0.0f, 2.0f, -16.0f};
