@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
@@ -55,13 +56,19 @@ void LevelLoader::build() {
     const PlayerData& pd = data->playerData;
     const int unlockedLevel = pd.unlockedLevel;
     engine::Ref<LevelLoader> self(this);
+    buttons_.clear();
     for (const LevelManager::Level& level : levels->levels) {
         engine::Object& button = engine().instantiate(*LevelButton, &object());
+        buttons_.emplace_back(level.id, engine::Ref<engine::Object>(&button));
         if (engine::Object* text = button.find("Text"))
             if (auto* label = text->get<engine::TextLabel>())
                 label->setText("Level " + std::to_string(level.id));
         if (auto* image = button.get<engine::UiImage>())
             image->setColor(buttonColor(level, unlockedLevel));
+        const bool locked = level.id > unlockedLevel;
+        if (engine::Object* lock = button.find("Lock")) lock->setActive(locked);
+        // A locked level has no stars to show; its lock takes their place.
+        if (engine::Object* stars = button.find("Stars")) stars->setActive(!locked);
         if (static_cast<int>(pd.levelHits.size()) >= level.id) {
             const int h = pd.levelHits[static_cast<std::size_t>(level.id - 1)];
             lightStar(button, "Star 1");
@@ -82,6 +89,7 @@ void LevelLoader::onButtonClick(int levelId) {
     if (!data) return;
     if (data->playerData.unlockedLevel < levelId) {
         playSound("Error");
+        shake(levelId);
         return;
     }
     data->playerData.currentLevel = levelId;
@@ -96,6 +104,13 @@ engine::Routine LevelLoader::InitializeGame() {
     playSound("Button Click");
     co_await engine::waitReal(0.3);
     engine().loadScene(kGameScene);
+}
+
+void LevelLoader::shake(int levelId) {
+    for (const auto& [id, button] : buttons_) {
+        if (id != levelId || !button) continue;
+        if (auto* player = button->get<engine::AnimationPlayer>()) player->play(kLockedShake);
+    }
 }
 
 void LevelLoader::Reload() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -15,8 +18,12 @@ namespace game {
 class LevelLoader : public engine::Behaviour {
     ENGINE_COMPONENT(LevelLoader)
 public:
-    // One level button: a child "Text", an image, a button and "Stars" with "Star 1" to
-    // "Star 3", each holding an inactive filled "Star".
+    // The clip of a level button's animation player that a refused press plays.
+    static constexpr const char* kLockedShake = "Locked Shake";
+
+    // One level button: a child "Text", an image, a button, "Stars" with "Star 1" to
+    // "Star 3", each holding an inactive filled "Star", and an inactive "Lock" shown on
+    // locked levels.
     engine::Ref<engine::Object> LevelButton;
 
     void start() override;
@@ -27,6 +34,11 @@ public:
 
 private:
     void build();
+    // Plays the refusal on the level's button.
+    void shake(int levelId);
+
+    // The buttons of the last build, by level id.
+    std::vector<std::pair<int, engine::Ref<engine::Object>>> buttons_;
 };
 
 }  // namespace game

@@ -11,19 +11,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/GridLayout.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "music/NowPlayingCard.h"
-#include "progress/LevelLoader.h"
 #include "run/Game.h"
 #include "run/Player.h"
 #include "run/ShieldDisplay.h"
 #include "scenes/AudioDisplay.h"
+#include "scenes/LevelSelectorPanel.h"
 #include "scenes/TutorialPanel.h"
 #include "scenes/UiKit.h"
 
@@ -326,52 +323,6 @@ std::shared_ptr<engine::AnimatorController> canvasGraph() {
     return graph;
 }
 
-Object& buildLevelSelector(engine::Scene& scene, Object& canvas, const UiKit& kit, Game& game) {
-    Object& selector = UiKit::stretched(canvas, "LevelSelector");
-    kit.image(selector, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.92f));
-    Object& title = UiKit::element(selector, "Title", kTop, {900, 150}, {0, -70});
-    UiKit::label(title, "LEVELS", 110, UiKit::kMagenta);
-
-    Object& view = UiKit::element(selector, "Scroll View", kCenter, {980, 1420}, {0, -20});
-    kit.image(view, kit.panel, glm::vec4(0.08f, 0.04f, 0.18f, 0.85f));
-    Object& viewport = UiKit::stretched(view, "Viewport", 16.0f);
-    viewport.add<engine::RectMask>();
-    Object& content = viewport.createChild("Content");
-    auto& rect = content.add<engine::RectTransform>();
-    rect.setAnchors({0, 1}, {1, 1});
-    rect.setPivot({0.5f, 1});
-    rect.setSizeDelta({0, 0});
-    auto& grid = content.add<engine::GridLayout>();
-    grid.setColumns(4);
-    grid.setCellSize({205, 205});
-    grid.setSpacing({24, 24});
-    auto& scroll = view.add<engine::ScrollView>();
-    scroll.setViewport(engine::Ref<engine::RectTransform>(viewport.get<engine::RectTransform>()));
-    scroll.setContent(engine::Ref<engine::RectTransform>(&rect));
-
-    Object& button = scene.createTemplate("LevelButton");
-    button.add<engine::RectTransform>();
-    kit.image(button, kit.panel, UiKit::kWhite);
-    button.add<engine::Button>();
-    Object& text = UiKit::element(button, "Text", {0.5f, 0.62f}, {190, 90});
-    UiKit::label(text, "Level", 44, UiKit::kInk);
-    Object& stars = UiKit::element(button, "Stars", {0.5f, 0.0f}, {180, 60}, {0, 24});
-    for (int k = 0; k < 3; ++k)
-        starSlot(stars, kit, "Star " + std::to_string(k + 1), {0.5f, 0.5f}, {52, 52},
-                 {(k - 1) * 56.0f, 0});
-    content.add<LevelLoader>().LevelButton = &button;
-
-    auto& close =
-        kit.button(selector, "CloseButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 60});
-    engine::Ref<Object> selectorRef(&selector);
-    close.onClick().bind([selectorRef] {
-        if (Object* s = selectorRef.get()) s->setActive(false);
-    });
-    bindTo(close, game, "PlayButtonClickSound");
-    selector.setActive(false);
-    return selector;
-}
-
 }  // namespace
 
 GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game, Player& player) {
@@ -387,7 +338,7 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
     Object& loseMenu = buildLoseMenu(canvas, kit, game);
     // Built last: it opens over the menu that opens it.
-    Object& selector = buildLevelSelector(scene, canvas, kit, game);
+    Object& selector = *LevelSelectorPanel::build(scene, canvas, kit, game).panel;
     auto& nowPlaying = *card.get<NowPlayingCard>();
     for (Object* panel : {tutorial.find("Tap"), tutorial.find("Information1"),
                           tutorial.find("Information2"), out.pauseMenu, &loseMenu, &selector})

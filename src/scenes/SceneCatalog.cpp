@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SplashScene.h"
 
 namespace game {
@@ -25,16 +26,16 @@ private:
     std::shared_future<std::shared_ptr<const T>> value_;
 };
 
-// Until the menu exists, the splash leads straight to the run at the saved level.
-constexpr int kAfterSplash = kGameScene;
-
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
     auto ui = std::make_shared<const Prefetched<UiKit>>();
     auto library = std::make_shared<const Prefetched<ContentLibrary>>();
     engine.registerScene(kSplashScene, "Splash", [ui](engine::Scene& scene) {
-        SplashScene::build(scene, ui->get(), kAfterSplash);
+        SplashScene::build(scene, ui->get(), kMenuScene);
+    });
+    engine.registerScene(kMenuScene, "Menu", [ui, library](engine::Scene& scene) {
+        MenuScene::build(scene, SceneContent{library->get(), ui->get()});
     });
     engine.registerScene(kGameScene, "Game", [ui, library](engine::Scene& scene) {
         GameScene::build(scene, SceneContent{library->get(), ui->get()});

@@ -8,6 +8,7 @@ namespace game {
 
 // The scenes by index.
 constexpr int kSplashScene = 0;
+constexpr int kMenuScene = 1;
 constexpr int kGameScene = 2;
 
 // Registers every scene of the game with the engine, by index.

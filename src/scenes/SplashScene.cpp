@@ -1,9 +1,16 @@
 #include "scenes/SplashScene.h"
 
 #include <memory>
+#include <string_view>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Button.h"
@@ -23,6 +30,11 @@ constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec4 kNight{0.05f, 0.01f, 0.11f, 1.0f};
 // Seconds of the title's intro before the splash moves on.
 constexpr float kIntro = 0.9f;
+// The splash's own sound: a swipe across the screen as the name grows into place.
+constexpr std::string_view kIntroSound = "Car View";
+// The name and tagline sit above the screen's centre, where the loading spinner turns.
+constexpr float kTitleY = 330.0f;
+constexpr float kTaglineY = 150.0f;
 
 struct Choice {
     const char* caption;
@@ -38,10 +50,10 @@ constexpr Choice kChoices[] = {
 };
 
 void buildTitle(Object& splash) {
-    Object& title = UiKit::element(splash, "Title", kCenter, {1000, 260}, {0, 180});
+    Object& title = UiKit::element(splash, "Title", kCenter, {1000, 260}, {0, kTitleY});
     // A magenta echo behind the cyan letters, the neon look of the road.
     UiKit::label(title, "RUVELTA", 210, UiKit::kCyan).setShadow(UiKit::kMagenta, {7.0f, -7.0f});
-    Object& tagline = UiKit::element(splash, "Tagline", kCenter, {900, 90}, {0, 20});
+    Object& tagline = UiKit::element(splash, "Tagline", kCenter, {900, 90}, {0, kTaglineY});
     UiKit::label(tagline, "DRIVE THE BEAT", 64, UiKit::kMagenta);
     tagline.add<engine::CanvasGroup>();
 
@@ -52,6 +64,7 @@ void buildTitle(Object& splash) {
         .alpha(0.0f, 0.0f, engine::Ease::Linear, "Tagline")
         .alpha(0.3f, 0.0f, engine::Ease::Out, "Tagline")
         .alpha(0.7f, 1.0f, engine::Ease::Linear, "Tagline")
+        .event(0.0f, "PlayAudioSource")
         .event(kIntro, "LoadMainMenu");
     auto& player = splash.add<engine::AnimationPlayer>();
     player.add(intro);
@@ -63,6 +76,8 @@ void buildTitle(Object& splash) {
 void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
     Object& question = kit.dimmedPanel(splash, "Quality Question", {900, 1180}, "GRAPHICS");
     Object& panel = *question.find("Panel");
+    // Opaque, so the name behind it does not show through the answers.
+    panel.get<engine::UiImage>()->setColor(glm::vec4(glm::vec3(UiKit::kPanel), 1.0f));
     Object& ask = UiKit::element(panel, "Question", {0.5f, 1.0f}, {800, 70}, {0, -190});
     UiKit::label(ask, "How much shine can your computer take?", 44, UiKit::kWhite,
                  engine::TextLabel::Align::Center, engine::FontRole::Body);
@@ -85,6 +100,43 @@ void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
     question.setActive(false);
 }
 
+// Decoded while the scene is built, so the sound is there for the intro's first frame.
+void addIntroSound(engine::Engine& engine, Object& splash) {
+    auto& voice = splash.add<engine::AudioVoice>();
+    voice.setBus(AudioManager::kEffectsBus);
+    auto& audio = engine.service<engine::AudioSystem>();
+    for (const auto& file : audio.assetFiles("Sounds")) {
+        if (file.stem() != kIntroSound) continue;
+        auto request = audio.requestClip("file://" + file.string());
+        request->wait();
+        if (!request->clip()) engine::Log::warning("splash: ", request->error());
+        voice.setClip(request->clip());
+        return;
+    }
+    engine::Log::warning("splash: no built-in sound '", kIntroSound, "'; the intro is silent");
+}
+
+// Neon sparks drifting up behind the name; hidden once the intro is over.
+void addSparks(engine::Scene& scene) {
+    Object& sparks = scene.create("Particle System");
+    sparks.setPosition({0.0f, -4.0f, 30.0f});
+    auto& p = sparks.add<engine::ParticleSystem>();
+    p.shape = engine::ParticleSystem::Shape::Box;
+    p.shapeSize = {34.0f, 30.0f, 8.0f};
+    p.startLifetime = {3.0f, 6.0f};
+    p.startSpeed = {0.2f, 0.8f};
+    p.startSize = {0.1f, 0.34f};
+    p.gravity = {0.0f, 0.9f, 0.0f};
+    p.startColor = {0.3f, 0.95f, 1.0f, 0.9f};
+    p.endColor = {1.0f, 0.25f, 0.85f, 0.0f};
+    p.emissionRate = 45.0f;
+    p.maxParticles = 320;
+    p.prewarm = true;
+    p.material = std::make_shared<engine::Material>(engine::Material::Shading::Unlit,
+                                                    engine::Material::Blend::Additive);
+    p.material->setColor("_EmissionColor", glm::vec4(1.6f, 1.6f, 1.6f, 1.0f));
+}
+
 }  // namespace
 
 void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
@@ -95,12 +147,14 @@ void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
     // Made here so the sounds are ready for the question and the tracks decode during the
     // intro; it stays for every later scene.
     scene.create("AudioManager").add<AudioManager>();
+    addSparks(scene);
 
     Object& canvas = scene.create("Canvas");
     canvas.add<engine::Canvas>();
     Object& splash = UiKit::stretched(canvas, "Splash");
     auto& screen = splash.add<SplashScreen>();
     screen.menuScene = next;
+    addIntroSound(scene.engine(), splash);
     buildTitle(splash);
     buildQuestion(splash, kit, screen);
 }

@@ -8,8 +8,9 @@ class Scene;
 
 namespace game {
 
-// Builds the splash scene (scene 0): the game's name on the night sky, the first-start
-// quality question and the audio service, which every later scene shares.
+// Builds the splash scene (scene 0): the game's name and its sound over neon sparks on the
+// night sky, the first-start quality question and the audio service, which every later
+// scene shares.
 class SplashScene {
 public:
     // `next` is the scene the splash leads to.

@@ -31,4 +31,8 @@ engine::GameServicesCatalogue ServicesConfig::gameServicesCatalogue() {
     };
 }
 
+std::string ServicesConfig::storePageAddress() {
+    return "https://" + std::string(storeHost) + "/store/apps/details?id=" + std::string(packageId);
+}
+
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/HeadlessLoop.h"
+#include "engine/audio/AudioVoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -80,16 +81,29 @@ TEST(SplashScreen, TheFirstStartAsksForTheQualityAndStoresTheAnswer) {
         s.tap("BALANCED");
         engine::Settings reread(s.dir.path / "settings.json");
         EXPECT_FLOAT_EQ(reread.getFloat("Quality", -1.0f), 0.6f);
-        EXPECT_EQ(s.scene(), 2);
+        EXPECT_EQ(s.scene(), game::kMenuScene);
     }
 }
 
 TEST(SplashScreen, AStoredQualityGoesStraightOnAfterTheIntro) {
     Splash s(0.2f);
     s.loop->step(70, kDt);
-    EXPECT_EQ(s.scene(), 2);
+    EXPECT_EQ(s.scene(), game::kMenuScene);
     EXPECT_EQ(s.plays("StrongCombo"), 0);
     EXPECT_FLOAT_EQ(s.engine->settings().getFloat("Quality", -1.0f), 0.2f);
+}
+
+TEST(SplashScreen, TheIntroPlaysItsOwnSoundOverSparksThatGoWhenItEnds) {
+    Splash s(std::nullopt);
+    s.loop->step(2, kDt);
+    auto* voice = s.engine->find("Canvas")->find("Splash")->get<engine::AudioVoice>();
+    ASSERT_NE(voice, nullptr);
+    EXPECT_NE(voice->clip(), nullptr);
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_NE(s.engine->find("Particle System"), nullptr);
+    s.loop->step(70, kDt);
+    ASSERT_TRUE(s.question()->activeInHierarchy());
+    EXPECT_EQ(s.engine->find("Particle System"), nullptr) << "hidden with the intro's end";
 }
 
 TEST(SplashScreen, TheLogKeepsItsWarningsOnceTheSplashSwitchesItOff) {

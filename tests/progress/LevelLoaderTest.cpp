@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
@@ -24,6 +27,11 @@ const glm::vec4 kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kCyan{0.0f, 1.0f, 1.0f, 1.0f};
+
+// Degrees the element is turned by.
+float tilt(const engine::Object& o) {
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(o.localRotation().w))));
+}
 
 // The selector inside the real game scene.
 struct Selector {
@@ -80,8 +88,10 @@ TEST(LevelLoader, AFreshRecordShowsLevelOneNextAndTheRestLocked) {
     EXPECT_EQ(s.color(1), kYellow);
     for (int level = 2; level <= 29; ++level) EXPECT_EQ(s.color(level), kRed) << level;
     for (int level = 30; level <= 40; ++level) EXPECT_EQ(s.color(level), kCyan) << level;
-    for (int level = 1; level <= 40; ++level)
+    for (int level = 1; level <= 40; ++level) {
         EXPECT_EQ(s.stars(level), (std::array<bool, 3>{false, false, false})) << level;
+        EXPECT_EQ(s.button(level).find("Lock")->activeSelf(), level > 1) << level;
+    }
 }
 
 TEST(LevelLoader, StarsFollowTheHitsOfTheLastCompletion) {
@@ -116,6 +126,16 @@ TEST(LevelLoader, ALockedLevelOnlyPlaysTheErrorSound) {
     EXPECT_TRUE(s.errorPlayed());
     EXPECT_EQ(game::DataManager::instance->playerData.currentLevel, 2);
     EXPECT_FALSE(s.engine->service<engine::UiSystem>().busyIndicatorShown());
+    // The refused tile shakes, on real time as the run's selector opens over a paused game,
+    // and comes to rest; the others stay still.
+    game::Game::instance->Pause();
+    EXPECT_TRUE(
+        s.button(5).get<engine::AnimationPlayer>()->isPlaying(game::LevelLoader::kLockedShake));
+    EXPECT_FALSE(s.button(4).get<engine::AnimationPlayer>()->isPlaying());
+    s.loop->step(6);
+    EXPECT_GT(tilt(s.button(5)), 1.0f);
+    s.loop->step(60);
+    EXPECT_LT(tilt(s.button(5)), 0.01f);
 }
 
 TEST(LevelLoader, AnUnlockedLevelIsSavedAndStartedThroughTheController) {

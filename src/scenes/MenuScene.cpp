@@ -1,0 +1,247 @@
+#include "scenes/MenuScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/AnimationPlayer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/AnimatorController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
+#include "frontend/BackKey.h"
+#include "frontend/Menu.h"
+#include "music/CameraBeat.h"
+#include "scenes/LevelSelectorPanel.h"
+#include "scenes/Managers.h"
+#include "scenes/RoadLook.h"
+#include "scenes/SettingsPanel.h"
+
+namespace game {
+
+namespace {
+
+using engine::AnimationClip;
+using engine::Ease;
+using engine::Object;
+using Align = engine::TextLabel::Align;
+
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+// The camera waits low behind the parked car, the sun and the road's neon ahead.
+constexpr glm::vec3 kCameraPosition{0.0f, 2.0f, -16.0f};
+constexpr float kCameraPitch = 7.0f;
+// PLAY sends the camera over the car and down the road (local to the camera's holder),
+// done before the level selector opens 2.1 s after the press.
+constexpr glm::vec3 kFlight{0.0f, 1.6f, 30.0f};
+constexpr float kFlightPitch = 0.0f;
+constexpr float kFlightSeconds = 2.0f;
+constexpr float kReturnSeconds = 1.2f;
+// The menu's buttons fade out as the camera leaves and back in once it has returned.
+constexpr float kFadeOutSeconds = 0.35f;
+constexpr float kFadeInDelay = 0.6f;
+constexpr float kFadeInSeconds = 0.45f;
+constexpr glm::vec4 kSoftText{0.85f, 0.82f, 1.0f, 1.0f};
+
+void bindTo(engine::Button& button, engine::Behaviour& target, const char* method) {
+    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
+}
+
+void bindHide(engine::Button& button, Object& panel) {
+    engine::Ref<Object> ref(&panel);
+    button.onClick().bind([ref] {
+        if (Object* p = ref.get()) p->setActive(false);
+    });
+}
+
+std::shared_ptr<engine::AnimatorController> cameraGraph() {
+    const glm::vec3 rest{kCameraPitch, 0.0f, 0.0f};
+    const glm::vec3 away{kFlightPitch, 0.0f, 0.0f};
+    auto out = std::make_shared<AnimationClip>("Menu Play Clicked Animation");
+    out->position(0.0f, glm::vec3(0.0f), Ease::InOut).position(kFlightSeconds, kFlight);
+    out->rotation(0.0f, rest, Ease::InOut).rotation(kFlightSeconds, away);
+    auto back = std::make_shared<AnimationClip>("Menu Play Clicked Animation Reverse");
+    back->position(0.0f, kFlight, Ease::InOut).position(kReturnSeconds, glm::vec3(0.0f));
+    back->rotation(0.0f, away, Ease::InOut).rotation(kReturnSeconds, rest);
+    auto graph = std::make_shared<engine::AnimatorController>();
+    graph->addState("Idle", std::make_shared<AnimationClip>("Idle"))
+        .addState(out->name(), out)
+        .addState(back->name(), back);
+    return graph;
+}
+
+void placeCamera(const RoadLook& look) {
+    look.cameraHolder->setPosition(kCameraPosition);
+    look.camera->setLocalEulerAngles({kCameraPitch, 0.0f, 0.0f});
+    look.camera->add<engine::Animator>(cameraGraph()).setUnscaledTime(true);
+    look.camera->add<CameraBeat>();
+}
+
+// "Menu Out" and "Menu In" on the canvas fade its "Main" group with the camera's flight.
+engine::AnimationPlayer& addMainFades(Object& canvas) {
+    auto fadeOut = std::make_shared<AnimationClip>("Menu Out");
+    fadeOut->alpha(0.0f, 1.0f, Ease::Linear, "Main")
+        .alpha(kFadeOutSeconds, 0.0f, Ease::Linear, "Main");
+    fadeOut->active(kFadeOutSeconds, false, "Main");
+    auto fadeIn = std::make_shared<AnimationClip>("Menu In");
+    fadeIn->active(0.0f, true, "Main");
+    fadeIn->alpha(0.0f, 0.0f, Ease::Linear, "Main")
+        .alpha(kFadeInDelay, 0.0f, Ease::Out, "Main")
+        .alpha(kFadeInDelay + kFadeInSeconds, 1.0f, Ease::Linear, "Main");
+    auto& player = canvas.add<engine::AnimationPlayer>();
+    player.add(fadeOut);
+    player.add(fadeIn);
+    player.setUnscaledTime(true);
+    return player;
+}
+
+void playOnClick(engine::Button& button, engine::AnimationPlayer& player, const char* clip) {
+    engine::Ref<engine::AnimationPlayer> ref(&player);
+    button.onClick().bind([ref, clip] {
+        if (engine::AnimationPlayer* p = ref.get()) p->play(clip);
+    });
+}
+
+void buildTitle(Object& main) {
+    Object& title = UiKit::element(main, "Title", kTop, {1000, 260}, {0, -200});
+    UiKit::label(title, "RUVELTA", 200, UiKit::kCyan).setShadow(UiKit::kMagenta, {7.0f, -7.0f});
+    Object& tagline = UiKit::element(main, "Tagline", kTop, {900, 80}, {0, -450});
+    UiKit::label(tagline, "DRIVE THE BEAT", 58, UiKit::kWhite);
+}
+
+// The hint under MUSIC that invites the player to bring their own tracks; it breathes so
+// it is noticed.
+void buildMusicHint(Object& musicButton, const UiKit& kit) {
+    Object& hint = UiKit::element(musicButton, "MusicSuggestion", kBottom, {440, 60}, {0, -72});
+    kit.image(hint, kit.panel, glm::vec4(0.3f, 0.04f, 0.26f, 0.9f)).setRaycastTarget(false);
+    Object& text = UiKit::stretched(hint, "Text", 6.0f);
+    UiKit::label(text, "Play your own music!", 34, UiKit::kWhite, Align::Center,
+                 engine::FontRole::Body)
+        .setRaycastTarget(false);
+    auto pulse = std::make_shared<AnimationClip>("MusicSuggestion Pulse");
+    pulse->scale(0.0f, glm::vec3(1.0f), Ease::InOut)
+        .scale(0.7f, {1.06f, 1.06f, 1.0f}, Ease::InOut)
+        .scale(1.4f, glm::vec3(1.0f));
+    pulse->setLoop(true);
+    auto graph = std::make_shared<engine::AnimatorController>();
+    graph->addState(pulse->name(), pulse);
+    hint.add<engine::Animator>(graph).setUnscaledTime(true);
+    hint.setActive(false);
+}
+
+void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
+                  engine::AnimationPlayer& fades) {
+    auto& play =
+        kit.button(main, "Play Button", "PLAY", UiKit::kYellow, kBottom, {660, 170}, {0, 780});
+    bindTo(play, menu, "PlayButtonClickSound");
+    bindTo(play, menu, "PlayButtonClicked");
+    playOnClick(play, fades, "Menu Out");
+
+    auto& garage =
+        kit.button(main, "Garage Button", "GARAGE", UiKit::kCyan, kBottom, {440, 130}, {-235, 580});
+    // The garage scene is not built yet: until it is, the button only clicks.
+    bindTo(garage, menu, "PlayButtonClickSound");
+
+    auto& music =
+        kit.button(main, "Music Button", "MUSIC", UiKit::kMagenta, kBottom, {440, 130}, {235, 580});
+    bindTo(music, menu, "OpenMusicDirectorySelector");
+    buildMusicHint(music.object(), kit);
+
+    bindTo(kit.button(main, "Leaderboard Button", "LEADERBOARD", UiKit::kGreen, kBottom, {440, 110},
+                      {-235, 380}),
+           menu, "ShowLeaderboard");
+    bindTo(kit.button(main, "Achievements Button", "ACHIEVEMENTS", UiKit::kGreen, kBottom,
+                      {440, 110}, {235, 380}),
+           menu, "ShowAchievements");
+
+    auto& settings = kit.button(main, "Settings Button", "SETTINGS", UiKit::kWhite, kBottom,
+                                {440, 100}, {0, 210});
+    bindTo(settings, menu, "PlayPaperFlipSlip");
+    engine::Ref<Object> canvasRef(&canvas);
+    settings.onClick().bind([canvasRef] {
+        Object* c = canvasRef.get();
+        if (Object* panel = c ? c->find("Settings") : nullptr) panel->setActive(true);
+    });
+}
+
+// A dimmed screen with an opaque panel, so the menu's buttons do not show through it.
+Object& panelScreen(Object& canvas, const UiKit& kit, const char* name, glm::vec2 size,
+                    const char* title) {
+    Object& screen = kit.dimmedPanel(canvas, name, size, title);
+    screen.find("Panel")->get<engine::UiImage>()->setColor(glm::vec4(glm::vec3(UiKit::kPanel), 1));
+    return screen;
+}
+
+Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
+    Object& reminder = panelScreen(canvas, kit, "ReviewReminder", {900, 820}, "ENJOYING IT?");
+    Object& panel = *reminder.find("Panel");
+    Object& ask = UiKit::element(panel, "Text", kTop, {780, 240}, {0, -210});
+    auto& text = UiKit::label(ask,
+                              "You have been driving a while. A review on the store helps the "
+                              "game find new drivers.",
+                              46, kSoftText, Align::Center, engine::FontRole::Body);
+    text.setWrap(true);
+    auto& rate =
+        kit.button(panel, "Rate", "RATE RUVELTA", UiKit::kYellow, kBottom, {640, 140}, {0, 220});
+    bindTo(rate, menu, "OpenStorePage");
+    bindHide(rate, reminder);
+    auto& later = kit.button(panel, "Later", "LATER", UiKit::kWhite, kBottom, {400, 110}, {0, 70});
+    bindTo(later, menu, "PlayButtonClickSound");
+    bindHide(later, reminder);
+    reminder.setActive(false);
+    return reminder;
+}
+
+Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey& back) {
+    Object& question = panelScreen(canvas, kit, "Quit Question", {760, 560}, "QUIT?");
+    Object& panel = *question.find("Panel");
+    bindTo(kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80}), back,
+           "Quit");
+    auto& no = kit.button(panel, "No", "NO", UiKit::kCyan, kBottom, {300, 130}, {170, 80});
+    bindTo(no, menu, "PlayButtonClickSound");
+    bindHide(no, question);
+    question.setActive(false);
+    return question;
+}
+
+}  // namespace
+
+void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
+    Managers::build(scene, content.library);
+    RoadLook look = RoadLook::build(scene, content.library, true);
+    placeCamera(look);
+
+    Object& canvas = scene.create("Canvas");
+    canvas.add<engine::Canvas>();
+    auto& menu = canvas.add<Menu>();
+    auto& back = canvas.add<BackKey>();
+    engine::AnimationPlayer& fades = addMainFades(canvas);
+
+    Object& main = UiKit::stretched(canvas, "Main");
+    main.add<engine::CanvasGroup>();
+    buildTitle(main);
+    buildButtons(main, canvas, content.ui, menu, fades);
+
+    menu.reviewReminder = &buildReviewReminder(canvas, content.ui, menu);
+    LevelSelectorPanel selector = LevelSelectorPanel::build(scene, canvas, content.ui, menu);
+    bindTo(*selector.closeButton, menu, "DisableLevelSelector");
+    playOnClick(*selector.closeButton, fades, "Menu In");
+    menu.levelSelector = selector.panel;
+    menu.qualitySlider = SettingsPanel::build(canvas, content.ui).qualitySlider;
+    buildQuitQuestion(canvas, content.ui, menu, back);
+
+    back.canvas = &canvas;
+    back.panels = {
+        {"ReviewReminder", "Panel/Later"},
+        {"LevelSelector", "CloseButton"},
+        {"Settings", ""},
+        {"Quit Question", "Panel/No"},
+    };
+    back.quitQuestion = "Quit Question";
+}
+
+}  // namespace game

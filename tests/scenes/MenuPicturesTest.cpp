@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/app/OffscreenLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "platform/TempDataDir.h"
+#include "progress/DataManager.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+// Renders the splash and the menu at the moments worth looking at and writes them to /tmp
+// (or to $RUVELTA_PICTURES): the quality question, the loading spinner, the menu, the
+// camera's flight, the level selector and the quit question.
+class MenuPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ = std::make_unique<engine::Engine>(dir_.config());
+        game::registerScenes(*engine_);
+        std::string error;
+        loop_ = engine::OffscreenLoop::create(*engine_, {540, 960}, &error);
+        if (!loop_) GTEST_SKIP() << "no offscreen GL: " << error;
+    }
+    void TearDown() override {
+        loop_.reset();
+        engine_.reset();
+        engine::Log::setEnabled(true);
+    }
+    engine::Image shoot(const char* name, int frames) {
+        loop_->step(frames);
+        engine::Image frame = loop_->capture();
+        const char* folder = std::getenv("RUVELTA_PICTURES");
+        const std::string path =
+            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(frame.savePng(path, &error)) << error;
+        return frame;
+    }
+    engine::Object& at(const std::string& path) { return *engine_->find("Canvas")->find(path); }
+
+    TempDataDir dir_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::OffscreenLoop> loop_;
+};
+
+// Mean brightness of a band of rows (0 at the top, 1 at the bottom).
+float brightness(const engine::Image& image, float from, float to) {
+    double sum = 0.0;
+    int count = 0;
+    for (int y = static_cast<int>(from * image.height); y < static_cast<int>(to * image.height);
+         ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.pixel(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            ++count;
+        }
+    return count ? static_cast<float>(sum / count) : 0.0f;
+}
+
+TEST_F(MenuPictures, SplashQuestionAndLoading) {
+    engine_->loadSceneNow(game::kSplashScene);
+    const engine::Image question = shoot("splash-question", 70);
+    at("Splash/Quality Question/Panel/SMOOTH").get<engine::Button>()->click();
+    const engine::Image loading = shoot("splash-loading", 1);
+    // The opaque panel hides the name that the loading frame shows.
+    EXPECT_NE(brightness(question, 0.3f, 0.36f), brightness(loading, 0.3f, 0.36f));
+}
+
+TEST_F(MenuPictures, MenuFlightLevelSelectorAndQuitQuestion) {
+    engine_->settings().setFloat("Quality", 1.0f);
+    engine_->loadSceneNow(game::kMenuScene);
+    game::PlayerData& d = game::DataManager::instance->playerData;
+    d.unlockedLevel = 6;
+    for (int hits : {0, 3, 5, 1, 2}) d.levelHits.push_back(hits);
+    const engine::Image menu = shoot("menu", 30);
+
+    at("Main/Play Button").get<engine::Button>()->click();
+    const engine::Image flight = shoot("menu-flight", 60);
+    // The camera has left its place behind the car.
+    EXPECT_NE(brightness(menu, 0.45f, 0.6f), brightness(flight, 0.45f, 0.6f));
+    const engine::Image levels = shoot("menu-levels", 90);
+    at("LevelSelector/Scroll View/Viewport/Content").child(8).get<engine::Button>()->click();
+    shoot("menu-levels-locked", 5);
+
+    at("LevelSelector/CloseButton").get<engine::Button>()->click();
+    const engine::Image back = shoot("menu-back", 120);
+    EXPECT_NEAR(brightness(back, 0.45f, 0.6f), brightness(menu, 0.45f, 0.6f), 8.0f)
+        << "the camera is home again";
+    at("Quit Question").setActive(true);
+    shoot("menu-quit", 10);
+    at("Quit Question").setActive(false);
+    at("ReviewReminder").setActive(true);
+    shoot("menu-review", 10);
+}
+
+}  // namespace
