@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <system_error>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -156,6 +157,17 @@ private:
 };
 
 }  // namespace
+
+std::string AudioDecoder::probeFile(const std::filesystem::path& path,
+                                    const std::atomic<bool>* cancel) {
+    av_log_set_level(AV_LOG_FATAL);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return path.string() + ": not a readable file";
+    AudioClip unused;
+    Decoder decoder(AudioSystem::kSampleRate, cancel, unused);
+    std::string error = decoder.open(path);
+    return error.empty() ? error : path.string() + ": " + error;
+}
 
 DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sampleRate,
                                       const std::atomic<bool>* cancel) {
