@@ -29,8 +29,6 @@ void HeadlessLoop::hold(glm::vec2 position) {
     position_ = position;
 }
 
-void HeadlessLoop::release() {
-    held_ = false;
-}
+void HeadlessLoop::release() { held_ = false; }
 
 }  // namespace engine
