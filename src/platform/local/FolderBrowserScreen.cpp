@@ -110,6 +110,8 @@ void FolderBrowserScreen::build(std::string_view title, std::string_view confirm
     Object& viewport = view.createChild("Viewport");
     viewport.add<RectTransform>().stretch();
     viewport.add<RectMask>();
+    // Clear, but it catches the wheel and drags between the rows too.
+    viewport.add<UiImage>(Sprite{}, glm::vec4(0.0f));
     viewport_ = Ref<Object>(&viewport);
     auto& scroll = view.add<ScrollView>();
     scroll.setViewport(Ref<RectTransform>(viewport.get<RectTransform>()));
@@ -206,6 +208,8 @@ void FolderBrowserScreen::fillRows() {
     auto& grid = content.add<GridLayout>();
     grid.setCellSize(kRowSize);
     grid.setSpacing({0, kRowSpacing});
+    // Rows from the very top, as the highlight's scrolling counts them.
+    grid.setPadding({0, 0, 0, kRowSpacing});
     grid.setColumns(1);
     content_ = Ref<Object>(&content);
     scroll_->setContent(Ref<RectTransform>(&rect));
