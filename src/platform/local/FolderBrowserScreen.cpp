@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
@@ -95,8 +96,12 @@ void FolderBrowserScreen::build(std::string_view title, std::string_view confirm
                                   kWhite, TextLabel::Align::Left));
     tracks_ = Ref<TextLabel>(&label(root, "Tracks", "", 44.0f, {0.5f, 1.0f}, {700, 100},
                                     {130, -350}, kAccent, TextLabel::Align::Right));
-    status_ = Ref<TextLabel>(&label(root, "Status", "", 38.0f, {0.5f, 1.0f}, {960, 70}, {0, -460},
-                                    kDim, TextLabel::Align::Left));
+    // Two lines for a long reason, never smaller than the rows can be read.
+    auto& status = label(root, "Status", "", 40.0f, {0.5f, 1.0f}, {960, 100}, {0, -455}, kDim,
+                         TextLabel::Align::Left);
+    status.setWrap(true);
+    status.setAutoShrink(34.0f);
+    status_ = Ref<TextLabel>(&status);
 
     Object& up = RectTransform::placedChild(root, "Up", {0.0f, 1.0f}, {240, 100}, {60, -350});
     up.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), glm::vec4(1.0f, 1.0f, 1.0f, 0.14f))
@@ -171,7 +176,12 @@ void FolderBrowserScreen::poll() {
                 arrive(*listing);
             } else {
                 highlightName_.clear();
-                setStatus("Cannot open this folder: " + listing->error(), true);
+                const std::string name = listing->folder().filename().string();
+                Log::info("folder browser: cannot open ", listing->folder().string(), ": ",
+                          listing->error());
+                setStatus("Cannot open " + (name.empty() ? listing->folder().string() : name) +
+                              ": " + listing->error(),
+                          true);
                 if (shown_ && shown_->cancelled() && !folder_.empty())
                     shown_ = engine().service<LocalFolderPicker>().reader().read(folder_);
             }

@@ -53,7 +53,10 @@ FolderListing FolderListing::read(const std::filesystem::path& folder) {
     std::string error;
     auto entries = files::listDirectory(folder, &error);
     if (!entries) {
-        listing.error_ = error.empty() ? "cannot list " + folder.string() : error;
+        // The panel names the folder itself; the reason alone reads better beside it.
+        const std::string prefix = "cannot list " + folder.string() + ": ";
+        listing.error_ = error.starts_with(prefix) ? error.substr(prefix.size()) : error;
+        if (listing.error_.empty()) listing.error_ = "it cannot be listed";
         return listing;
     }
     for (auto& entry : *entries) {

@@ -23,7 +23,7 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     bool readable() const { return error_.empty(); }
-    // Why the folder could not be read; empty when it could.
+    // Why the folder could not be read ("Permission denied"); empty when it could.
     const std::string& error() const { return error_; }
     // The names of the visible sub-folders, sorted for people.
     const std::vector<std::string>& folders() const { return folders_; }

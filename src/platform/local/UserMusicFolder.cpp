@@ -89,6 +89,13 @@ std::optional<std::string> shellWord(std::string_view v, const std::string& home
     return out;
 }
 
+// Normal form without a trailing separator, so that the folder's parent is one level up.
+std::filesystem::path tidy(const std::filesystem::path& path) {
+    std::filesystem::path p = path.lexically_normal();
+    if (!p.has_filename() && p != p.root_path()) p = p.parent_path();
+    return p;
+}
+
 }  // namespace
 
 UserMusicFolder::Environment UserMusicFolder::current() {
@@ -122,7 +129,7 @@ std::optional<std::filesystem::path> UserMusicFolder::parse(std::string_view tex
     if (word->empty()) word = home;
     std::filesystem::path folder(*word);
     if (!folder.is_absolute()) return fail(error, "a relative path");
-    return folder.lexically_normal();
+    return tidy(folder);
 }
 
 std::optional<std::filesystem::path> UserMusicFolder::fromUserDirs(const Environment& env) {
@@ -152,8 +159,9 @@ std::optional<std::filesystem::path> UserMusicFolder::fromUserDirs(const Environ
 
 std::filesystem::path UserMusicFolder::find(const Environment& env) {
     if (auto folder = fromUserDirs(env); folder && files::isDirectory(*folder)) return *folder;
-    if (!env.home.empty()) {
-        const std::filesystem::path home(env.home);
+    // A relative home would make every path handed on relative too.
+    if (std::filesystem::path(env.home).is_absolute()) {
+        const std::filesystem::path home = tidy(env.home);
         if (files::isDirectory(home / "Music")) return home / "Music";
         if (files::isDirectory(home)) return home;
     }

@@ -258,6 +258,14 @@ TEST(FolderBrowser, OnlyTheLastFolderAskedForIsShown) {
     ASSERT_TRUE(b.shows(b.music / "Synthwave"));
     b.loop.step(30, kDt);
     EXPECT_EQ(b.screen().folder(), b.music / "Synthwave");
+
+    // A name from an older system, not UTF-8, still opens: its bytes are kept as they are.
+    const std::string latin1 = "Caf\xe9 80s";
+    fs::create_directories(b.music / latin1);
+    b.screen().goUp();
+    ASSERT_TRUE(b.shows(b.music));
+    b.tap(kRows + latin1);
+    ASSERT_TRUE(b.shows(b.music / latin1));
 }
 
 // The engine goes while the reader is still probing a large folder: it must stop and

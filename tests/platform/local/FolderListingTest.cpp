@@ -41,7 +41,8 @@ TEST(FolderListing, ListsVisibleSubFoldersAndKeepsTheFilesForCounting) {
     for (const fs::path& bad : {dir.path / "gone", dir.path / "song.ogg"}) {
         FolderListing none = FolderListing::read(bad);
         EXPECT_FALSE(none.readable()) << bad;
-        EXPECT_NE(none.error().find(bad.filename().string()), std::string::npos) << none.error();
+        EXPECT_FALSE(none.error().empty()) << bad;
+        EXPECT_EQ(none.error().find(bad.string()), std::string::npos) << "the reason alone";
     }
     if (::geteuid() != 0) {
         fs::permissions(dir.path / "Rock", fs::perms::none);

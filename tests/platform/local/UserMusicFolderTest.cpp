@@ -21,6 +21,7 @@ TEST(UserMusicFolder, ReadsTheMusicLineAsTheDesktopWould) {
         {"quoted $HOME", header + "XDG_MUSIC_DIR=\"$HOME/Musik\"\n", "/home/ana/Musik"},
         {"braces", "XDG_MUSIC_DIR=\"${HOME}/Sound\"", "/home/ana/Sound"},
         {"absolute", "XDG_MUSIC_DIR=\"/media/Tracks\"\n", "/media/Tracks"},
+        {"trailing slash", "XDG_MUSIC_DIR=\"$HOME//Music/\"\n", "/home/ana/Music"},
         {"spaces and escapes", "XDG_MUSIC_DIR=\"$HOME/My \\\"Best\\\" Music\"",
          "/home/ana/My \"Best\" Music"},
         {"single quotes keep $HOME", "XDG_MUSIC_DIR='/srv/$HOME'", "/srv/$HOME"},
@@ -84,4 +85,7 @@ TEST(UserMusicFolder, FallsBackToMusicThenHome) {
     EXPECT_EQ(UserMusicFolder::find({home.string(), ""}), home / "Klänge");
     EXPECT_EQ(UserMusicFolder::find({home.string(), "relative/config"}), home / "Klänge");
     EXPECT_EQ(UserMusicFolder::find({"", ""}), fs::path("/")) << "no home at all";
+    EXPECT_EQ(UserMusicFolder::find({"home", ""}), fs::path("/")) << "a relative home";
+    fs::remove(home / ".config" / "user-dirs.dirs");
+    EXPECT_EQ(UserMusicFolder::find({home.string() + "/", ""}), home / "Music");
 }
