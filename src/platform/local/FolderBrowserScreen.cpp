@@ -45,9 +45,9 @@ TextLabel& label(Object& parent, const char* name, std::string text, float size,
     return l;
 }
 
-Button& button(Object& parent, const char* name, std::string text, glm::vec2 position,
-               glm::vec2 size, bool primary, UiSystem& ui) {
-    Object& b = RectTransform::placedChild(parent, name, {0.5f, 0.0f}, size, position);
+Button& button(Object& parent, const char* name, std::string text, glm::vec2 anchor,
+               glm::vec2 position, glm::vec2 size, bool primary, UiSystem& ui) {
+    Object& b = RectTransform::placedChild(parent, name, anchor, size, position);
     auto& plate = b.add<UiImage>(ui.sprite(SpriteShape::RoundedRect),
                                  primary ? kAccent : glm::vec4(1.0f, 1.0f, 1.0f, 0.14f));
     plate.setType(UiImage::Type::Sliced);
@@ -103,28 +103,13 @@ void FolderBrowserScreen::build(std::string_view title, std::string_view confirm
     status.setAutoShrink(34.0f);
     status_ = Ref<TextLabel>(&status);
 
-    Object& up = RectTransform::placedChild(root, "Up", {0.0f, 1.0f}, {240, 100}, {60, -350});
-    up.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), glm::vec4(1.0f, 1.0f, 1.0f, 0.14f))
-        .setType(UiImage::Type::Sliced);
-    label(up, "Label", "UP", 52.0f, {0.5f, 0.5f}, {220, 100}, {0, 0}, kWhite,
-          TextLabel::Align::Center, FontRole::Heading);
-    up_ = Ref<Button>(&up.add<Button>());
+    up_ = Ref<Button>(&button(root, "Up", "UP", {0.5f, 1}, {-360, -350}, {240, 100}, false, ui));
+    buildList(root);
 
-    Object& view = root.createChild("Scroll View");
-    view.add<RectTransform>().stretch(60, 300, 60, 560);
-    Object& viewport = view.createChild("Viewport");
-    viewport.add<RectTransform>().stretch();
-    viewport.add<RectMask>();
-    // Clear, but it catches the wheel and drags between the rows too.
-    viewport.add<UiImage>(Sprite{}, glm::vec4(0.0f));
-    viewport_ = Ref<Object>(&viewport);
-    auto& scroll = view.add<ScrollView>();
-    scroll.setViewport(Ref<RectTransform>(viewport.get<RectTransform>()));
-    scroll_ = Ref<ScrollView>(&scroll);
-
-    Button& cancel = button(root, "Cancel", "CANCEL", {-250, 120}, {440, 130}, false, ui);
+    Button& cancel =
+        button(root, "Cancel", "CANCEL", {0.5f, 0}, {-250, 120}, {440, 130}, false, ui);
     choose_ = Ref<Button>(
-        &button(root, "Choose", std::string(confirm), {250, 120}, {440, 130}, true, ui));
+        &button(root, "Choose", std::string(confirm), {0.5f, 0}, {250, 120}, {440, 130}, true, ui));
     Ref<FolderBrowserScreen> self(this);
     up_->onClick().addListener([self] {
         if (self) self->goUp();
@@ -139,6 +124,23 @@ void FolderBrowserScreen::build(std::string_view title, std::string_view confirm
     up_->setInteractable(false);
     choose_->setInteractable(false);
     fillRows();
+}
+
+void FolderBrowserScreen::buildList(Object& root) {
+    Object& view = root.createChild("Scroll View");
+    // The column of the other controls, full height, on any aspect of the screen.
+    auto& rect = view.add<RectTransform>();
+    rect.setAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    rect.setOffsets({-kRowSize.x / 2, 300}, {kRowSize.x / 2, -560});
+    Object& viewport = view.createChild("Viewport");
+    viewport.add<RectTransform>().stretch();
+    viewport.add<RectMask>();
+    // Clear, but it catches the wheel and drags between the rows too.
+    viewport.add<UiImage>(Sprite{}, glm::vec4(0.0f));
+    viewport_ = Ref<Object>(&viewport);
+    auto& scroll = view.add<ScrollView>();
+    scroll.setViewport(Ref<RectTransform>(viewport.get<RectTransform>()));
+    scroll_ = Ref<ScrollView>(&scroll);
 }
 
 void FolderBrowserScreen::enter(const std::string& name) {

@@ -54,6 +54,7 @@ public:
 
 private:
     void build(std::string_view title, std::string_view confirm);
+    void buildList(Object& root);
     void navigate(std::filesystem::path to, std::string goingTo);
     void poll();
     void arrive(const FolderListing& listing);
