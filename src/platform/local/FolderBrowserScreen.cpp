@@ -165,6 +165,7 @@ void FolderBrowserScreen::navigate(std::filesystem::path to, std::string goingTo
     // A count still running would hold the reader up; it is asked again if we stay.
     if (shown_ && !shown_->tracks()) shown_->cancel();
     pending_ = engine().service<LocalFolderPicker>().reader().read(std::move(to));
+    keepStatus_ = false;
     pendingFrame_ = time().frameCount;
     setStatus("Opening " + (goingTo.empty() ? std::string("/") : goingTo) + "…", false);
 }
@@ -177,19 +178,32 @@ void FolderBrowserScreen::poll() {
                 shown_ = std::move(job);
                 arrive(*listing);
             } else {
-                highlightName_.clear();
-                const std::string name = listing->folder().filename().string();
-                Log::info("folder browser: cannot open ", listing->folder().string(), ": ",
-                          listing->error());
-                setStatus("Cannot open " + (name.empty() ? listing->folder().string() : name) +
-                              ": " + listing->error(),
-                          true);
-                if (shown_ && shown_->cancelled() && !folder_.empty())
-                    shown_ = engine().service<LocalFolderPicker>().reader().read(folder_);
+                refuse(*listing);
             }
         }
     }
     if (shown_ && !shown_->cancelled()) showTracks(shown_->tracks());
+}
+
+void FolderBrowserScreen::refuse(const FolderListing& listing) {
+    const std::filesystem::path& folder = listing.folder();
+    const std::string name = folder.filename().string();
+    Log::info("folder browser: cannot open ", folder.string(), ": ", listing.error());
+    highlightName_.clear();
+    setStatus("Cannot open " + (name.empty() ? folder.string() : name) + ": " + listing.error(),
+              true);
+    FolderReader& reader = engine().service<LocalFolderPicker>().reader();
+    if (folder_.empty()) {
+        // Nothing shown yet (the start folder failed): its parent is the next best place.
+        if (folder != folder.root_path()) {
+            pending_ = reader.read(folder.parent_path());
+            pendingFrame_ = time().frameCount;
+            keepStatus_ = true;
+        }
+    } else if (shown_ && shown_->cancelled()) {
+        // We stay, so the count given up on for the move is needed again.
+        shown_ = reader.read(folder_);
+    }
 }
 
 void FolderBrowserScreen::arrive(const FolderListing& listing) {
@@ -198,7 +212,8 @@ void FolderBrowserScreen::arrive(const FolderListing& listing) {
     path_->setText(shortPath(folder_.string()));
     up_->setInteractable(folder_ != folder_.root_path());
     choose_->setInteractable(true);
-    setStatus(folders_.empty() ? "No folders inside" : "", false);
+    if (!keepStatus_) setStatus(folders_.empty() ? "No folders inside" : "", false);
+    keepStatus_ = false;
     fillRows();
     auto it = std::find(folders_.begin(), folders_.end(), highlightName_);
     highlightName_.clear();

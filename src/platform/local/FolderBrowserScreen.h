@@ -58,6 +58,7 @@ private:
     void navigate(std::filesystem::path to, std::string goingTo);
     void poll();
     void arrive(const FolderListing& listing);
+    void refuse(const FolderListing& listing);
     void fillRows();
     void setHighlight(int index);
     void showTracks(std::optional<int> tracks);
@@ -84,6 +85,8 @@ private:
     int highlight_ = -1;
     // The sub-folder to highlight once the folder has been read (the one just left).
     std::string highlightName_;
+    // The next folder to arrive leaves the status line as it is (it says why we are there).
+    bool keepStatus_ = false;
 };
 
 }  // namespace engine

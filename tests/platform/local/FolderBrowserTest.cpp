@@ -179,6 +179,18 @@ TEST(FolderBrowser, AFolderThatCannotBeReadSaysSoAndChangesNothing) {
     EXPECT_EQ(b.gameClicks, 0);
 }
 
+// Root reads every folder, so this one needs an ordinary user.
+TEST(FolderBrowser, AStartFolderThatCannotBeReadLeavesItsParentToBrowse) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    Browser b;
+    fs::permissions(b.music, fs::perms::owner_write);
+    b.open();
+    ASSERT_TRUE(b.shows(b.home));
+    fs::permissions(b.music, fs::perms::owner_all);
+    EXPECT_TRUE(b.text("FolderBrowserScreen/Status").starts_with("Cannot open Music"));
+    EXPECT_EQ(b.screen().folders(), std::vector<std::string>{"Music"});
+}
+
 TEST(FolderBrowser, TheKeysMoveTheHighlightGoInAndUp) {
     Browser b;
     for (int i = 1; i <= 30; ++i)
