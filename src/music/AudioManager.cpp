@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/TrackFolder.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/RawImage.h"
@@ -210,18 +210,7 @@ void AudioManager::LoadExternalMusicPaths() {
 
 std::vector<std::string> AudioManager::getDirectoryChildrenPaths(const std::string& path,
                                                                  std::string* error) {
-    auto entries = engine::files::listDirectory(path, error);
-    if (!entries) return {};
-    std::vector<std::string> paths;
-    for (const auto& entry : *entries) {
-        // Only the name counts: a folder called "my.metadata" still holds tracks.
-        if (entry.isDirectory ||
-            entry.path.filename().string().find(".meta") != std::string::npos) {
-            continue;
-        }
-        paths.push_back(entry.path.string());
-    }
-    return paths;
+    return engine::TrackFolder::candidates(path, error);
 }
 
 engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int numberOfSources,

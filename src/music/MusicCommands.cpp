@@ -8,6 +8,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTags.h"
+#include "engine/audio/TrackFolder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Settings.h"
 #include "music/AudioManager.h"
@@ -47,7 +48,8 @@ int runMusicScan(const std::string& dir, std::ostream& out, std::ostream& err) {
         err << "ruvelta music scan: " << error << "\n";
         return 1;
     }
-    const std::vector<std::string> listed = AudioManager::getDirectoryChildrenPaths(dir);
+    // The game's own rule, on the same listing, so the two lists cannot disagree.
+    const std::vector<std::string> listed = engine::TrackFolder::candidates(*entries);
     std::vector<std::string> skipped;
     for (const auto& entry : *entries) {
         const std::string path = entry.path.string();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "PlayerMusic.h"
+#include "engine/audio/TrackFolder.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Animator.h"
@@ -278,6 +279,10 @@ TEST(MusicScan, ListsWhatTheGameWouldPlayThenWhatItSkips) {
     EXPECT_EQ(lines[5]["listed"], false);
     EXPECT_EQ(lines[5]["decodes"], true);
     EXPECT_EQ(lines[5]["title"], "my.metal");
+    // The folder browser's count follows the same rule without decoding whole files.
+    int playable = 0;
+    for (const auto& l : lines) playable += l["listed"] == true && l["decodes"] == true;
+    EXPECT_EQ(engine::TrackFolder::playableCount(*engine::files::listDirectory(folder)), playable);
 
     std::ostringstream none, why;
     EXPECT_EQ(game::runMusicScan((w.dir / "gone").string(), none, why), 1);

@@ -6,9 +6,10 @@ namespace engine {
 
 void HeadlessLoop::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
-        engine_.input().beginFrame(held_, position_, wheel_, back_);
+        engine_.input().beginFrame(held_, position_, wheel_, back_, keys_);
         wheel_ = 0.0f;
         back_ = false;
+        keys_.reset();
         engine_.frame(dt);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Input.h"
+
 namespace engine {
 
 class Engine;
@@ -22,6 +24,8 @@ public:
     void release();
     void scroll(float steps) { wheel_ += steps; }
     void pressBack() { back_ = true; }
+    // `key` goes down in the next frame.
+    void pressKey(Key key) { keys_ |= keySet(key); }
 
     Engine& engine() const { return engine_; }
 
@@ -29,6 +33,7 @@ private:
     Engine& engine_;
     bool held_ = false;
     bool back_ = false;
+    KeySet keys_;
     float wheel_ = 0.0f;
     glm::vec2 position_{0.0f};
 };

@@ -23,6 +23,7 @@ void WindowLoop::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
                 window_.setFullscreen(!window_.fullscreen());
             if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
                 back_ = true;
+            pressKey(ev.key.keysym.sym, ev.key.repeat != 0);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -59,6 +60,27 @@ void WindowLoop::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
     }
 }
 
+void WindowLoop::pressKey(int sym, bool repeat) {
+    // Held arrows walk a list; a held Enter or Backspace would skip through folders.
+    switch (sym) {
+        case SDLK_UP:
+            keys_ |= keySet(Key::Up);
+            break;
+        case SDLK_DOWN:
+            keys_ |= keySet(Key::Down);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (!repeat) keys_ |= keySet(Key::Enter);
+            break;
+        case SDLK_BACKSPACE:
+            if (!repeat) keys_ |= keySet(Key::Backspace);
+            break;
+        default:
+            break;
+    }
+}
+
 int WindowLoop::run() {
     Renderer& renderer = engine_.service<Renderer>();
     std::string error;
@@ -76,12 +98,13 @@ int WindowLoop::run() {
         glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window_.size()), glm::vec2(1));
         wheel_ = 0.0f;
         back_ = false;
+        keys_.reset();
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) handle(ev, drawable, scale);
         renderer.resize(drawable);
         engine_.input().setScreenSize(glm::vec2(drawable));
         if (driver_) driver_(held_, pointer_);
-        engine_.input().beginFrame(held_, pointer_, wheel_, back_);
+        engine_.input().beginFrame(held_, pointer_, wheel_, back_, keys_);
         Uint64 now = SDL_GetPerformanceCounter();
         engine_.frame(static_cast<float>(static_cast<double>(now - last) / frequency));
         last = now;

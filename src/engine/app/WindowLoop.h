@@ -4,6 +4,8 @@
 #include <functional>
 #include <glm/glm.hpp>
 
+#include "engine/core/Input.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -12,7 +14,7 @@ class Engine;
 class Window;
 
 // Runs the engine in a window until it is closed: SDL events to the pointer (the mouse
-// is the finger, touch works as touch), one engine frame, swap. F11 toggles fullscreen.
+// is the finger, touch works as touch) and keys, one engine frame, swap. F11 toggles fullscreen.
 class WindowLoop {
 public:
     // Sets whether the pointer is held and where (pixels, y from the bottom) for a frame.
@@ -30,12 +32,15 @@ public:
 private:
     // Reads one event into the pointer state.
     void handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scale);
+    // Notes a key (an SDL key code) that panels can be driven with.
+    void pressKey(int sym, bool repeat);
 
     Engine& engine_;
     Window& window_;
     bool running_ = true;
     bool held_ = false;
     bool back_ = false;
+    KeySet keys_;
     float wheel_ = 0.0f;
     glm::vec2 pointer_{0.0f};
     // The finger that acts as the pointer until it lifts.

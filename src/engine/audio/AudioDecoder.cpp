@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <system_error>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -108,6 +109,29 @@ public:
 
     bool full() const { return clip_.frames() >= maxFrames_; }
 
+    // Decodes packets only until the first audio frame comes out (at most `maxPackets`),
+    // which tells whether run() would give any audio without decoding the rest.
+    std::string firstFrame(int maxPackets) {
+        s_.packet = av_packet_alloc();
+        s_.frame = av_frame_alloc();
+        if (!s_.packet || !s_.frame) return "out of memory";
+        for (int i = 0; i < maxPackets && !cancelled(); ++i) {
+            if (av_read_frame(s_.format, s_.packet) < 0) {
+                avcodec_send_packet(s_.codec, nullptr);
+                return avcodec_receive_frame(s_.codec, s_.frame) >= 0
+                           ? std::string()
+                           : std::string("no audio could be decoded");
+            }
+            const bool ours = s_.packet->stream_index == stream_;
+            if (ours && avcodec_send_packet(s_.codec, s_.packet) >= 0 &&
+                avcodec_receive_frame(s_.codec, s_.frame) >= 0) {
+                return {};
+            }
+            av_packet_unref(s_.packet);
+        }
+        return cancelled() ? "cancelled" : "no audio in the first packets";
+    }
+
 private:
     bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 
@@ -156,6 +180,19 @@ private:
 };
 
 }  // namespace
+
+std::string AudioDecoder::probeFile(const std::filesystem::path& path,
+                                    const std::atomic<bool>* cancel) {
+    av_log_set_level(AV_LOG_FATAL);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return path.string() + ": not a readable file";
+    AudioClip unused;
+    Decoder decoder(AudioSystem::kSampleRate, cancel, unused);
+    std::string error = decoder.open(path);
+    // Enough for any real file's first frame, which sits within its first few packets.
+    if (error.empty()) error = decoder.firstFrame(256);
+    return error.empty() ? error : path.string() + ": " + error;
+}
 
 DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sampleRate,
                                       const std::atomic<bool>* cancel) {

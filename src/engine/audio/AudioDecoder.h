@@ -27,6 +27,11 @@ public:
     // extension. `cancel`, when given, aborts a running decode as soon as it reads true.
     static DecodeResult decodeFile(const std::filesystem::path& path, int sampleRate,
                                    const std::atomic<bool>* cancel = nullptr);
+    // Whether `path` would decode, judged by opening it as decodeFile does (container,
+    // stream info, an audio stream and its decoder) and decoding only its first audio frame:
+    // a few reads at the start of the file. Empty when it would, else why not.
+    static std::string probeFile(const std::filesystem::path& path,
+                                 const std::atomic<bool>* cancel = nullptr);
 };
 
 }  // namespace engine

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "engine/app/OffscreenLoop.h"
+#include "engine/audio/AudioEncoder.h"
+#include "engine/audio/AudioFixtures.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDataDir.h"
+#include "platform/local/FolderBrowserScreen.h"
 #include "platform/local/LocalAdService.h"
+#include "platform/local/LocalFolderPicker.h"
 #include "platform/local/LocalGameServices.h"
 
 using namespace engine;
@@ -32,6 +40,9 @@ bool green(const std::uint8_t* p) {
 }
 bool bright(const std::uint8_t* p) {
     return p[0] > 220 && p[1] > 220 && p[2] > 220;
+}
+bool pink(const std::uint8_t* p) {
+    return p[0] > 200 && p[1] < 140 && p[2] > 100;
 }
 bool cyan(const std::uint8_t* p) {
     return p[0] < 120 && p[1] > 200 && p[2] > 200;
@@ -116,6 +127,61 @@ TEST(LocalScreensShot, TheLeaderboardAndAchievementsScreens) {
                           w.bounds("GameServicesScreen", "Scroll View/Viewport/Content/c/Bar/Fill"),
                           cyan),
               20);
+}
+
+TEST(LocalScreensShot, TheFolderBrowserOnAFolderOfAlbums) {
+    ShotWorld w;
+    ASSERT_TRUE(w.loop) << w.error;
+    const std::filesystem::path music = w.dir.path / "home" / "Music";
+    for (const char* name : {"Synthwave Nights", "Outrun 1986", "Chill", "Disc 2", "Disc 10",
+                             ".cache", "Live at the Grid"})
+        std::filesystem::create_directories(music / name);
+    for (const char* name : {"Neon Road.ogg", "Night Drive.wav"})
+        ASSERT_EQ(AudioEncoder::encodeFile(*audiotest::sine(0.2, 440.0), music / name), "");
+    std::filesystem::create_directories(w.dir.path / "config");
+    std::ofstream(w.dir.path / "config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
+    auto& picker = w.engine.service<LocalFolderPicker>();
+    picker.setStartEnvironment({(w.dir.path / "home").string(), (w.dir.path / "config").string()});
+    picker.open("Select your music folder!", "Select folder", {});
+    for (int i = 0; i < 400 && w.engine.find("FolderBrowserScreen")
+                                       ->find("Tracks")
+                                       ->get<TextLabel>()
+                                       ->text()
+                                       .find("playable") == std::string::npos;
+         ++i) {
+        w.loop->step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Into a folder and back, which leaves the highlight on it.
+    const auto settle = [&](auto done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            w.loop->step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    picker.screen()->enter("Outrun 1986");
+    settle([&] { return picker.screen()->folder().filename() == "Outrun 1986"; });
+    picker.screen()->goUp();
+    settle([&] { return picker.screen()->highlight() >= 0; });
+    w.loop->step(3);
+    Image shot = w.shoot("folder_browser.png");
+    EXPECT_EQ(countPixels(shot, {0, 0, 540, 960}, green), 0);
+    EXPECT_GT(countPixels(shot, w.bounds("FolderBrowserScreen", "Title"), cyan), 200);
+    EXPECT_GT(countPixels(
+                  shot, w.bounds("FolderBrowserScreen", "Scroll View/Viewport/Content/Chill/Name"),
+                  bright),
+              50);
+
+    // A folder gone since it was listed: the line says so in the error colour.
+    std::filesystem::remove(music / "Chill");
+    picker.screen()->enter("Chill");
+    const auto status = [&] {
+        return w.engine.find("FolderBrowserScreen")->find("Status")->get<TextLabel>()->text();
+    };
+    settle([&] { return status().starts_with("Cannot"); });
+    w.loop->step(3);
+    Image error = w.shoot("folder_browser_error.png");
+    EXPECT_GT(countPixels(error, w.bounds("FolderBrowserScreen", "Status"), pink), 50);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/local/FolderListing.h"
+#include "platform/local/UserMusicFolder.h"
+
+namespace engine {
+
+// Reads folders for the folder browser on one worker thread, so a large or slow folder
+// never holds up a frame: first its listing, then how many playable tracks it holds.
+class FolderReader {
+public:
+    // One folder being read; the main thread polls it each frame.
+    class Job {
+    public:
+        // The listing, once read.
+        std::optional<FolderListing> listing() const;
+        // The number of playable tracks, once counted (after the listing).
+        std::optional<int> tracks() const;
+        // The reader gives up on it and never fills it in further.
+        void cancel() { cancel_ = true; }
+        bool cancelled() const { return cancel_; }
+
+    private:
+        friend class FolderReader;
+        // Empty: the start folder of `start`.
+        std::filesystem::path folder_;
+        UserMusicFolder::Environment start_;
+        std::atomic<bool> cancel_{false};
+        mutable std::mutex mutex_;
+        std::optional<FolderListing> listing_;
+        std::optional<int> tracks_;
+    };
+
+    FolderReader() = default;
+    // Cancels what is still being read and waits for the worker.
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    // Reads `folder`. Reads still waiting are dropped: only the newest one matters.
+    std::shared_ptr<Job> read(std::filesystem::path folder);
+    // Finds the start folder for `env` and reads it.
+    std::shared_ptr<Job> readStart(UserMusicFolder::Environment env);
+
+private:
+    std::shared_ptr<Job> queue(std::shared_ptr<Job> job);
+    void work();
+    static void run(Job& job);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Job>> jobs_;
+    std::shared_ptr<Job> running_;
+    bool stopping_ = false;
+    // Started on the first read.
+    std::thread worker_;
+};
+
+}  // namespace engine
