@@ -11,6 +11,7 @@
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/BackKey.h"

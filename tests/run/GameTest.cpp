@@ -258,9 +258,9 @@ TEST(Game, TheHomeButtonsLeaveTheRunForTheMenu) {
     }
 }
 
-// Without a scene to go to, the press is a programmer error reported at once, and the run
-// is left exactly as it was: still paused, its music and pitch kept.
-TEST(Game, AHomeButtonWithoutAMenuSceneChangesNothing) {
+// A way out to a scene that is not registered is a programmer error reported at once, and
+// the run is left exactly as it was: still paused, its music and pitch kept.
+TEST(Game, AWayOutToAMissingSceneChangesNothing) {
     RunWorld w;
     game::AudioManager& audio = *game::AudioManager::instance;
     w.engine->service<engine::AudioSystem>().waitForRequests();
@@ -269,7 +269,7 @@ TEST(Game, AHomeButtonWithoutAMenuSceneChangesNothing) {
     audio.setPitch(1.1f);
     w.game().Pause();
     AssertRecorder heard;
-    button(w.game().pauseMenu.get(), "Panel/Menu").click();
+    w.game().startRoutine(w.game().Reset(7));
     EXPECT_EQ(heard.messages.size(), 1u);
     w.step(60);
     EXPECT_EQ(w.engine->activeScene()->index(), 2);
