@@ -34,7 +34,7 @@ using Align = engine::TextLabel::Align;
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 // The camera waits low behind the parked car, the sun and the road's neon ahead.
-constexpr glm::vec3 kCameraPosition{0.0f, 2.0f, -16.0f};
+constexpr glm::vec3 kCameraPosition{0.0f, 2.0f, -12.5f};
 constexpr float kCameraPitch = 7.0f;
 // PLAY sends the camera over the car and down the road (local to the camera's holder),
 // done before the level selector opens 2.1 s after the press.
