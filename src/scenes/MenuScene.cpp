@@ -169,16 +169,8 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
     });
 }
 
-// A dimmed screen with an opaque panel, so the menu's buttons do not show through it.
-Object& panelScreen(Object& canvas, const UiKit& kit, const char* name, glm::vec2 size,
-                    const char* title) {
-    Object& screen = kit.dimmedPanel(canvas, name, size, title);
-    screen.find("Panel")->get<engine::UiImage>()->setColor(glm::vec4(glm::vec3(UiKit::kPanel), 1));
-    return screen;
-}
-
 Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
-    Object& reminder = panelScreen(canvas, kit, "ReviewReminder", {900, 820}, "ENJOYING IT?");
+    Object& reminder = kit.dimmedPanel(canvas, "ReviewReminder", {900, 820}, "ENJOYING IT?");
     Object& panel = *reminder.find("Panel");
     Object& ask = UiKit::element(panel, "Text", kTop, {780, 240}, {0, -210});
     auto& text = UiKit::label(ask,
@@ -198,8 +190,11 @@ Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
 }
 
 Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey& back) {
-    Object& question = panelScreen(canvas, kit, "Quit Question", {760, 560}, "QUIT?");
+    Object& question = kit.dimmedPanel(canvas, "Quit Question", {760, 560}, "QUIT?");
     Object& panel = *question.find("Panel");
+    Object& ask = UiKit::element(panel, "Text", kTop, {680, 90}, {0, -200});
+    UiKit::label(ask, "Leave the road for now?", 46, kSoftText, Align::Center,
+                 engine::FontRole::Body);
     bindTo(kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80}), back,
            "Quit");
     auto& no = kit.button(panel, "No", "NO", UiKit::kCyan, kBottom, {300, 130}, {170, 80});

@@ -76,8 +76,6 @@ void buildTitle(Object& splash) {
 void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
     Object& question = kit.dimmedPanel(splash, "Quality Question", {900, 1180}, "GRAPHICS");
     Object& panel = *question.find("Panel");
-    // Opaque, so the name behind it does not show through the answers.
-    panel.get<engine::UiImage>()->setColor(glm::vec4(glm::vec3(UiKit::kPanel), 1.0f));
     Object& ask = UiKit::element(panel, "Question", {0.5f, 1.0f}, {800, 70}, {0, -190});
     UiKit::label(ask, "How much shine can your computer take?", 44, UiKit::kWhite,
                  engine::TextLabel::Align::Center, engine::FontRole::Body);
