@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "platform/TempDataDir.h"
 #include "progress/DataManager.h"
+#include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -48,19 +49,7 @@ protected:
     std::unique_ptr<engine::OffscreenLoop> loop_;
 };
 
-// Mean brightness of a band of rows (0 at the top, 1 at the bottom).
-float brightness(const engine::Image& image, float from, float to) {
-    double sum = 0.0;
-    int count = 0;
-    for (int y = static_cast<int>(from * image.height); y < static_cast<int>(to * image.height);
-         ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = image.pixel(x, y);
-            sum += (p[0] + p[1] + p[2]) / 3.0;
-            ++count;
-        }
-    return count ? static_cast<float>(sum / count) : 0.0f;
-}
+using scene_test::brightness;
 
 TEST_F(MenuPictures, SplashQuestionAndLoading) {
     engine_->loadSceneNow(game::kSplashScene);

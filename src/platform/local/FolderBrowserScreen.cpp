@@ -14,18 +14,16 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/local/LocalFolderPicker.h"
+#include "platform/local/ScreenStyle.h"
 
 namespace engine {
 
 namespace {
 
-const glm::vec4 kBackdrop{0.04f, 0.03f, 0.1f, 0.97f};
-const glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.07f};
+using namespace screen_style;
 const glm::vec4 kHighlight{0.2f, 0.95f, 1.0f, 0.3f};
-const glm::vec4 kAccent{0.2f, 0.95f, 1.0f, 1.0f};
 const glm::vec4 kPink{1.0f, 0.35f, 0.6f, 1.0f};
 const glm::vec4 kDim{1.0f, 1.0f, 1.0f, 0.55f};
-const glm::vec4 kWhite{1.0f};
 const glm::vec4 kInk{0.04f, 0.03f, 0.1f, 1.0f};
 constexpr glm::vec2 kRowSize{960, 120};
 constexpr float kRowSpacing = 16.0f;

@@ -12,17 +12,15 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/local/ScreenStyle.h"
 
 namespace engine {
 
 namespace {
 
-const glm::vec4 kBackdrop{0.04f, 0.03f, 0.1f, 0.97f};
-const glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.07f};
-const glm::vec4 kAccent{0.2f, 0.95f, 1.0f, 1.0f};
+using namespace screen_style;
 const glm::vec4 kGold{1.0f, 0.8f, 0.3f, 1.0f};
 const glm::vec4 kDim{1.0f, 1.0f, 1.0f, 0.45f};
-const glm::vec4 kWhite{1.0f};
 constexpr glm::vec2 kRowSize{960, 150};
 
 TextLabel& label(Object& parent, const char* name, std::string text, float size, glm::vec2 anchor,

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// The look that the local platform screens share, in the game's neon colours; they are
+// built below the game and cannot reach its interface kit.
+namespace screen_style {
+
+inline constexpr glm::vec4 kBackdrop{0.04f, 0.03f, 0.1f, 0.97f};
+inline constexpr glm::vec4 kRow{1.0f, 1.0f, 1.0f, 0.07f};
+inline constexpr glm::vec4 kAccent{0.2f, 0.95f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kWhite{1.0f};
+
+}  // namespace screen_style
+
+}  // namespace engine
