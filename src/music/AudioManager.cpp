@@ -55,8 +55,8 @@ void AudioManager::awake() {
     applyVolumeSettings();
 }
 
-void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources,
-                                         float volume, SoundList& list) {
+void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
+                                         SoundList& list) {
     auto& audio = engine().service<engine::AudioSystem>();
     for (const auto& file : audio.assetFiles(path)) {
         auto sound = makeSound(file.stem().string(), numberOfSources, volume, list);
@@ -362,6 +362,8 @@ void AudioManager::checkEndOfTrack() {
 void AudioManager::updateSpectrum() {
     engine::AudioVoice* voice = musicVoice();
     if (!voice || !voice->isPlaying()) return;
+    if (auto* stats = engine().findService<RunStats>())
+        stats->musicPlayed(time().unscaledDeltaTime);
     updateProgressFill(*voice);
     engine().service<engine::AudioSystem>().getSpectrum(*voice, samples);
     MakeBands();

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/BeatBandProbe.h"
 
 namespace fs = std::filesystem;
 
@@ -155,37 +155,6 @@ std::vector<double> windowLevels(const Audio& a, double seconds) {
     return out;
 }
 
-// The beat value the game reacts to, from the engine's own spectrum of channel 0: every bin
-// weighted by its index + 1, summed, divided by 512, times 10.
-float beatBand(const Audio& a, std::size_t endFrame, engine::Spectrum& spectrum) {
-    constexpr std::size_t n = engine::Spectrum::kSize;
-    std::vector<float> block(n, 0.0f);
-    for (std::size_t i = 0; i < n; ++i) {
-        // The n frames before `endFrame`; before the start and after the end is silence.
-        const std::size_t frame = endFrame + i;
-        if (frame >= n && frame - n < a.frames()) block[i] = a.samples[(frame - n) * a.channels];
-    }
-    std::vector<float> bins(engine::Spectrum::kBins);
-    spectrum.compute(block.data(), bins.data());
-    float sum = 0.0f;
-    for (std::size_t j = 0; j < bins.size(); ++j) sum += bins[j] * static_cast<float>(j + 1);
-    return sum / static_cast<float>(bins.size()) * 10.0f;
-}
-
-// Loudest beat value of the frames that would see a moment at `frame` (within 25 ms after it).
-float beatBandAround(const Audio& a, std::size_t frame, engine::Spectrum& spectrum) {
-    float best = 0.0f;
-    for (std::size_t d = 0; d <= 1200; d += 200) {
-        best = std::max(best, beatBand(a, frame + d + 256, spectrum));
-    }
-    return best;
-}
-
-float median(std::vector<float> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // The lookup name of a clip: everything before the first "(v-"; the rest must be a volume.
 struct ClipName {
     std::string name;
@@ -290,25 +259,38 @@ TEST(BuiltinMusic, TracksAreLongStereoVorbisWithoutClippingOrSilence) {
     }
 }
 
-// The camera and picture pulse on loud moments of the beat band; the kicks and snares must
-// stand out there, not the hats and synths between them.
-TEST(BuiltinMusic, BeatsLeadTheBeatBand) {
-    engine::Spectrum spectrum;
+// The camera pulses when the beat band rises above 1.75: on the body of every track (from
+// bar 9 to bar 40, kicks on every beat) the band must rise on the kicks and fall back
+// between them, or the camera is held wide and the beats blur.
+TEST(BuiltinMusic, TheBeatBandRisesOnTheKicksAndRestsBetweenThem) {
     for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
         SCOPED_TRACE(path.filename().string());
         const auto a = readOgg(path);
         ASSERT_TRUE(a.has_value());
-        ASSERT_GE(a->bpm, 120.0f);
-        ASSERT_LE(a->bpm, 130.0f);
+        ASSERT_GE(a->bpm, 110.0f);
+        ASSERT_LE(a->bpm, 175.0f);
         const double beat = 60.0 / a->bpm * a->rate;
-        std::vector<float> onBeat;
-        std::vector<float> between;
-        for (double t = 0.0; t + beat < static_cast<double>(a->frames()); t += beat) {
-            onBeat.push_back(beatBandAround(*a, static_cast<std::size_t>(t), spectrum));
-            between.push_back(
-                beatBandAround(*a, static_cast<std::size_t>(t + beat / 2.0), spectrum));
+        const auto from = static_cast<std::size_t>(8 * 4 * beat);
+        const auto to = std::min(a->frames(), static_cast<std::size_t>(40 * 4 * beat));
+        std::vector<float> mono;
+        for (std::size_t i = 0; i < to; ++i) mono.push_back(a->samples[i * a->channels]);
+        const audiotest::BeatFigures f = audiotest::beatFigures(mono);
+        std::vector<std::size_t> kicks;
+        for (double t = static_cast<double>(from); t + beat < static_cast<double>(to); t += beat) {
+            kicks.push_back(static_cast<std::size_t>(t));
         }
-        EXPECT_GT(median(onBeat), 2.0f * median(between));
+        std::size_t above = 0;
+        const std::size_t first = from / audiotest::kFrameSamples;
+        for (std::size_t k = first; k < f.band.size(); ++k) {
+            above += f.band[k] > audiotest::kBeatThreshold ? 1 : 0;
+        }
+        const double share =
+            static_cast<double>(above) / static_cast<double>(f.band.size() - first);
+        const double caught = audiotest::hitsCaught(f, kicks);
+        std::printf("%s: band above 1.75 on %.0f %% of frames, %.0f %% of kicks caught\n",
+                    path.filename().c_str(), 100.0 * share, 100.0 * caught);
+        EXPECT_LE(share, 0.30);
+        EXPECT_GE(caught, 0.80);
     }
 }
 

@@ -80,7 +80,8 @@ void master(Stereo& x, float targetLufs, LevelBy by, float ceilingDb, float maxL
     const float level = by == LevelBy::Integrated ? measured.integrated : measured.momentaryMax;
     const float peak = std::max(peakOf(x.l), peakOf(x.r));
     if (level <= -70.0f || peak <= 0.0f) return;
-    const float g = std::min(dbToGain(targetLufs - level), dbToGain(ceilingDb + maxLimitingDb) / peak);
+    const float g =
+        std::min(dbToGain(targetLufs - level), dbToGain(ceilingDb + maxLimitingDb) / peak);
     for (Mono* ch : {&x.l, &x.r}) {
         for (float& v : *ch) v *= g;
     }

@@ -275,10 +275,10 @@ private:
                 for (int st = 0; st < 16; ++st) {
                     const bool offbeat = st % 4 == 2;
                     if (bar.busyHats && st % 8 == 6 && st != 14) {
-                        mixInto(drums, at(b, st), hat(0.12f, rng), 0.13f, -0.25f);
+                        mixInto(drums, at(b, st), hat(0.12f, rng), 0.06f, -0.25f);
                     } else if (offbeat || (bar.busyHats && st % 2 == 1)) {
                         const float vel =
-                            (offbeat ? 0.17f : 0.09f) * (0.85f + 0.3f * rng.uniform());
+                            (offbeat ? 0.08f : 0.045f) * (0.85f + 0.3f * rng.uniform());
                         mixInto(drums, at(b, st), hat(0.03f, rng), vel, 0.25f);
                     }
                 }
