@@ -182,19 +182,25 @@ engine::Routine AudioManager::PlayRandomMusic() {
             return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
         };
         co_await engine::waitUntil(loadedOrLate);
-        currentMusic = tempList->size() == 1 ? tempList->front() : randomBuiltInTrack();
+        // An empty record means the file did not decode: no reason to wait any longer.
+        currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
+        if (!currentMusic) {
+            currentMusic = randomBuiltInTrack();
+            showBuiltInTitle();
+        }
     } else {
         currentMusic = randomBuiltInTrack();
-        if (currentMusic) {
-            if (engine::Object* title = engine().find("AudioTitle")) {
-                if (auto* label = title->get<engine::TextLabel>()) {
-                    label->setText(currentMusic->name);
-                }
-                title->setLocalPosition(glm::vec3(0.0f));
-            }
-        }
+        showBuiltInTitle();
     }
     startAtOneTenth();
+}
+
+void AudioManager::showBuiltInTitle() {
+    if (!currentMusic) return;
+    if (engine::Object* title = engine().find("AudioTitle")) {
+        if (auto* label = title->get<engine::TextLabel>()) label->setText(currentMusic->name);
+        title->setLocalPosition(glm::vec3(0.0f));
+    }
 }
 
 void AudioManager::LoadExternalMusicPaths() {
@@ -234,6 +240,7 @@ engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int number
     co_await engine::waitUntil(finished);
     if (!request->clip()) {
         engine::Log::info(request->error());
+        if (auto waiting = list.lock()) waiting->push_back(nullptr);
         co_return;
     }
     // Nobody waits for this list any more (the time limit passed or the caller ended):

@@ -58,7 +58,8 @@ std::vector<Bar> arrangement(int phraseBars) {
             x.kick = x.hats = b < 62;
         }
     }
-    for (int b : {8, 24, 32, 48, 56}) bars[b].crash = true;
+    // A crash opens every four bars of drums: the accent that swells the picture.
+    for (int b = 8; b < 60; b += 4) bars[b].crash = bars[b].kick;
     for (int b : {7, 23, 47}) bars[b].riserEnds = true;
     return bars;
 }
@@ -293,7 +294,7 @@ private:
                     snareHits.push_back(at(b, st));
                 }
             }
-            if (bar.crash) mixInto(drums, at(b, 0), crashHit, 0.16f, 0.1f);
+            if (bar.crash) mixInto(drums, at(b, 0), crashHit, 1.2f, 0.1f);
             if (bar.riserEnds) {
                 const float len = static_cast<float>(stepSeconds * 32.0);
                 mixInto(drums, at(b - 1, 0), riser(len, rng), 0.11f, 0.0f);

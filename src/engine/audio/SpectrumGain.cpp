@@ -29,6 +29,14 @@ void SpectrumGain::reset() {
     *this = SpectrumGain();
 }
 
+float SpectrumGain::recentLoudest() const {
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        if (i != block_) loudest = std::max(loudest, blocks_[i]);
+    }
+    return loudest;
+}
+
 void SpectrumGain::apply(float* bins, std::size_t count, float seconds) {
     const float level = weightedLevel(bins, count);
     const float dt = std::clamp(seconds, 0.0f, 0.5f);
@@ -36,13 +44,26 @@ void SpectrumGain::apply(float* bins, std::size_t count, float seconds) {
         mean_ = level;
         primed_ = true;
     }
-    // The peak takes this frame in first: nothing reads above kHitLevel, so a hit clears
-    // the threshold by a little and the band's slow fall brings it back within a beat.
+    const float recent = recentLoudest();
     peak_ = std::max(level, peak_ * std::exp(-dt / kPeakSeconds));
+    float reference = peak_;
+    // An accent, well above every hit of the last second and a half, reads
+    // kAccentLevel however loud the music: the louder beat reactions answer to those.
+    if (heard_ > kBlockSeconds * kBlocks && recent > 0.0f && level > kAccentRatio * recent) {
+        reference = level * kHitLevel / kAccentLevel;
+    }
     const float wanted =
-        std::min(kHitLevel / std::max(peak_, 1e-6f), kRestLevel / std::max(mean_, 1e-6f));
+        std::min(kHitLevel / std::max(reference, 1e-6f), kRestLevel / std::max(mean_, 1e-6f));
     gain_ = std::clamp(wanted, kMinGain, kMaxGain);
     mean_ += (level - mean_) * (1.0f - std::exp(-dt / kMeanSeconds));
+    heard_ += dt;
+    blockTime_ += dt;
+    if (blockTime_ >= kBlockSeconds) {
+        blockTime_ -= kBlockSeconds;
+        block_ = (block_ + 1) % kBlocks;
+        blocks_[block_] = 0.0f;
+    }
+    blocks_[block_] = std::max(blocks_[block_], level);
     for (std::size_t j = 0; j < count; ++j) bins[j] *= gain_;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -87,4 +88,31 @@ TEST(SpectrumGain, SilenceAndASteadyToneNeverCross) {
         EXPECT_EQ(f.crossingsPerSecond, 0.0) << amplitude;
         EXPECT_LT(f.band.back(), kBeatThreshold) << amplitude;
     }
+}
+
+// A kick twice as loud as the ones before it (a downbeat with a crash) reads over the
+// picture pulse's 3.0; the usual kicks never do.
+TEST(SpectrumGain, AnAccentStandsAboveTheUsualHits) {
+    KickLoop loop = kickLoop(120.0, -12.0f, 20.0);
+    const std::size_t beat = loop.kicks[1] - loop.kicks[0];
+    std::vector<std::size_t> accents;
+    for (std::size_t k = 8; k < loop.kicks.size(); k += 8) {
+        accents.push_back(loop.kicks[k]);
+        for (std::size_t i = loop.kicks[k]; i < loop.kicks[k] + beat / 2; ++i) {
+            loop.samples[i] *= 2.0f;
+        }
+    }
+    const BeatFigures f = beatFigures(loop.samples);
+    std::size_t loud = 0;
+    for (std::size_t k = 1; k < f.band.size(); ++k) {
+        if (f.band[k] > 3.0f && f.band[k - 1] <= 3.0f) {
+            ++loud;
+            const std::size_t sample = k * kFrameSamples;
+            const bool onAccent = std::any_of(accents.begin(), accents.end(), [&](std::size_t a) {
+                return sample >= a && sample < a + 2880;
+            });
+            EXPECT_TRUE(onAccent) << "at " << sample / 48000.0 << " s";
+        }
+    }
+    EXPECT_EQ(loud, accents.size());
 }
