@@ -19,19 +19,20 @@ namespace {
 using engine::Material;
 using engine::Object;
 
-// Metres from the car to its ring of bars: past the lanes beside it, so the bars frame the
-// car without hiding it.
-constexpr float kRingRadius = 7.0f;
+// Metres from the car to its ring of bars: past the road's edges beside it, and a little
+// behind the camera (12 m back), so no bar stands between the camera and the car.
+constexpr float kRingRadius = 12.5f;
 // A bar's size at height scale 1; ParamCube sets the scale to twice its band's buffered
-// value, so ordinary music gives columns of about half a metre to four metres.
-constexpr glm::vec3 kBarSize{0.4f, 0.45f, 0.4f};
+// value (at most 40), so ordinary music gives columns of half a metre to three metres and
+// the loudest moments ten.
+constexpr glm::vec3 kBarSize{0.6f, 0.25f, 0.6f};
 // Columns of light, added to the picture rather than drawn solid, so the ones that cross
 // the road read as light and never as something to dodge: the lane lines' cyan with a
 // magenta tip, tinted by the level's colour filter and bloom like the rest of the night.
 constexpr glm::vec4 kBarColor{0.25f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 kTipColor{1.0f, 0.3f, 0.85f, 1.0f};
 constexpr float kTipShare = 0.2f;
-constexpr float kBarGlowStrength = 1.7f;
+constexpr float kBarGlowStrength = 1.2f;
 // The cover swells by at most a third on the music's accents, and settles quickly.
 constexpr float kCoverMaxScale = 1.3f;
 constexpr float kCoverSpeed = 0.25f;

@@ -32,8 +32,8 @@ TEST(BeatVisuals, TheGameSceneRingsTheCarWithBarsAndPulsesTheCover) {
     for (std::size_t i = 0; i < ring->childCount(); ++i) {
         const engine::Object& bar = ring->child(i);
         const glm::vec3 offset = bar.position() - ring->position();
-        // Outside the lanes beside the car, standing on the road.
-        EXPECT_NEAR(glm::length(glm::vec2(offset.x, offset.z)), 7.0f, 0.05f) << i;
+        // Beyond the road's edges beside the car, standing on the ground.
+        EXPECT_NEAR(glm::length(glm::vec2(offset.x, offset.z)), 12.5f, 0.05f) << i;
         EXPECT_NEAR(bar.position().y, 0.0f, 1e-4f) << i;
         tallest = std::max(tallest, bar.localScale().y);
     }
