@@ -37,6 +37,9 @@ public:
     void openDevice();
     // True while an output device is playing the mix.
     bool hasDevice() const { return device_.isOpen(); }
+    // Milliseconds of sound per output buffer: the mix's share of the latency; 0 without
+    // a device.
+    double outputBufferMilliseconds() const { return device_.bufferMilliseconds(); }
 
     Mixer& mixer() { return mixer_; }
     int sampleRate() const { return mixer_.sampleRate(); }

@@ -9,6 +9,7 @@
 #include "AudioFixtures.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/Window.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEncoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
@@ -103,6 +104,25 @@ TEST(Voice, HeadlessMixingFollowsUnscaledTime) {
     s.voice->play();
     s.loop.step(30, kDt);
     EXPECT_NEAR(s.voice->time(), 0.5, 0.001);
+}
+
+TEST(AudioDevice, OpensInTheMixersFormatAndReportsItsBuffer) {
+    // SDL's dummy output takes any format, as a real one does through SDL's conversion.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Mixer mixer(48000);
+    AudioDevice device(mixer);
+    LogCapture log;
+    ASSERT_TRUE(device.open()) << device.lastError();
+    EXPECT_NEAR(device.bufferMilliseconds(), 1000.0 * AudioDevice::kBufferFrames / 48000, 0.01);
+    device.close();
+    EXPECT_EQ(device.bufferMilliseconds(), 0.0);
+    ASSERT_TRUE(device.open());
+    device.close();
+    // Described once, not at every reopening.
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("Hz") != std::string::npos; }),
+              1);
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(Mixer, AddsVoicesWithVolumeAndBusGain) {
