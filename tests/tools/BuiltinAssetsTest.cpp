@@ -65,6 +65,7 @@ struct Audio {
     int rate = 0;
     int channels = 0;
     float bpm = 0.0f;            // from the track's "BPM" tag
+    std::string kicks;           // one bar of kicks in sixteenths, from its "KICKS" tag
     std::vector<float> samples;  // interleaved
     std::size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
@@ -114,6 +115,7 @@ std::optional<Audio> readOgg(const fs::path& path) {
     if (const char* bpm = vorbis_comment_query(ov_comment(&vf, -1), "BPM", 0)) {
         a.bpm = std::strtof(bpm, nullptr);
     }
+    if (const char* kicks = vorbis_comment_query(ov_comment(&vf, -1), "KICKS", 0)) a.kicks = kicks;
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -228,7 +230,7 @@ TEST(BuiltinSounds, ClipsArePcmAtDeviceRateWithHeadroomAndQuietEdges) {
 
 TEST(BuiltinMusic, TracksAreLongStereoVorbisWithoutClippingOrSilence) {
     const auto tracks = filesIn(assetsDir() / "Music", ".ogg");
-    EXPECT_EQ(tracks.size(), 3u);
+    EXPECT_EQ(tracks.size(), 6u);
     for (const auto& path : tracks) {
         SCOPED_TRACE(path.filename().string());
         const auto a = readOgg(path);
@@ -259,9 +261,29 @@ TEST(BuiltinMusic, TracksAreLongStereoVorbisWithoutClippingOrSilence) {
     }
 }
 
-// The camera pulses when the beat band rises above 1.75: on the body of every track (from
-// bar 9 to bar 40, kicks on every beat) the band must rise on the kicks and fall back
-// between them, or the camera is held wide and the beats blur.
+// Sample frames of the kicks from bar `from` up to bar `to`, by the track's tempo and pattern.
+std::vector<std::size_t> kickFrames(const Audio& a, int from, int to) {
+    const double step = 15.0 / a.bpm * a.rate;
+    std::vector<std::size_t> out;
+    for (int bar = from; bar < to; ++bar) {
+        for (std::size_t st = 0; st < a.kicks.size(); ++st) {
+            if (a.kicks[st] == 'x') out.push_back(static_cast<std::size_t>((bar * 16 + st) * step));
+        }
+    }
+    return out;
+}
+
+std::vector<float> channel0(const Audio& a, std::size_t frames) {
+    std::vector<float> mono;
+    for (std::size_t i = 0; i < std::min(frames, a.frames()); ++i) {
+        mono.push_back(a.samples[i * a.channels]);
+    }
+    return mono;
+}
+
+// The camera pulses when the beat band rises above 1.75: on the body of every track (bars
+// 9 to 40) the band must rise on the kicks and fall back between them, or the camera is
+// held wide and the beats blur.
 TEST(BuiltinMusic, TheBeatBandRisesOnTheKicksAndRestsBetweenThem) {
     for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
         SCOPED_TRACE(path.filename().string());
@@ -269,18 +291,12 @@ TEST(BuiltinMusic, TheBeatBandRisesOnTheKicksAndRestsBetweenThem) {
         ASSERT_TRUE(a.has_value());
         ASSERT_GE(a->bpm, 110.0f);
         ASSERT_LE(a->bpm, 175.0f);
-        const double beat = 60.0 / a->bpm * a->rate;
-        const auto from = static_cast<std::size_t>(8 * 4 * beat);
-        const auto to = std::min(a->frames(), static_cast<std::size_t>(40 * 4 * beat));
-        std::vector<float> mono;
-        for (std::size_t i = 0; i < to; ++i) mono.push_back(a->samples[i * a->channels]);
-        const audiotest::BeatFigures f = audiotest::beatFigures(mono);
-        std::vector<std::size_t> kicks;
-        for (double t = static_cast<double>(from); t + beat < static_cast<double>(to); t += beat) {
-            kicks.push_back(static_cast<std::size_t>(t));
-        }
+        ASSERT_EQ(a->kicks.size(), 16u);
+        const std::vector<std::size_t> kicks = kickFrames(*a, 8, 40);
+        const std::size_t to = static_cast<std::size_t>(40 * 16 * 15.0 / a->bpm * a->rate);
+        const audiotest::BeatFigures f = audiotest::beatFigures(channel0(*a, to));
         std::size_t above = 0;
-        const std::size_t first = from / audiotest::kFrameSamples;
+        const std::size_t first = kicks.front() / audiotest::kFrameSamples;
         for (std::size_t k = first; k < f.band.size(); ++k) {
             above += f.band[k] > audiotest::kBeatThreshold ? 1 : 0;
         }
@@ -292,6 +308,46 @@ TEST(BuiltinMusic, TheBeatBandRisesOnTheKicksAndRestsBetweenThem) {
         EXPECT_LE(share, 0.30);
         EXPECT_GE(caught, 0.80);
     }
+}
+
+double rmsDb(const Audio& a, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from * a.channels; i < to * a.channels; ++i) {
+        sum += static_cast<double>(a.samples[i]) * a.samples[i];
+    }
+    return 10.0 * std::log10(std::max(sum / static_cast<double>((to - from) * a.channels), 1e-12));
+}
+
+// Six characters of tempo, each starting with music (no long quiet intro), looping without
+// a seam, and levelled alike.
+TEST(BuiltinMusic, TracksStartFullLoopWithoutASeamAndVaryInTempo) {
+    std::vector<float> tempos;
+    for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
+        SCOPED_TRACE(path.filename().string());
+        const auto a = readOgg(path);
+        ASSERT_TRUE(a.has_value());
+        tempos.push_back(a->bpm);
+        const auto bar = static_cast<std::size_t>(16 * 15.0 / a->bpm * a->rate);
+        const double intro = rmsDb(*a, 0, 8 * bar);
+        const double body = rmsDb(*a, 8 * bar, 40 * bar);
+        EXPECT_GE(intro, body - 6.0) << "intro " << intro << " dB, body " << body << " dB";
+        // Music right up to the end and from the very start: no fade, no gap.
+        const std::size_t tenth = static_cast<std::size_t>(a->rate) / 10;
+        const double end = rmsDb(*a, a->frames() - tenth, a->frames());
+        const double start = rmsDb(*a, 0, tenth);
+        EXPECT_GT(end, -30.0);
+        EXPECT_GT(start, -30.0);
+        // No step where the end joins the start.
+        for (int c = 0; c < a->channels; ++c) {
+            const float last = a->samples[a->samples.size() - a->channels + c];
+            EXPECT_LT(std::fabs(a->samples[c] - last), 0.25f);
+        }
+    }
+    ASSERT_EQ(tempos.size(), 6u);
+    const auto [slowest, fastest] = std::minmax_element(tempos.begin(), tempos.end());
+    EXPECT_GE(*fastest - *slowest, 40.0f);
+    std::sort(tempos.begin(), tempos.end());
+    EXPECT_EQ(std::adjacent_find(tempos.begin(), tempos.end()), tempos.end()) << "two tempos alike";
 }
 
 }  // namespace

@@ -104,13 +104,16 @@ int renderMusic(const fs::path& dir, std::size_t index, std::size_t count) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     Stereo audio = renderTrack(style);
+    // No fades: the track loops, its end running into its start.
     master(audio, kMusicLoudnessLufs, LevelBy::Integrated, kMusicCeilingDb, kMusicMaxLimitingDb,
-           0.05f, 2.5f);
+           0.0f, 0.0f);
     const fs::path file = dir / (style.title + ".ogg");
     // The tempo tag lets tools (and the asset test) find the beat grid; bar 1 starts at 0 s.
+    // KICKS is one bar of the kick pattern in sixteenths.
     const OggTags tags = {{"TITLE", style.title},
                           {"ARTIST", "Ruvelta"},
-                          {"BPM", std::to_string(std::lround(style.bpm))}};
+                          {"BPM", std::to_string(std::lround(style.bpm))},
+                          {"KICKS", style.kicks}};
     // Lossy coding can push peaks up; if the decoded file is too hot, turn down and redo.
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!writeOgg(file, audio, tags, 0.5f)) {
@@ -124,10 +127,13 @@ int renderMusic(const fs::path& dir, std::size_t index, std::size_t count) {
         }
         const float peakDb = gainToDb(*peak);
         if (peakDb < kMaxDecodedPeakDb) {
-            std::printf("synth: %s, %.1f s, %.1f LUFS integrated, peak %.2f dBFS\n",
-                        style.title.c_str(), static_cast<double>(audio.frames()) / kRate,
-                        static_cast<double>(measureLoudness(audio).integrated),
-                        static_cast<double>(peakDb));
+            std::printf(
+                "synth: %s, %.0f BPM, %.1f s, %.1f LUFS integrated, peak %.2f dBFS, %.0f %% of "
+                "the energy under 60 Hz\n",
+                style.title.c_str(), static_cast<double>(style.bpm),
+                static_cast<double>(audio.frames()) / kRate,
+                static_cast<double>(measureLoudness(audio).integrated), static_cast<double>(peakDb),
+                100.0 * static_cast<double>(lowShare(audio)));
             return 0;
         }
         const float g = dbToGain(kMaxDecodedPeakDb - peakDb - 0.3f);
