@@ -1,4 +1,5 @@
 // Checks the sound effects and tracks the build synthesizes into the asset folders.
+#include <ebur128.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -316,6 +318,59 @@ double rmsDb(const Audio& a, std::size_t from, std::size_t to) {
         sum += static_cast<double>(a.samples[i]) * a.samples[i];
     }
     return 10.0 * std::log10(std::max(sum / static_cast<double>((to - from) * a.channels), 1e-12));
+}
+
+double integratedLufs(const Audio& a) {
+    ebur128_state* st = ebur128_init(static_cast<unsigned>(a.channels),
+                                     static_cast<unsigned long>(a.rate), EBUR128_MODE_I);
+    ebur128_add_frames_float(st, a.samples.data(), a.frames());
+    double lufs = -HUGE_VAL;
+    ebur128_loudness_global(st, &lufs);
+    ebur128_destroy(&st);
+    return lufs;
+}
+
+// Share of the energy below 60 Hz, what a phone speaker loses: channel 0 through a
+// fourth-order Butterworth low-pass (two biquad stages).
+double lowShare(const Audio& a) {
+    double low = 0.0;
+    double all = 0.0;
+    struct Biquad {
+        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double operator()(double x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    };
+    auto lowPass = [&](double q) {
+        const double w = 2.0 * std::numbers::pi * 60.0 / a.rate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double a0 = 1.0 + alpha;
+        const double c = (1.0 - std::cos(w)) / a0;
+        return Biquad{c / 2.0, c, c / 2.0, -2.0 * std::cos(w) / a0, (1.0 - alpha) / a0};
+    };
+    Biquad first = lowPass(0.5412);
+    Biquad second = lowPass(1.3066);
+    for (std::size_t i = 0; i < a.frames(); ++i) {
+        const double x = a.samples[i * a.channels];
+        const double l = second(first(x));
+        all += x * x;
+        low += l * l;
+    }
+    return all > 0.0 ? low / all : 0.0;
+}
+
+// Every track as loud as the others (-14 LUFS), with its weight where small speakers
+// play it.
+TEST(BuiltinMusic, TracksAreLevelledAndBalancedForSmallSpeakers) {
+    for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
+        SCOPED_TRACE(path.filename().string());
+        const auto a = readOgg(path);
+        ASSERT_TRUE(a.has_value());
+        EXPECT_NEAR(integratedLufs(*a), -14.0, 1.0);
+        EXPECT_LE(lowShare(*a), 0.40);
+    }
 }
 
 // Six characters of tempo, each starting with music (no long quiet intro), looping without
