@@ -61,6 +61,7 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     j["boosts"] = stats.boosts;
     j["strong_boosts"] = stats.strongBoosts;
     j["beats"] = stats.beats;
+    j["music_seconds"] = milliseconds(stats.musicSeconds);
     j["track"] = audio && audio->currentMusic ? audio->currentMusic->name : "";
     const RunStats::Spawned& s = stats.spawned;
     j["spawned"] = {

@@ -55,8 +55,8 @@ void AudioManager::awake() {
     applyVolumeSettings();
 }
 
-void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources,
-                                         float volume, SoundList& list) {
+void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
+                                         SoundList& list) {
     auto& audio = engine().service<engine::AudioSystem>();
     for (const auto& file : audio.assetFiles(path)) {
         auto sound = makeSound(file.stem().string(), numberOfSources, volume, list);
@@ -182,19 +182,25 @@ engine::Routine AudioManager::PlayRandomMusic() {
             return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
         };
         co_await engine::waitUntil(loadedOrLate);
-        currentMusic = tempList->size() == 1 ? tempList->front() : randomBuiltInTrack();
+        // An empty record means the file did not decode: no reason to wait any longer.
+        currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
+        if (!currentMusic) {
+            currentMusic = randomBuiltInTrack();
+            showBuiltInTitle();
+        }
     } else {
         currentMusic = randomBuiltInTrack();
-        if (currentMusic) {
-            if (engine::Object* title = engine().find("AudioTitle")) {
-                if (auto* label = title->get<engine::TextLabel>()) {
-                    label->setText(currentMusic->name);
-                }
-                title->setLocalPosition(glm::vec3(0.0f));
-            }
-        }
+        showBuiltInTitle();
     }
     startAtOneTenth();
+}
+
+void AudioManager::showBuiltInTitle() {
+    if (!currentMusic) return;
+    if (engine::Object* title = engine().find("AudioTitle")) {
+        if (auto* label = title->get<engine::TextLabel>()) label->setText(currentMusic->name);
+        title->setLocalPosition(glm::vec3(0.0f));
+    }
 }
 
 void AudioManager::LoadExternalMusicPaths() {
@@ -223,6 +229,7 @@ engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int number
     co_await engine::waitUntil(finished);
     if (!request->clip()) {
         engine::Log::info(request->error());
+        if (auto waiting = list.lock()) waiting->push_back(nullptr);
         co_return;
     }
     // Nobody waits for this list any more (the time limit passed or the caller ended):
@@ -351,6 +358,8 @@ void AudioManager::checkEndOfTrack() {
 void AudioManager::updateSpectrum() {
     engine::AudioVoice* voice = musicVoice();
     if (!voice || !voice->isPlaying()) return;
+    if (auto* stats = engine().findService<RunStats>())
+        stats->musicPlayed(time().unscaledDeltaTime);
     updateProgressFill(*voice);
     engine().service<engine::AudioSystem>().getSpectrum(*voice, samples);
     MakeBands();

@@ -98,8 +98,9 @@ public:
     static std::vector<std::string> getDirectoryChildrenPaths(const std::string& path,
                                                               std::string* error = nullptr);
     // Decodes one of the player's files into a record appended to `list`, then shows its
-    // title and cover. The list is held weakly: a load that finishes after everyone stopped
-    // waiting for it is dropped and shows nothing.
+    // title and cover. A file that does not decode appends an empty record (nullptr), so
+    // the caller need not wait out its time limit. The list is held weakly: a load that
+    // finishes after everyone stopped waiting for it is dropped and shows nothing.
     virtual engine::Routine LoadAudioFileIntoList(std::string path, int numberOfSources,
                                                   float volume, std::weak_ptr<SoundList> list);
     // The title shown for the file at `path`: its tag title when it has one (even an empty
@@ -122,6 +123,8 @@ private:
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);
     void showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags);
+    // Names the built-in track now current on "AudioTitle".
+    void showBuiltInTitle();
     // A record named after `fileName` (less any volume suffix) with its voices, no clip yet.
     std::shared_ptr<Sound> makeSound(const std::string& fileName, int numberOfSources, float volume,
                                      const SoundList& list);

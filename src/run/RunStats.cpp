@@ -18,6 +18,7 @@ void RunStats::reset() {
     boosts = 0;
     strongBoosts = 0;
     beats = 0;
+    musicSeconds = 0.0;
     aboveBeat_ = false;
     spawned = {};
     sounds.clear();

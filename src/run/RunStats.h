@@ -33,12 +33,16 @@ public:
     int strongBoosts = 0;
     // Beats of the music: the times its beat band rose above the camera pulse's threshold.
     int beats = 0;
+    // Real seconds the music was playing: beats per second of music come from the two.
+    double musicSeconds = 0.0;
     Spawned spawned;
     // Plays per effect name.
     std::map<std::string, int> sounds;
 
     // The music's beat band this frame: above the threshold or not.
     void beatBand(bool above);
+    // The music played for `seconds` more.
+    void musicPlayed(double seconds) { musicSeconds += seconds; }
     // Zero for the next run.
     void reset();
 

@@ -25,6 +25,7 @@
 #include "run/Player.h"
 #include "run/StressReceiver.h"
 #include "scenes/Backdrop.h"
+#include "scenes/BeatVisuals.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/Managers.h"
 #include "scenes/RoadLook.h"
@@ -270,6 +271,7 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     TrafficTemplates::build(scene, content.library, car);
 
     GameCanvas ui = GameCanvas::build(scene, content.ui, game, *player);
+    BeatVisuals::build(scene, car, *ui.canvas);
 
     game.scoreText = ui.scoreText;
     game.camera = &camera;

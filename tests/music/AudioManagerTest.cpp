@@ -244,11 +244,12 @@ TEST(AudioManagerMusic, PlayRandomMusicWaitsThreeSecondsForAFolderTrack) {
         double delay;
         const char* file;
         bool external;
+        bool failsAtOnce;  // a file that does not decode ends the wait
     };
-    for (const Case& c : {Case{"ready after 1 s", 1.0, "Mine.ogg", true},
-                          Case{"ready after 4 s", 4.0, "Mine.ogg", false},
-                          Case{"never ready", -1.0, "Mine.ogg", false},
-                          Case{"not audio", 0.0, "notes.txt", false}}) {
+    for (const Case& c : {Case{"ready after 1 s", 1.0, "Mine.ogg", true, false},
+                          Case{"ready after 4 s", 4.0, "Mine.ogg", false, false},
+                          Case{"never ready", -1.0, "Mine.ogg", false, false},
+                          Case{"not audio", 0.0, "notes.txt", false, true}}) {
         MusicWorld w;
         w.writeClip("Mine.ogg", tone(2.0, 440.0));
         std::ofstream(w.dir / "notes.txt") << "not a song";
@@ -269,6 +270,9 @@ TEST(AudioManagerMusic, PlayRandomMusicWaitsThreeSecondsForAFolderTrack) {
             w.stepSlowly(1.05);
             w.settle([&] { return audio.currentMusic != nullptr; }, 10.0);
             EXPECT_LT(w.engine->time().time, 1.2) << c.label;
+        } else if (c.failsAtOnce) {
+            w.settle([&] { return audio.currentMusic != nullptr; }, 10.0);
+            EXPECT_LT(w.engine->time().time, 0.1) << c.label;
         } else {
             w.stepSlowly(2.9);
             EXPECT_FALSE(audio.currentMusic) << c.label;

@@ -188,15 +188,20 @@ TEST(PlayerMusicTrack, ShowsTheTagTitleOrTheFileNameAndTheCoverWithItsAnimation)
     }
 }
 
-TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndShowsNothing) {
+// A file that does not decode gives way to a built-in track at once; one that is not ready
+// in 3 s gives way then. Either way the card names the built-in track, and nothing of the
+// player's file shows, even when it lands later.
+TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndNamesIt) {
     struct Case {
         const char* label;
         double delay;
-        bool plays;  // the folder's track plays (a cut file keeps what decodes)
+        bool plays;   // the folder's track plays (a cut file keeps what decodes)
+        bool atOnce;  // the built-in track starts without waiting out the limit
     };
-    for (const Case& c : {Case{"zero bytes", 0.0, false}, Case{"text named .mp3", 0.0, false},
-                          Case{"pipe named .ogg", 0.0, false}, Case{"cut short", 0.0, true},
-                          Case{"ready after 4 s", 4.0, false}}) {
+    for (const Case& c :
+         {Case{"zero bytes", 0.0, false, true}, Case{"text named .mp3", 0.0, false, true},
+          Case{"pipe named .ogg", 0.0, false, true}, Case{"cut short", 0.0, true, true},
+          Case{"ready after 4 s", 4.0, false, false}}) {
         PlayerWorld w;
         w.loadDelay = c.delay;
         const std::string label = c.label;
@@ -214,7 +219,8 @@ TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndShowsNothing)
         const auto record = w.cover();
         w.find("AudioTitle").get<engine::TextLabel>()->setText("before");
         audio.startRoutine(audio.PlayRandomMusic());
-        if (c.plays) {
+        if (c.atOnce) {
+            // The game clock stands still here: only the decode's own time passes.
             w.settle([&] { return audio.currentMusic != nullptr; }, 20.0);
         } else {
             w.stepSlowly(2.9);
@@ -233,7 +239,7 @@ TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndShowsNothing)
         if (c.plays) {
             EXPECT_EQ(w.title(), "Whole") << c.label;
         } else {
-            EXPECT_EQ(w.title(), "before") << c.label;
+            EXPECT_EQ(w.title(), audio.currentMusic->name) << c.label;
             EXPECT_EQ(w.cover(), record) << c.label;
             EXPECT_EQ(w.cardState(), "Idle") << c.label;
         }

@@ -1,4 +1,5 @@
 // Checks the sound effects and tracks the build synthesizes into the asset folders.
+#include <ebur128.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -11,11 +12,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/BeatBandProbe.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +67,7 @@ struct Audio {
     int rate = 0;
     int channels = 0;
     float bpm = 0.0f;            // from the track's "BPM" tag
+    std::string kicks;           // one bar of kicks in sixteenths, from its "KICKS" tag
     std::vector<float> samples;  // interleaved
     std::size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
@@ -114,6 +117,7 @@ std::optional<Audio> readOgg(const fs::path& path) {
     if (const char* bpm = vorbis_comment_query(ov_comment(&vf, -1), "BPM", 0)) {
         a.bpm = std::strtof(bpm, nullptr);
     }
+    if (const char* kicks = vorbis_comment_query(ov_comment(&vf, -1), "KICKS", 0)) a.kicks = kicks;
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -153,37 +157,6 @@ std::vector<double> windowLevels(const Audio& a, double seconds) {
         out.push_back(10.0 * std::log10(std::max(sum / static_cast<double>(window), 1e-12)));
     }
     return out;
-}
-
-// The beat value the game reacts to, from the engine's own spectrum of channel 0: every bin
-// weighted by its index + 1, summed, divided by 512, times 10.
-float beatBand(const Audio& a, std::size_t endFrame, engine::Spectrum& spectrum) {
-    constexpr std::size_t n = engine::Spectrum::kSize;
-    std::vector<float> block(n, 0.0f);
-    for (std::size_t i = 0; i < n; ++i) {
-        // The n frames before `endFrame`; before the start and after the end is silence.
-        const std::size_t frame = endFrame + i;
-        if (frame >= n && frame - n < a.frames()) block[i] = a.samples[(frame - n) * a.channels];
-    }
-    std::vector<float> bins(engine::Spectrum::kBins);
-    spectrum.compute(block.data(), bins.data());
-    float sum = 0.0f;
-    for (std::size_t j = 0; j < bins.size(); ++j) sum += bins[j] * static_cast<float>(j + 1);
-    return sum / static_cast<float>(bins.size()) * 10.0f;
-}
-
-// Loudest beat value of the frames that would see a moment at `frame` (within 25 ms after it).
-float beatBandAround(const Audio& a, std::size_t frame, engine::Spectrum& spectrum) {
-    float best = 0.0f;
-    for (std::size_t d = 0; d <= 1200; d += 200) {
-        best = std::max(best, beatBand(a, frame + d + 256, spectrum));
-    }
-    return best;
-}
-
-float median(std::vector<float> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // The lookup name of a clip: everything before the first "(v-"; the rest must be a volume.
@@ -259,7 +232,7 @@ TEST(BuiltinSounds, ClipsArePcmAtDeviceRateWithHeadroomAndQuietEdges) {
 
 TEST(BuiltinMusic, TracksAreLongStereoVorbisWithoutClippingOrSilence) {
     const auto tracks = filesIn(assetsDir() / "Music", ".ogg");
-    EXPECT_EQ(tracks.size(), 3u);
+    EXPECT_EQ(tracks.size(), 6u);
     for (const auto& path : tracks) {
         SCOPED_TRACE(path.filename().string());
         const auto a = readOgg(path);
@@ -290,26 +263,146 @@ TEST(BuiltinMusic, TracksAreLongStereoVorbisWithoutClippingOrSilence) {
     }
 }
 
-// The camera and picture pulse on loud moments of the beat band; the kicks and snares must
-// stand out there, not the hats and synths between them.
-TEST(BuiltinMusic, BeatsLeadTheBeatBand) {
-    engine::Spectrum spectrum;
+// Sample frames of the kicks from bar `from` up to bar `to`, by the track's tempo and pattern.
+std::vector<std::size_t> kickFrames(const Audio& a, int from, int to) {
+    const double step = 15.0 / a.bpm * a.rate;
+    std::vector<std::size_t> out;
+    for (int bar = from; bar < to; ++bar) {
+        for (std::size_t st = 0; st < a.kicks.size(); ++st) {
+            if (a.kicks[st] == 'x') out.push_back(static_cast<std::size_t>((bar * 16 + st) * step));
+        }
+    }
+    return out;
+}
+
+std::vector<float> channel0(const Audio& a, std::size_t frames) {
+    std::vector<float> mono;
+    for (std::size_t i = 0; i < std::min(frames, a.frames()); ++i) {
+        mono.push_back(a.samples[i * a.channels]);
+    }
+    return mono;
+}
+
+// The camera pulses when the beat band rises above 1.75: on the body of every track (bars
+// 9 to 40) the band must rise on the kicks and fall back between them, or the camera is
+// held wide and the beats blur.
+TEST(BuiltinMusic, TheBeatBandRisesOnTheKicksAndRestsBetweenThem) {
     for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
         SCOPED_TRACE(path.filename().string());
         const auto a = readOgg(path);
         ASSERT_TRUE(a.has_value());
-        ASSERT_GE(a->bpm, 120.0f);
-        ASSERT_LE(a->bpm, 130.0f);
-        const double beat = 60.0 / a->bpm * a->rate;
-        std::vector<float> onBeat;
-        std::vector<float> between;
-        for (double t = 0.0; t + beat < static_cast<double>(a->frames()); t += beat) {
-            onBeat.push_back(beatBandAround(*a, static_cast<std::size_t>(t), spectrum));
-            between.push_back(
-                beatBandAround(*a, static_cast<std::size_t>(t + beat / 2.0), spectrum));
+        ASSERT_GE(a->bpm, 110.0f);
+        ASSERT_LE(a->bpm, 175.0f);
+        ASSERT_EQ(a->kicks.size(), 16u);
+        const std::vector<std::size_t> kicks = kickFrames(*a, 8, 40);
+        const std::size_t to = static_cast<std::size_t>(40 * 16 * 15.0 / a->bpm * a->rate);
+        const audiotest::BeatFigures f = audiotest::beatFigures(channel0(*a, to));
+        std::size_t above = 0;
+        const std::size_t first = kicks.front() / audiotest::kFrameSamples;
+        for (std::size_t k = first; k < f.band.size(); ++k) {
+            above += f.band[k] > audiotest::kBeatThreshold ? 1 : 0;
         }
-        EXPECT_GT(median(onBeat), 2.0f * median(between));
+        const double share =
+            static_cast<double>(above) / static_cast<double>(f.band.size() - first);
+        const double caught = audiotest::hitsCaught(f, kicks);
+        std::printf("%s: band above 1.75 on %.0f %% of frames, %.0f %% of kicks caught\n",
+                    path.filename().c_str(), 100.0 * share, 100.0 * caught);
+        EXPECT_LE(share, 0.30);
+        EXPECT_GE(caught, 0.80);
     }
+}
+
+double rmsDb(const Audio& a, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from * a.channels; i < to * a.channels; ++i) {
+        sum += static_cast<double>(a.samples[i]) * a.samples[i];
+    }
+    return 10.0 * std::log10(std::max(sum / static_cast<double>((to - from) * a.channels), 1e-12));
+}
+
+double integratedLufs(const Audio& a) {
+    ebur128_state* st = ebur128_init(static_cast<unsigned>(a.channels),
+                                     static_cast<unsigned long>(a.rate), EBUR128_MODE_I);
+    ebur128_add_frames_float(st, a.samples.data(), a.frames());
+    double lufs = -HUGE_VAL;
+    ebur128_loudness_global(st, &lufs);
+    ebur128_destroy(&st);
+    return lufs;
+}
+
+// Share of the energy below 60 Hz, what a phone speaker loses: channel 0 through a
+// fourth-order Butterworth low-pass (two biquad stages).
+double lowShare(const Audio& a) {
+    double low = 0.0;
+    double all = 0.0;
+    struct Biquad {
+        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double operator()(double x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    };
+    auto lowPass = [&](double q) {
+        const double w = 2.0 * std::numbers::pi * 60.0 / a.rate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double a0 = 1.0 + alpha;
+        const double c = (1.0 - std::cos(w)) / a0;
+        return Biquad{c / 2.0, c, c / 2.0, -2.0 * std::cos(w) / a0, (1.0 - alpha) / a0};
+    };
+    Biquad first = lowPass(0.5412);
+    Biquad second = lowPass(1.3066);
+    for (std::size_t i = 0; i < a.frames(); ++i) {
+        const double x = a.samples[i * a.channels];
+        const double l = second(first(x));
+        all += x * x;
+        low += l * l;
+    }
+    return all > 0.0 ? low / all : 0.0;
+}
+
+// Every track as loud as the others (-14 LUFS), with its weight where small speakers
+// play it.
+TEST(BuiltinMusic, TracksAreLevelledAndBalancedForSmallSpeakers) {
+    for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
+        SCOPED_TRACE(path.filename().string());
+        const auto a = readOgg(path);
+        ASSERT_TRUE(a.has_value());
+        EXPECT_NEAR(integratedLufs(*a), -14.0, 1.0);
+        EXPECT_LE(lowShare(*a), 0.40);
+    }
+}
+
+// Six characters of tempo, each starting with music (no long quiet intro), looping without
+// a seam, and levelled alike.
+TEST(BuiltinMusic, TracksStartFullLoopWithoutASeamAndVaryInTempo) {
+    std::vector<float> tempos;
+    for (const auto& path : filesIn(assetsDir() / "Music", ".ogg")) {
+        SCOPED_TRACE(path.filename().string());
+        const auto a = readOgg(path);
+        ASSERT_TRUE(a.has_value());
+        tempos.push_back(a->bpm);
+        const auto bar = static_cast<std::size_t>(16 * 15.0 / a->bpm * a->rate);
+        const double intro = rmsDb(*a, 0, 8 * bar);
+        const double body = rmsDb(*a, 8 * bar, 40 * bar);
+        EXPECT_GE(intro, body - 6.0) << "intro " << intro << " dB, body " << body << " dB";
+        // Music right up to the end and from the very start: no fade, no gap.
+        const std::size_t tenth = static_cast<std::size_t>(a->rate) / 10;
+        const double end = rmsDb(*a, a->frames() - tenth, a->frames());
+        const double start = rmsDb(*a, 0, tenth);
+        EXPECT_GT(end, -30.0);
+        EXPECT_GT(start, -30.0);
+        // No step where the end joins the start.
+        for (int c = 0; c < a->channels; ++c) {
+            const float last = a->samples[a->samples.size() - a->channels + c];
+            EXPECT_LT(std::fabs(a->samples[c] - last), 0.25f);
+        }
+    }
+    ASSERT_EQ(tempos.size(), 6u);
+    const auto [slowest, fastest] = std::minmax_element(tempos.begin(), tempos.end());
+    EXPECT_GE(*fastest - *slowest, 40.0f);
+    std::sort(tempos.begin(), tempos.end());
+    EXPECT_EQ(std::adjacent_find(tempos.begin(), tempos.end()), tempos.end()) << "two tempos alike";
 }
 
 }  // namespace

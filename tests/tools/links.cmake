@@ -1,3 +1,4 @@
-# The asset test decodes the generated tracks itself.
+# The asset test decodes the generated tracks itself and measures their loudness.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis)
-target_link_libraries(${name} PRIVATE PkgConfig::VORBISFILE)
+pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
+target_link_libraries(${name} PRIVATE PkgConfig::VORBISFILE PkgConfig::EBUR128)

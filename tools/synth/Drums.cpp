@@ -17,7 +17,7 @@ Mono kick(const KickParams& p, Random& rng) {
         const float hz = p.endHz + (p.startHz - p.endHz) * std::exp(-t / p.sweep);
         phase += hz / kRate;
         const float body = std::sin(2.0f * kPi * phase) * hitEnvelope(t, 0.0008f, p.decay);
-        const float click = clickFilter.process(rng.bipolar()) * hitEnvelope(t, 0.0003f, 0.006f);
+        const float click = clickFilter.process(rng.bipolar()) * hitEnvelope(t, 0.0003f, 0.018f);
         out[i] = std::tanh(p.drive * (body + p.click * click)) / norm;
     }
     fadeEdges(out, 0.0f, 0.02f);

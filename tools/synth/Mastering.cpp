@@ -4,26 +4,9 @@
 #include <deque>
 
 #include "Filter.h"
+#include "Loudness.h"
 
 namespace synth {
-
-float loudnessOf(const Stereo& x) {
-    const std::size_t n = x.frames();
-    if (n == 0) return 0.0f;
-    const std::size_t window = std::min(n, samplesFor(0.4));
-    double sum = 0.0;
-    double best = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        sum += 0.5 * (static_cast<double>(x.l[i]) * x.l[i] + static_cast<double>(x.r[i]) * x.r[i]);
-        if (i >= window) {
-            const std::size_t j = i - window;
-            sum -=
-                0.5 * (static_cast<double>(x.l[j]) * x.l[j] + static_cast<double>(x.r[j]) * x.r[j]);
-        }
-        if (i + 1 >= window) best = std::max(best, sum);
-    }
-    return static_cast<float>(std::sqrt(std::max(best, 0.0) / static_cast<double>(window)));
-}
 
 namespace {
 
@@ -90,14 +73,15 @@ void limit(Stereo& x, float ceilingDb) {
     }
 }
 
-void master(Stereo& x, float targetDb, float ceilingDb, float maxLimitingDb, float fadeInSeconds,
-            float fadeOutSeconds) {
+void master(Stereo& x, float targetLufs, LevelBy by, float ceilingDb, float maxLimitingDb,
+            float fadeInSeconds, float fadeOutSeconds) {
     highPass(x, 22.0f);
-    const float level = loudnessOf(x);
+    const Loudness measured = measureLoudness(x);
+    const float level = by == LevelBy::Integrated ? measured.integrated : measured.momentaryMax;
     const float peak = std::max(peakOf(x.l), peakOf(x.r));
-    if (level <= 0.0f || peak <= 0.0f) return;
+    if (level <= -70.0f || peak <= 0.0f) return;
     const float g =
-        std::min(dbToGain(targetDb) / level, dbToGain(ceilingDb + maxLimitingDb) / peak);
+        std::min(dbToGain(targetLufs - level), dbToGain(ceilingDb + maxLimitingDb) / peak);
     for (Mono* ch : {&x.l, &x.r}) {
         for (float& v : *ch) v *= g;
     }

@@ -12,7 +12,7 @@ namespace synth {
 // extension, volume suffix included: the game looks the effect up by the part before "(v-".
 struct EffectRecipe {
     std::string clipName;
-    float loudnessDb;  // loudest 400 ms, dBFS
+    float loudnessLufs;  // EBU R 128 loudness of its loudest 400 ms, before the volume suffix
     Stereo (*make)(Random&);
 };
 

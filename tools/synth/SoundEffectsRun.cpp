@@ -67,11 +67,13 @@ Stereo explosion(Random& rng) {
 }
 
 Stereo gemCollect(Random&) {
+    // The run's most frequent sound (a gem every second or so): a soft two-note chime an
+    // octave under the other pickups, its overtones rolled off so it never turns shrill.
     Mono out(samplesFor(0.4));
-    mixInto(out, 0, bell(1318.5f, 0.25f, 3.0f, 0.1f), 0.5f);
-    mixInto(out, samplesFor(0.05), bell(1975.5f, 0.35f, 3.0f, 0.18f), 0.5f);
-    mixInto(out, samplesFor(0.05), tone(Shape::Triangle, 1975.5f, 1975.5f, 0.3f, 0.002f, 0.12f),
-            0.3f);
+    mixInto(out, 0, bell(880.0f, 0.22f, 2.0f, 0.08f), 0.5f);
+    mixInto(out, samplesFor(0.05), bell(1318.5f, 0.3f, 2.0f, 0.12f), 0.45f);
+    mixInto(out, samplesFor(0.05), tone(Shape::Sine, 659.3f, 659.3f, 0.25f, 0.004f, 0.1f), 0.3f);
+    lowPass(out, 3500.0f);
     return place(out, 0.2f, 0.5f, 0.3f);
 }
 
@@ -206,23 +208,28 @@ Stereo carBeeb2(Random&) {
 
 }  // namespace
 
+// Levels by measured loudness (EBU R 128, loudest 400 ms, before the volume suffix), set
+// against the music, which the game plays near -18 LUFS: the rare big moments (explosion,
+// strong combo, boosts) at -12, the regular feedback at -13, close calls at -14, and the
+// gem chime, heard 30 to 50 times a run, at -15 (with its 0.8 volume, -17): present, never
+// tiring. The build prints what each clip measures.
 std::vector<EffectRecipe> runEffects() {
     return {
         {"EventBegin", -12.0f, eventBegin},
-        {"Powerup Pickup", -12.0f, powerupPickup},
-        {"Protection Activate", -11.0f, protectionActivate},
-        {"Explosion(v-0.9)", -10.0f, explosion},
-        {"GemCollect(v-0.8)", -12.0f, gemCollect},
-        {"Combo", -12.0f, combo},
-        {"StrongCombo", -11.0f, strongCombo},
-        {"SlowMotion-Start", -12.0f, slowMotionStart},
-        {"SlowMotion-Stop", -12.0f, slowMotionStop},
-        {"Heartbeat Short(v-0.9)", -11.0f, heartbeat},
-        {"Shoot", -12.0f, shoot},
-        {"Boost", -11.0f, boost},
-        {"Destroy", -11.0f, destroy},
-        {"Car Beeb 1(v-0.7)", -13.0f, carBeeb1},
-        {"Car Beeb 2(v-0.7)", -13.0f, carBeeb2},
+        {"Powerup Pickup", -13.0f, powerupPickup},
+        {"Protection Activate", -13.0f, protectionActivate},
+        {"Explosion(v-0.9)", -12.0f, explosion},
+        {"GemCollect(v-0.8)", -15.0f, gemCollect},
+        {"Combo", -13.0f, combo},
+        {"StrongCombo", -12.0f, strongCombo},
+        {"SlowMotion-Start", -13.0f, slowMotionStart},
+        {"SlowMotion-Stop", -13.0f, slowMotionStop},
+        {"Heartbeat Short(v-0.9)", -13.0f, heartbeat},
+        {"Shoot", -13.0f, shoot},
+        {"Boost", -12.0f, boost},
+        {"Destroy", -13.0f, destroy},
+        {"Car Beeb 1(v-0.7)", -14.0f, carBeeb1},
+        {"Car Beeb 2(v-0.7)", -14.0f, carBeeb2},
     };
 }
 

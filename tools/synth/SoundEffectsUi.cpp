@@ -136,7 +136,7 @@ std::vector<EffectRecipe> interfaceEffects() {
         {"Paper Flip(v-0.8)", -14.0f, paperFlip},
         {"Path Selected", -13.0f, pathSelected},
         {"Tutorial Step Complete", -12.0f, tutorialStep},
-        {"WinSound", -11.0f, winSound},
+        {"WinSound", -12.0f, winSound},
     };
 }
 

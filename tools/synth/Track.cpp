@@ -13,6 +13,8 @@ namespace synth {
 namespace {
 
 constexpr int kBars = 64;
+// Seconds rendered past the loop for echoes, reverb and crash tails to die away in.
+constexpr double kTailSeconds = 3.0;
 
 enum class Section { Intro, Verse, Chorus, Breakdown, Outro };
 
@@ -32,17 +34,19 @@ struct Bar {
     int leadBar = 0;         // bar index inside the lead's phrase
 };
 
+// The intro already grooves (a quiet intro would start every level nearly without music)
+// and the outro keeps the drums going into the intro, so the loop has no seam.
 std::vector<Bar> arrangement(int phraseBars) {
     std::vector<Bar> bars(kBars);
     for (int b = 0; b < kBars; ++b) {
         Bar& x = bars[b];
         if (b < 8) {
             x.section = Section::Intro;
-            x.kick = x.hats = b >= 4;
+            x.kick = x.hats = x.bass = true;
+            x.snare = b >= 4;
         } else if (b < 24) {
             x.section = Section::Verse;
-            x.kick = x.hats = x.bass = true;
-            x.snare = b >= 12;
+            x.kick = x.hats = x.bass = x.snare = true;
         } else if (b < 40 || (b >= 48 && b < 60)) {
             x.section = Section::Chorus;
             x.kick = x.hats = x.busyHats = x.bass = x.snare = x.lead = true;
@@ -55,27 +59,27 @@ std::vector<Bar> arrangement(int phraseBars) {
             x.roll = b >= 46;
         } else {
             x.section = Section::Outro;
-            x.kick = x.hats = b < 62;
+            x.kick = x.hats = x.bass = x.snare = true;
         }
     }
-    for (int b : {8, 24, 32, 48, 56}) bars[b].crash = true;
-    for (int b : {7, 23, 47}) bars[b].riserEnds = true;
+    // A crash opens every four bars of drums: the accent that swells the picture.
+    for (int b = 0; b < kBars; b += 4) bars[b].crash = bars[b].kick;
+    for (int b : {23, 47, 63}) bars[b].riserEnds = true;
     return bars;
 }
 
 // Pad low-pass cutoff (Hz) across the track, by bar position.
 float padCutoff(float bar, float brightness) {
-    static constexpr std::array<std::array<float, 2>, 10> kKeys = {{
-        {0, 400},
-        {4, 1500},
+    static constexpr std::array<std::array<float, 2>, 9> kKeys = {{
+        {0, 2000},
         {8, 2400},
         {24, 3800},
         {40, 2000},
         {46, 4200},
         {48, 3800},
         {60, 3400},
-        {63, 1200},
-        {64, 900},
+        {63, 2200},
+        {64, 2000},
     }};
     for (std::size_t k = 1; k < kKeys.size(); ++k) {
         if (bar <= kKeys[k][0]) {
@@ -221,7 +225,8 @@ public:
           stepSeconds(15.0 / s.bpm),
           phraseBars(static_cast<int>(s.progression.size()) * s.barsPerChord),
           bars(arrangement(phraseBars)),
-          frames(samplesFor(stepSeconds * 16.0 * kBars)),
+          loopFrames(samplesFor(stepSeconds * 16.0 * kBars)),
+          frames(loopFrames + samplesFor(kTailSeconds)),
           drums(frames),
           snares(frames),
           bass(frames),
@@ -251,34 +256,34 @@ private:
         KickParams kp;
         // A hard beater click: it carries the kick on small speakers and in the beat band.
         kp.click = 1.1f;
-        kp.endHz = 44.0f + static_cast<float>(s.key % 5);
+        kp.endHz = s.kickHz;
         SnareParams sp;
         sp.noiseHz = s.gatedSnare ? 2200.0f : 3000.0f;
         sp.decay = s.gatedSnare ? 0.14f : 0.18f;
         const Mono crashHit = crash(rng);
         for (int b = 0; b < kBars; ++b) {
             const Bar& bar = bars[b];
-            for (int beat = 0; beat < 4; ++beat) {
-                if (bar.kick) {
-                    kicks.push_back(at(b, beat * 4));
+            for (int st = 0; st < 16; ++st) {
+                if (bar.kick && s.kicks[st % s.kicks.size()] == 'x') {
+                    kicks.push_back(at(b, st));
                     mixInto(drums, kicks.back(), kick(kp, rng), 1.0f);
                 }
-                if (bar.snare && (beat == 1 || beat == 3)) {
+                if (bar.snare && s.snares[st % s.snares.size()] == 'x') {
                     const Mono hit = snare(sp, rng);
-                    mixInto(drums, at(b, beat * 4), hit, 0.62f);
-                    mixInto(snares, at(b, beat * 4), hit, 0.5f);
-                    snareHits.push_back(at(b, beat * 4));
-                    if (bar.busyHats) mixInto(drums, at(b, beat * 4), clap(rng), 0.3f, 0.0f);
+                    mixInto(drums, at(b, st), hit, 0.62f);
+                    mixInto(snares, at(b, st), hit, 0.5f);
+                    snareHits.push_back(at(b, st));
+                    if (bar.busyHats) mixInto(drums, at(b, st), clap(rng), 0.3f, 0.0f);
                 }
             }
             if (bar.hats) {
                 for (int st = 0; st < 16; ++st) {
                     const bool offbeat = st % 4 == 2;
                     if (bar.busyHats && st % 8 == 6 && st != 14) {
-                        mixInto(drums, at(b, st), hat(0.12f, rng), 0.13f, -0.25f);
+                        mixInto(drums, at(b, st), hat(0.12f, rng), 0.06f * s.hatLevel, -0.25f);
                     } else if (offbeat || (bar.busyHats && st % 2 == 1)) {
-                        const float vel =
-                            (offbeat ? 0.17f : 0.09f) * (0.85f + 0.3f * rng.uniform());
+                        const float vel = (offbeat ? 0.08f : 0.045f) * s.hatLevel *
+                                          (0.85f + 0.3f * rng.uniform());
                         mixInto(drums, at(b, st), hat(0.03f, rng), vel, 0.25f);
                     }
                 }
@@ -293,10 +298,10 @@ private:
                     snareHits.push_back(at(b, st));
                 }
             }
-            if (bar.crash) mixInto(drums, at(b, 0), crashHit, 0.16f, 0.1f);
+            if (bar.crash) mixInto(drums, at(b, 0), crashHit, 1.2f, 0.1f);
             if (bar.riserEnds) {
                 const float len = static_cast<float>(stepSeconds * 32.0);
-                mixInto(drums, at(b - 1, 0), riser(len, rng), 0.11f, 0.0f);
+                mixInto(drums, at(b, 16) - samplesFor(len), riser(len, rng), 0.11f, 0.0f);
             }
         }
     }
@@ -308,7 +313,7 @@ private:
         if (s.bass == TrackStyle::Bass::Gallop) hits = {true, false, true, true};
         const auto step = static_cast<float>(stepSeconds);
         for (int b = 0; b < kBars; ++b) {
-            const int root = s.key + chordAt(b).root;
+            const int root = s.key + s.bassOctave + chordAt(b).root;
             if (bars[b].section == Section::Breakdown && !bars[b].roll) {
                 // Long low notes keep the floor under the quiet passage.
                 if (b % s.barsPerChord == 0 || s.barsPerChord == 1) {
@@ -366,9 +371,7 @@ private:
                 base,      base + tones[1] - tones[0],      base + 7,
                 base + 12, base + 12 + tones[1] - tones[0], base + 19};
             float bright = bars[b].section == Section::Chorus ? 0.55f : 0.4f;
-            if (b < 8) bright = 0.05f + 0.045f * static_cast<float>(b);
-            if (bars[b].section == Section::Outro)
-                bright = 0.4f - 0.08f * static_cast<float>(b - 60);
+            if (b < 8) bright = 0.3f + 0.0125f * static_cast<float>(b);
             for (int st = 0; st < 16; ++st) {
                 const int n = notes[pattern[st % 8]];
                 const float pan = st % 2 == 0 ? -0.35f : 0.35f;
@@ -437,6 +440,13 @@ private:
         mixInto(out, 0, leadEcho, 0.25f);
         mixInto(out, 0, hall, 1.0f);
         mixInto(out, 0, snareRoom, s.gatedSnare ? 1.3f : 0.6f);
+        // What rings on past the last bar belongs to the first: the loop has no seam.
+        for (std::size_t i = loopFrames; i < frames; ++i) {
+            out.l[i - loopFrames] += out.l[i];
+            out.r[i - loopFrames] += out.r[i];
+        }
+        out.l.resize(loopFrames);
+        out.r.resize(loopFrames);
         return out;
     }
 
@@ -444,6 +454,7 @@ private:
     double stepSeconds;
     int phraseBars;
     std::vector<Bar> bars;
+    std::size_t loopFrames;
     std::size_t frames;
     Stereo drums, snares, bass, pad, arp, lead;
     std::vector<std::size_t> kicks;
@@ -454,6 +465,22 @@ private:
 
 Stereo renderTrack(const TrackStyle& style) {
     return Renderer(style).render();
+}
+
+float lowShare(const Stereo& x) {
+    double all = 0.0;
+    double low = 0.0;
+    for (const Mono* ch : {&x.l, &x.r}) {
+        // Two Butterworth stages: 24 dB an octave above 60 Hz.
+        Filter a(Filter::Mode::Low, 60.0f, 0.541f);
+        Filter b(Filter::Mode::Low, 60.0f, 1.307f);
+        for (float v : *ch) {
+            const float l = b.process(a.process(v));
+            all += static_cast<double>(v) * v;
+            low += static_cast<double>(l) * l;
+        }
+    }
+    return all > 0.0 ? static_cast<float>(low / all) : 0.0f;
 }
 
 }  // namespace synth

@@ -29,13 +29,27 @@ struct TrackStyle {
     std::string leadRhythm;
     bool gatedSnare = true;
     float padBrightness = 1.0f;
+    // One bar of drums in sixteenths, 'x' a hit: four on the floor, or a broken beat for
+    // the fast drum-led tracks.
+    std::string kicks = "x...x...x...x...";
+    std::string snares = "....x.......x...";
+    // Where the kick's pitch settles (Hz): above 50 so phone speakers still hear a thump.
+    float kickHz = 55.0f;
+    // The bass line's register above `key`: 12 lifts it out of the sub range.
+    int bassOctave = 12;
+    float hatLevel = 1.0f;
     std::uint64_t seed = 1;
 };
 
-// The three tracks shipped in the "Music" folder.
+// The tracks shipped in the "Music" folder.
 const std::vector<TrackStyle>& builtinTracks();
 
-// 64 bars: intro, verse, chorus, breakdown, chorus, outro; not yet mastered.
+// 64 bars: intro, verse, chorus, breakdown, chorus, outro, made to loop: the outro runs
+// into the intro and every tail past the end is folded back onto the start. Not yet
+// mastered.
 Stereo renderTrack(const TrackStyle& style);
+
+// Share of the energy below 60 Hz, 0..1: what a phone speaker cannot play.
+float lowShare(const Stereo& x);
 
 }  // namespace synth

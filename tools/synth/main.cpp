@@ -1,5 +1,6 @@
 // Renders the game's built-in sound effects (WAV) and music tracks (Ogg Vorbis) at build time.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "Announcer.h"
+#include "Loudness.h"
 #include "Mastering.h"
 #include "OggFile.h"
 #include "SoundEffects.h"
@@ -24,18 +26,24 @@ namespace {
 // Effects peak lower than the -1 dBFS limit so pitch-shifted playback stays clean too.
 constexpr float kEffectCeilingDb = -1.5f;
 constexpr float kEffectMaxLimitingDb = 3.0f;
-// Music sits a little under the effects; Vorbis adds some overshoot, checked after encoding.
-constexpr float kMusicLoudnessDb = -13.0f;
+// Tracks at the usual streaming loudness; the game plays them at 0.625 (-4 dB), so they sit
+// near -18 LUFS under effects of -12 to -16 LUFS (SoundEffectsRun.cpp). Vorbis adds some
+// overshoot, checked after encoding.
+constexpr float kMusicLoudnessLufs = -14.0f;
 constexpr float kMusicCeilingDb = -2.0f;
 constexpr float kMusicMaxLimitingDb = 4.0f;
 constexpr float kMaxDecodedPeakDb = -1.3f;
 
-bool writeEffect(const fs::path& dir, const std::string& name, Stereo clip, float loudnessDb) {
-    master(clip, loudnessDb, kEffectCeilingDb, kEffectMaxLimitingDb, 0.001f, 0.015f);
+bool writeEffect(const fs::path& dir, const std::string& name, Stereo clip, float loudnessLufs) {
+    master(clip, loudnessLufs, LevelBy::MomentaryMax, kEffectCeilingDb, kEffectMaxLimitingDb,
+           0.001f, 0.015f);
     if (!writeWav(dir / (name + ".wav"), clip)) {
         std::fprintf(stderr, "synth: cannot write %s.wav in %s\n", name.c_str(), dir.c_str());
         return false;
     }
+    std::printf("synth: %s, %.1f LUFS (loudest 400 ms), peak %.1f dBFS\n", name.c_str(),
+                static_cast<double>(measureLoudness(clip).momentaryMax),
+                static_cast<double>(gainToDb(std::max(peakOf(clip.l), peakOf(clip.r)))));
     return true;
 }
 
@@ -63,12 +71,12 @@ int renderSounds(const fs::path& dir, const std::string& espeak, const fs::path&
     std::uint64_t seed = 1;
     for (const auto& r : recipes) {
         Random rng(seed++ * 7919);
-        ok = writeEffect(dir, r.clipName, r.make(rng), r.loudnessDb) && ok;
+        ok = writeEffect(dir, r.clipName, r.make(rng), r.loudnessLufs) && ok;
         written.insert(r.clipName + ".wav");
     }
     Announcer announcer(espeak.empty() ? std::nullopt : std::optional<fs::path>(espeak), work);
     for (auto& [name, clip] : spokenClips(announcer)) {
-        ok = writeEffect(dir, name, std::move(clip), -11.0f) && ok;
+        ok = writeEffect(dir, name, std::move(clip), -12.0f) && ok;
         written.insert(name + ".wav");
     }
     if (announcer.usedFallback()) {
@@ -96,12 +104,16 @@ int renderMusic(const fs::path& dir, std::size_t index, std::size_t count) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     Stereo audio = renderTrack(style);
-    master(audio, kMusicLoudnessDb, kMusicCeilingDb, kMusicMaxLimitingDb, 0.05f, 2.5f);
+    // No fades: the track loops, its end running into its start.
+    master(audio, kMusicLoudnessLufs, LevelBy::Integrated, kMusicCeilingDb, kMusicMaxLimitingDb,
+           0.0f, 0.0f);
     const fs::path file = dir / (style.title + ".ogg");
     // The tempo tag lets tools (and the asset test) find the beat grid; bar 1 starts at 0 s.
+    // KICKS is one bar of the kick pattern in sixteenths.
     const OggTags tags = {{"TITLE", style.title},
                           {"ARTIST", "Ruvelta"},
-                          {"BPM", std::to_string(std::lround(style.bpm))}};
+                          {"BPM", std::to_string(std::lround(style.bpm))},
+                          {"KICKS", style.kicks}};
     // Lossy coding can push peaks up; if the decoded file is too hot, turn down and redo.
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!writeOgg(file, audio, tags, 0.5f)) {
@@ -115,10 +127,13 @@ int renderMusic(const fs::path& dir, std::size_t index, std::size_t count) {
         }
         const float peakDb = gainToDb(*peak);
         if (peakDb < kMaxDecodedPeakDb) {
-            std::printf("synth: %s, %.1f s, loudness %.1f dBFS, peak %.2f dBFS\n",
-                        style.title.c_str(), static_cast<double>(audio.frames()) / kRate,
-                        static_cast<double>(gainToDb(loudnessOf(audio))),
-                        static_cast<double>(peakDb));
+            std::printf(
+                "synth: %s, %.0f BPM, %.1f s, %.1f LUFS integrated, peak %.2f dBFS, %.0f %% of "
+                "the energy under 60 Hz\n",
+                style.title.c_str(), static_cast<double>(style.bpm),
+                static_cast<double>(audio.frames()) / kRate,
+                static_cast<double>(measureLoudness(audio).integrated), static_cast<double>(peakDb),
+                100.0 * static_cast<double>(lowShare(audio)));
             return 0;
         }
         const float g = dbToGain(kMaxDecodedPeakDb - peakDb - 0.3f);

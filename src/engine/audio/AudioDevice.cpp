@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -35,6 +38,22 @@ bool AudioDevice::open() {
         lastError_ = SDL_GetError();
         return false;
     }
+    // With no changes allowed SDL promises the asked format; a driver that breaks that
+    // promise would be fed samples it misreads, which is worse than silence.
+    if (got.freq != want.freq || got.format != want.format || got.channels != want.channels) {
+        lastError_ = "the output gave " + std::to_string(got.freq) + " Hz, " +
+                     std::to_string(got.channels) + " channels, format " +
+                     std::to_string(got.format) + " instead of 48000 Hz float stereo";
+        close();
+        return false;
+    }
+    bufferFrames_ = got.samples;
+    if (!described_) {
+        Log::info("Audio: output ", got.freq, " Hz, ", static_cast<int>(got.channels),
+                  " channels, 32-bit float, buffer of ", got.samples, " frames (",
+                  std::lround(bufferMilliseconds() * 10.0) / 10.0, " ms)");
+        described_ = true;
+    }
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -43,6 +62,11 @@ void AudioDevice::close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+    bufferFrames_ = 0;
+}
+
+double AudioDevice::bufferMilliseconds() const {
+    return 1000.0 * bufferFrames_ / mixer_.sampleRate();
 }
 
 bool AudioDevice::windowed() {

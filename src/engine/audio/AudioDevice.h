@@ -25,6 +25,8 @@ public:
     // False once the device has gone away (unplugged, switched off).
     bool isAlive() const;
     const std::string& lastError() const { return lastError_; }
+    // Milliseconds of sound in one buffer the output asks for; 0 while closed.
+    double bufferMilliseconds() const;
     // True once the app has opened its SDL window (the video subsystem is running).
     static bool windowed();
 
@@ -33,7 +35,10 @@ private:
 
     Mixer& mixer_;
     std::uint32_t device_ = 0;
+    int bufferFrames_ = 0;
     bool sdlAudioInit_ = false;
+    // The obtained format is logged on the first open only; reopening says less.
+    bool described_ = false;
     std::string lastError_;
 };
 

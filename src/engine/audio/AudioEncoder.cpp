@@ -54,7 +54,8 @@ struct EncodeState {
 
 }  // namespace
 
-std::string AudioEncoder::encodeFile(const AudioClip& clip, const std::filesystem::path& path) {
+std::string AudioEncoder::encodeFile(const AudioClip& clip, const std::filesystem::path& path,
+                                     const std::optional<std::string>& title) {
     // Failures come back as our own text; FFmpeg's chatter on stderr only adds noise.
     av_log_set_level(AV_LOG_FATAL);
     const auto known = kEncoders.find(path.extension().string());
@@ -84,6 +85,7 @@ std::string AudioEncoder::encodeFile(const AudioClip& clip, const std::filesyste
                             &s.codec->ch_layout, AV_SAMPLE_FMT_FLT, clip.sampleRate, 0, nullptr);
     if (r < 0 || swr_init(s.resampler) < 0) return "cannot convert the samples";
     if ((r = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return avError(r);
+    if (title) av_dict_set(&s.format->metadata, "title", title->c_str(), 0);
     if ((r = avformat_write_header(s.format, nullptr)) < 0) return avError(r);
 
     s.frame = av_frame_alloc();

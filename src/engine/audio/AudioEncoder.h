@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -12,8 +13,10 @@ namespace engine {
 // tools use it to make real files of every kind the decoder reads.
 class AudioEncoder {
 public:
-    // Empty on success, otherwise why the file could not be written.
-    static std::string encodeFile(const AudioClip& clip, const std::filesystem::path& path);
+    // Empty on success, otherwise why the file could not be written. A given `title`, even
+    // an empty one, goes into the file's tags as the container writes them.
+    static std::string encodeFile(const AudioClip& clip, const std::filesystem::path& path,
+                                  const std::optional<std::string>& title = std::nullopt);
 };
 
 }  // namespace engine

@@ -149,6 +149,11 @@ void AudioSystem::getSpectrum(const AudioVoice& voice, std::span<float> out) {
     static_assert(VoiceState::kHistory == Spectrum::kSize);
     mixer_.copyHistory(voice.state(), history_.data());
     spectrum_.compute(history_.data(), out.data());
+    if (gainVoice_ != &voice.state()) {
+        spectrumGain_.reset();
+        gainVoice_ = &voice.state();
+    }
+    spectrumGain_.apply(out.data(), out.size(), engine().time().unscaledDeltaTime);
 }
 
 }  // namespace engine

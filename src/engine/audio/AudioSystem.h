@@ -13,6 +13,7 @@
 #include "engine/audio/DecodeQueue.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Spectrum.h"
+#include "engine/audio/SpectrumGain.h"
 #include "engine/core/EngineService.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
     void openDevice();
     // True while an output device is playing the mix.
     bool hasDevice() const { return device_.isOpen(); }
+    // Milliseconds of sound per output buffer: the mix's share of the latency; 0 without
+    // a device.
+    double outputBufferMilliseconds() const { return device_.bufferMilliseconds(); }
 
     Mixer& mixer() { return mixer_; }
     int sampleRate() const { return mixer_.sampleRate(); }
@@ -53,8 +57,9 @@ public:
 
     // Magnitude spectrum of channel 0 of what `voice` has just played (Blackman window,
     // 0 Hz to half the output rate) into `out`, whose size must be Spectrum::kBins. Taken
-    // before the voice's volume and bus gain, so turning the music down keeps the visuals.
-    // Allocates nothing.
+    // before the voice's volume and bus gain, so turning the music down keeps the visuals,
+    // and levelled by a slow gain (SpectrumGain) that follows the voice, so quiet and loud
+    // tracks pulse alike. Meant to be called once a frame for one voice; allocates nothing.
     void getSpectrum(const AudioVoice& voice, std::span<float> out);
 
     // Mixes by frame time when there is no device; checks the device; finishes requests.
@@ -68,6 +73,9 @@ private:
     Mixer mixer_;
     AudioDevice device_;
     Spectrum spectrum_;
+    SpectrumGain spectrumGain_;
+    // Only compared, never followed: a different voice restarts the gain.
+    const VoiceState* gainVoice_ = nullptr;
     std::vector<float> scratch_;
     std::vector<float> history_;
     double framesOwed_ = 0.0;

@@ -10,12 +10,15 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
+#include <taglib/oggfile.h>
 #include <taglib/tdebuglistener.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "engine/audio/AudioDevice.h"
@@ -136,6 +139,90 @@ void decodeCover(AudioTags::Info& info) {
     info.cover = std::move(image);
 }
 
+std::uint32_t littleEndian32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+// The first TITLE of a raw Vorbis comment (vendor string, then "KEY=value" entries), even an
+// empty one; the tag reader drops fields with empty values, and with them the difference
+// between an empty title and none.
+std::optional<std::string> xiphTitle(const char* data, std::size_t size) {
+    std::size_t at = 0;
+    auto fits = [&](std::size_t n) { return n <= size && at <= size - n; };
+    if (!fits(4)) return std::nullopt;
+    const std::uint32_t vendor = littleEndian32(data);
+    at = 4;
+    if (!fits(vendor)) return std::nullopt;
+    at += vendor;
+    if (!fits(4)) return std::nullopt;
+    const std::uint32_t count = littleEndian32(data + at);
+    at += 4;
+    for (std::uint32_t i = 0; i < count && fits(4); ++i) {
+        const std::uint32_t length = littleEndian32(data + at);
+        at += 4;
+        if (!fits(length)) return std::nullopt;
+        const std::string_view entry(data + at, length);
+        at += length;
+        const auto equals = entry.find('=');
+        if (equals != 5) continue;
+        std::string key(entry.substr(0, 5));
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (key == "TITLE") return std::string(entry.substr(6));
+    }
+    return std::nullopt;
+}
+
+// The Vorbis comment block of a native FLAC file, read from its metadata blocks.
+std::optional<std::string> flacTitle(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[4];
+    if (!in.read(magic, 4) || std::memcmp(magic, "fLaC", 4) != 0) return std::nullopt;
+    // Metadata blocks: one header byte (last-block flag, type), then a 24-bit length.
+    for (char header[4]; in.read(header, 4);) {
+        const auto type = static_cast<unsigned char>(header[0]) & 0x7F;
+        const std::uint32_t length = (static_cast<unsigned char>(header[1]) << 16) |
+                                     (static_cast<unsigned char>(header[2]) << 8) |
+                                     static_cast<unsigned char>(header[3]);
+        if (type == 4) {
+            std::string block(length, '\0');
+            if (!in.read(block.data(), length)) return std::nullopt;
+            return xiphTitle(block.data(), block.size());
+        }
+        if (header[0] & 0x80) break;
+        in.seekg(length, std::ios::cur);
+    }
+    return std::nullopt;
+}
+
+// The comment packet of an Ogg stream: Vorbis and Opus put a signature before it, Ogg FLAC
+// a metadata block header, Speex nothing.
+std::optional<std::string> oggTitle(TagLib::Ogg::File& ogg) {
+    const TagLib::ByteVector packet = ogg.packet(1);
+    std::size_t skip = 0;
+    if (packet.startsWith(TagLib::ByteVector("\x03vorbis", 7))) {
+        skip = 7;
+    } else if (packet.startsWith("OpusTags")) {
+        skip = 8;
+    } else if (!packet.isEmpty() && (static_cast<unsigned char>(packet[0]) & 0x7F) == 4) {
+        skip = 4;
+    }
+    if (packet.size() < skip) return std::nullopt;
+    return xiphTitle(packet.data() + skip, packet.size() - skip);
+}
+
+// A title that is present but empty, which the property map leaves out: Vorbis comments
+// lose it in the tag reader, MP4 keeps it as an item with no text.
+std::optional<std::string> emptyTitle(TagLib::File* file, const std::filesystem::path& path) {
+    if (dynamic_cast<TagLib::FLAC::File*>(file)) return flacTitle(path);
+    if (auto* ogg = dynamic_cast<TagLib::Ogg::File*>(file)) return oggTitle(*ogg);
+    if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
+        if (mp4->tag() && mp4->tag()->contains("\251nam")) return std::string();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 AudioTags::AudioTags(Engine& engine) : EngineService(engine) {}
@@ -166,6 +253,8 @@ AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
     if (properties.contains("TITLE")) {
         const TagLib::StringList& titles = properties["TITLE"];
         info.title = titles.isEmpty() ? std::string() : titles.front().to8Bit(true);
+    } else if (auto raw = emptyTitle(ref.file(), path); raw && raw->empty()) {
+        info.title = std::string();
     }
     info.picture = firstPicture(ref.file());
     decodeCover(info);

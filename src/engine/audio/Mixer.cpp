@@ -35,10 +35,7 @@ void Mixer::mix(float* out, std::size_t frames) {
     for (VoiceState* voice : voices_) {
         if (voice->playing && !voice->paused) mixVoice(*voice, out, frames);
     }
-    // Hard limit instead of wrapping when many loud voices pile up.
-    for (std::size_t i = 0; i < frames * AudioClip::kChannels; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    }
+    limiter_.process(out, frames);
 }
 
 void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {

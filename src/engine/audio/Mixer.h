@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Limiter.h"
 
 namespace engine {
 
@@ -29,8 +30,9 @@ struct VoiceState {
     std::size_t historyAt = 0;
 };
 
-// Sums the playing voices into interleaved stereo float. Called from the audio device's
-// thread, or from the game thread when there is no device.
+// Sums the playing voices into interleaved stereo float through a master limiter, so a
+// pile of loud effects over the music never clips. Called from the audio device's thread,
+// or from the game thread when there is no device.
 class Mixer {
 public:
     static constexpr int kBuses = 4;
@@ -53,7 +55,8 @@ public:
     }
 
     // Writes `frames` frames of the mix into `out` (2 floats per frame), advancing every
-    // playing voice; a voice that reaches its clip's end stops and rewinds to 0.
+    // playing voice; a voice that reaches its clip's end stops and rewinds to 0. The output
+    // runs Limiter::kLookAhead frames behind the voices.
     void mix(float* out, std::size_t frames);
 
     // Gain of a group of voices (music, effects), applied on top of their own volume.
@@ -70,6 +73,7 @@ private:
     std::mutex mutex_;
     std::vector<VoiceState*> voices_;
     std::array<float, kBuses> busVolume_{};
+    Limiter limiter_;
 };
 
 }  // namespace engine

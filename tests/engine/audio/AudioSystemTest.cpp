@@ -9,9 +9,11 @@
 #include "AudioFixtures.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/Window.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioEncoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
+#include "engine/audio/Limiter.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -104,11 +106,30 @@ TEST(Voice, HeadlessMixingFollowsUnscaledTime) {
     EXPECT_NEAR(s.voice->time(), 0.5, 0.001);
 }
 
+TEST(AudioDevice, OpensInTheMixersFormatAndReportsItsBuffer) {
+    // SDL's dummy output takes any format, as a real one does through SDL's conversion.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Mixer mixer(48000);
+    AudioDevice device(mixer);
+    LogCapture log;
+    ASSERT_TRUE(device.open()) << device.lastError();
+    EXPECT_NEAR(device.bufferMilliseconds(), 1000.0 * AudioDevice::kBufferFrames / 48000, 0.01);
+    device.close();
+    EXPECT_EQ(device.bufferMilliseconds(), 0.0);
+    ASSERT_TRUE(device.open());
+    device.close();
+    // Described once, not at every reopening.
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("Hz") != std::string::npos; }),
+              1);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(Mixer, AddsVoicesWithVolumeAndBusGain) {
     Mixer mixer(48000);
     VoiceState a, b;
     auto clip = std::make_shared<AudioClip>();
-    clip->samples.assign(200, 0.25f);
+    clip->samples.assign(2000, 0.25f);
     a.clip = b.clip = clip;
     a.playing = b.playing = true;
     b.volume = 0.5f;
@@ -116,18 +137,112 @@ TEST(Mixer, AddsVoicesWithVolumeAndBusGain) {
     mixer.setBusVolume(1, 0.5f);
     mixer.add(&a);
     mixer.add(&b);
-    std::vector<float> out(20);
-    mixer.mix(out.data(), 10);
-    for (float v : out) EXPECT_FLOAT_EQ(v, 0.25f + 0.25f * 0.5f * 0.5f);
-    // Loud sums are limited, not wrapped.
-    a.volume = 1.0f;
-    clip->samples.assign(200, 0.9f);
-    mixer.setBusVolume(1, 1.0f);
-    b.volume = 1.0f;
-    mixer.mix(out.data(), 10);
-    for (float v : out) EXPECT_FLOAT_EQ(v, 1.0f);
+    // The limiter's look-ahead delays the mix; below its knee the sum passes exactly.
+    std::vector<float> out(2 * (Limiter::kLookAhead + 10));
+    mixer.mix(out.data(), Limiter::kLookAhead + 10);
+    for (std::size_t i = 0; i < 2 * Limiter::kLookAhead; ++i) EXPECT_EQ(out[i], 0.0f);
+    for (std::size_t i = 2 * Limiter::kLookAhead; i < out.size(); ++i) {
+        EXPECT_FLOAT_EQ(out[i], 0.25f + 0.25f * 0.5f * 0.5f);
+    }
     mixer.remove(&a);
     mixer.remove(&b);
+}
+
+// A stereo clip of `seconds`: a bright, dense signal peaking at `peak`.
+std::shared_ptr<AudioClip> busyClip(double seconds, float peak, double hz) {
+    auto clip = std::make_shared<AudioClip>();
+    const auto frames = static_cast<std::size_t>(seconds * 48000);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / 48000.0;
+        const double v = 0.6 * std::sin(2 * std::numbers::pi * hz * t) +
+                         0.4 * std::sin(2 * std::numbers::pi * hz * 7.1 * t);
+        clip->samples.push_back(peak * static_cast<float>(v));
+        clip->samples.push_back(peak * static_cast<float>(-v));
+    }
+    return clip;
+}
+
+double rmsDb(const std::vector<float>& x, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(x[i]) * x[i];
+    return 10.0 * std::log10(sum / static_cast<double>(to - from));
+}
+
+TEST(Mixer, LoudEffectsOverAFullScaleTrackNeverClipAndLeaveTheTrackAloneOtherwise) {
+    Mixer mixer(48000);
+    // The music at the game's music volume, and four effects as loud as the built-in ones
+    // (-1.5 dBFS) landing together, twice.
+    VoiceState music;
+    music.clip = busyClip(2.0, 1.0f, 110.0);
+    music.volume = 0.625f;
+    music.playing = true;
+    mixer.add(&music);
+    std::vector<VoiceState> effects(4);
+    for (std::size_t k = 0; k < effects.size(); ++k) {
+        effects[k].clip = busyClip(0.3, 0.84f, 300.0 + 170.0 * static_cast<double>(k));
+        effects[k].bus = 2;
+        mixer.add(&effects[k]);
+    }
+    constexpr std::size_t kBlock = 480;
+    std::vector<float> out;
+    std::vector<float> block(2 * kBlock);
+    for (int b = 0; b < 200; ++b) {
+        // The effects start at 0.5 s and again at 0.55 s over themselves.
+        if (b == 50 || b == 55) {
+            for (auto& e : effects) {
+                mixer.locked([&] {
+                    e.position = 0.0;
+                    e.playing = true;
+                });
+            }
+        }
+        mixer.mix(block.data(), kBlock);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    float peak = 0.0f;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, std::pow(10.0f, Limiter::kCeilingDb / 20.0f) + 1e-6f);
+    // Alone, the music keeps its level: before the effects and well after them.
+    const double alone = 20.0 * std::log10(0.625) + rmsDb(music.clip->samples, 0, 48000);
+    EXPECT_NEAR(rmsDb(out, 2 * 4800, 2 * 24000), alone, 0.1);
+    EXPECT_NEAR(rmsDb(out, 2 * 72000, 2 * 90000), alone, 0.1);
+    for (auto& e : effects) mixer.remove(&e);
+    mixer.remove(&music);
+}
+
+TEST(Limiter, BendsPeaksSmoothlyAndPassesQuietAudioExactly) {
+    Limiter limiter;
+    // A quiet tone, then a single full-scale spike on top of it.
+    std::vector<float> x(2 * 4800);
+    for (std::size_t i = 0; i < 4800; ++i) {
+        x[2 * i] = x[2 * i + 1] = 0.3f * static_cast<float>(std::sin(0.05 * i));
+    }
+    const std::vector<float> in = x;
+    x[2 * 2400] = 1.5f;
+    limiter.process(x.data(), 4800);
+    const std::size_t d = Limiter::kLookAhead;
+    for (std::size_t i = 0; i < 2000; ++i) EXPECT_EQ(x[2 * (i + d)], in[2 * i]);
+    EXPECT_LE(std::fabs(x[2 * (2400 + d)]), std::pow(10.0f, Limiter::kCeilingDb / 20.0f));
+    // The gain eases in over the look-ahead: no step between neighbouring frames.
+    float prevGain = 1.0f;
+    std::size_t prev = 2400 - d;
+    for (std::size_t i = 2400 - d; i < 2400; ++i) {
+        if (std::fabs(in[2 * i]) < 0.05f) continue;
+        const float g = x[2 * (i + d)] / in[2 * i];
+        EXPECT_LT(std::fabs(g - prevGain), 0.005f * static_cast<float>(i - prev + 1));
+        prevGain = g;
+        prev = i;
+    }
+    EXPECT_LT(prevGain, 0.7f);
+}
+
+TEST(Limiter, NonFiniteInputLeavesTheBusUsable) {
+    Limiter limiter;
+    std::vector<float> bad = {NAN, INFINITY, 0.1f, 0.1f};
+    limiter.process(bad.data(), 2);
+    std::vector<float> later(2 * 1000, 0.2f);
+    limiter.process(later.data(), 1000);
+    EXPECT_FLOAT_EQ(later.back(), 0.2f);
 }
 
 TEST(Spectrum, ASinePeaksInItsBin) {

@@ -69,13 +69,33 @@ INSTANTIATE_TEST_SUITE_P(AudioTags, EveryTaggedFormat,
                          ::testing::Values(".mp3", ".ogg", ".flac", ".m4a", ".wav", ".opus"),
                          [](const auto& info) { return std::string(info.param).substr(1); });
 
-TEST(AudioTags, AnEmptyTitleIsStillATitle) {
+class EmptyTitle : public ::testing::TestWithParam<const char*> {};
+
+// A title tag that is present but empty reads as an empty title in every format, not as
+// no title (which would show the file's name instead).
+TEST_P(EmptyTitle, IsStillATitle) {
     TempDir dir("tags");
-    // MP4 atoms keep an empty title; ID3v2 and Vorbis comments drop it when written.
-    const fs::path file = song(dir.path, "untitled.m4a");
-    ASSERT_EQ(AudioTags::write(file, std::string(), {}), "");
-    EXPECT_EQ(AudioTags::read(file).title, std::string());
+    const std::string ext = GetParam();
+    const fs::path file = dir.path / ("untitled" + ext);
+    if (ext == ".m4a") {
+        // The encoder leaves an empty MP4 title out; the tag writer keeps it.
+        ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 440.0), file), "");
+        ASSERT_EQ(AudioTags::write(file, std::string(), {}), "");
+    } else {
+        ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 440.0), file, std::string()), "");
+    }
+    const AudioTags::Info info = AudioTags::read(file);
+    EXPECT_TRUE(info.readable) << info.error;
+    EXPECT_EQ(info.title, std::string());
+    // A real title beside it still reads as itself.
+    const fs::path named = dir.path / ("named" + ext);
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 440.0), named, std::string("Neon")), "");
+    EXPECT_EQ(AudioTags::read(named).title, "Neon");
 }
+
+INSTANTIATE_TEST_SUITE_P(AudioTags, EmptyTitle,
+                         ::testing::Values(".mp3", ".ogg", ".flac", ".m4a", ".opus"),
+                         [](const auto& info) { return std::string(info.param).substr(1); });
 
 TEST(AudioTags, BrokenFilesReadAsNoTagsOrNoCover) {
     TempDir dir("tags");

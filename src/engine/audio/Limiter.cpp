@@ -1,0 +1,78 @@
+#include "engine/audio/Limiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kSampleRate = 48000.0f;
+// Seconds for the gain to come most of the way back after a peak: slow enough not to
+// pump on every kick, quick enough that an effect does not duck the music for long.
+constexpr float kReleaseSeconds = 0.12f;
+
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+}  // namespace
+
+Limiter::Limiter() : releaseRate_(1.0f - std::exp(-1.0f / (kReleaseSeconds * kSampleRate))) {
+    need_.fill(1.0f);
+    released_.fill(1.0f);
+    releasedSum_ = static_cast<double>(kLookAhead);
+}
+
+float Limiter::neededGain(float peak) const {
+    static const float kKneeStart = dbToGain(kCeilingDb - kKneeDb / 2.0f);
+    if (!(peak > kKneeStart)) return 1.0f;
+    // Soft knee of an infinite-ratio limiter: out = in - (in - start)^2 / (2 × knee) inside
+    // the knee, the ceiling above it.
+    const float in = 20.0f * std::log10(peak);
+    const float over = in - (kCeilingDb - kKneeDb / 2.0f);
+    const float out = over < kKneeDb ? in - over * over / (2.0f * kKneeDb) : kCeilingDb;
+    return std::min(1.0f, dbToGain(out - in));
+}
+
+// Minimum need over the last kLookAhead + 1 frames, with `need` entered for frame `at`.
+float Limiter::slidingMinimum(std::size_t at, float need) {
+    const std::size_t mask = kRing - 1;
+    need_[at & mask] = need;
+    while (queueTail_ != queueHead_ && need_[queue_[(queueTail_ - 1) & mask] & mask] >= need) {
+        --queueTail_;
+    }
+    queue_[queueTail_++ & mask] = at;
+    while (queue_[queueHead_ & mask] + kLookAhead < at) ++queueHead_;
+    return need_[queue_[queueHead_ & mask] & mask];
+}
+
+void Limiter::process(float* data, std::size_t frames) {
+    const std::size_t mask = kRing - 1;
+    for (std::size_t i = 0; i < frames; ++i) {
+        float l = data[2 * i];
+        float r = data[2 * i + 1];
+        // A broken voice must not silence the bus for good through the gain's memory.
+        if (!std::isfinite(l)) l = 0.0f;
+        if (!std::isfinite(r)) r = 0.0f;
+        const std::size_t at = written_++;
+        delay_[2 * (at & mask)] = l;
+        delay_[2 * (at & mask) + 1] = r;
+        // The frame leaving now is kLookAhead old; the minimum covers it and every frame
+        // up to the newest, so a peak is seen before it leaves.
+        const float low = slidingMinimum(at, neededGain(std::max(std::fabs(l), std::fabs(r))));
+        release_ = std::min(low, release_ + (1.0f - release_) * releaseRate_);
+        // The average of the last kLookAhead released gains never exceeds the need of the
+        // frame leaving, since each of them already saw that frame coming.
+        releasedSum_ += static_cast<double>(release_) - released_[at % kLookAhead];
+        released_[at % kLookAhead] = release_;
+        const float g = std::min(1.0f, static_cast<float>(releasedSum_ / kLookAhead));
+        const std::size_t out = (at + kRing - kLookAhead) & mask;
+        static const float ceiling = dbToGain(kCeilingDb);
+        data[2 * i] = std::clamp(delay_[2 * out] * g, -ceiling, ceiling);
+        data[2 * i + 1] = std::clamp(delay_[2 * out + 1] * g, -ceiling, ceiling);
+        lastGain_ = g;
+    }
+}
+
+}  // namespace engine
