@@ -33,19 +33,24 @@ foreach(size ${RUVELTA_ICON_SIZES})
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# Screenshots for the metainfo, by file name: "name scene level" each. The
+# Screenshots for the metainfo, by file name: "name|scene|level|caption" each. The
 # ruvelta_screenshots target renders them for publishing; it is not part of the build.
-set(screenshots "run 2 1" "menu 1 1" "garage 3 1")
+set(screenshots
+    "run|2|1|Racing the beat down the neon road"
+    "menu|1|1|The main menu with the level selector"
+    "garage|3|1|Choosing a car in the garage")
 set(RUVELTA_METAINFO_SCREENSHOTS)
 set(shot_commands)
 set(kind default)
 foreach(shot ${screenshots})
-    separate_arguments(shot)
+    string(REPLACE "|" ";" shot "${shot}")
     list(GET shot 0 name)
     list(GET shot 1 scene)
     list(GET shot 2 level)
+    list(GET shot 3 caption)
     string(APPEND RUVELTA_METAINFO_SCREENSHOTS
            "    <screenshot type=\"${kind}\">\n"
+           "      <caption>${caption}</caption>\n"
            "      <image type=\"source\" width=\"1080\" height=\"1920\">${RUVELTA_SCREENSHOT_URL}${name}.png</image>\n"
            "    </screenshot>\n")
     set(kind extra)
