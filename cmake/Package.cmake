@@ -14,8 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RUVELTA_HOMEPAGE}")
 # The shared libraries the binary links come from dpkg-shlibdeps; what it opens at run time
-# by name does not show there: the fonts (through fontconfig) and Mesa's GL and EGL drivers.
+# by name does not show there: the fonts (through fontconfig), the GL and EGL libraries the
+# GL loader opens, and Mesa's drivers behind them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-league-spartan, fonts-lato, fonts-dejavu-core, fonts-droid-fallback, libgl1-mesa-dri, libegl-mesa0")
+    "fonts-league-spartan, fonts-lato, fonts-dejavu-core, fonts-droid-fallback, libgl1, libegl1, libgl1-mesa-dri, libegl-mesa0")
 include(CPack)
