@@ -37,8 +37,7 @@ endforeach()
 # ruvelta_screenshots target renders them for publishing; it is not part of the build.
 set(screenshots
     "run|2|1|Racing the beat down the neon road"
-    "menu|1|1|The main menu with the level selector"
-    "garage|3|1|Choosing a car in the garage")
+    "menu|1|1|The main menu with the level selector")
 set(RUVELTA_METAINFO_SCREENSHOTS)
 set(shot_commands)
 set(kind default)
