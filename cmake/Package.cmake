@@ -2,7 +2,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ruvelta)
 set(CPACK_PACKAGE_VENDOR "Ruvelta")
-set(CPACK_PACKAGE_CONTACT "Ruvelta <games@ruvelta.net>")
+set(RUVELTA_PACKAGE_CONTACT "Ruvelta <games@ruvelta.net>" CACHE STRING "The package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${RUVELTA_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "music-driven neon arcade driving game")
 set(CPACK_PACKAGE_DESCRIPTION
     "Drive a neon road at night where the music sets the pace: gems, traffic and road blocks arrive with the beat of the built-in tracks or of a folder of your own music.")
