@@ -24,6 +24,9 @@ const glm::vec3 kCyan{0.2f, 0.92f, 1.0f};
 const glm::vec3 kMagenta{1.0f, 0.2f, 0.78f};
 const glm::vec3 kYellow{1.0f, 0.86f, 0.2f};
 const glm::vec3 kBody{0.16f, 0.06f, 0.3f};
+// The cars' own tail-light red and glass.
+const glm::vec3 kTail{1.0f, 0.08f, 0.12f};
+const glm::vec3 kGlass{0.05f, 0.07f, 0.12f};
 
 glm::vec3 get(const engine::Image& img, int x, int y) {
     const std::uint8_t* p = img.pixel(x, y);
@@ -62,14 +65,14 @@ glm::vec3 car(glm::vec2 p, glm::vec3 under) {
     const glm::vec2 c{0.5f, 0.8f};
     if (roundedBox(p, c + glm::vec2(0.0f, -0.075f), {0.13f, 0.06f}, 0.05f) < 0.0f) {
         if (roundedBox(p, c + glm::vec2(0.0f, -0.08f), {0.1f, 0.035f}, 0.025f) < 0.0f)
-            return glm::mix(kCyan, kBody, 0.55f);
+            return glm::mix(kGlass, kCyan, 0.3f);
         return kBody;
     }
     const float body = roundedBox(p, c, {0.21f, 0.055f}, 0.035f);
     if (body < 0.0f) {
         for (float side : {-1.0f, 1.0f})
             if (roundedBox(p, c + glm::vec2(side * 0.14f, -0.01f), {0.05f, 0.014f}, 0.012f) < 0.0f)
-                return kMagenta + glm::vec3(0.0f, 0.3f, 0.1f);
+                return kTail;
         if (std::abs(p.y - (c.y + 0.025f)) < 0.006f) return kYellow;
         return body > -0.012f ? kMagenta : kBody;
     }
