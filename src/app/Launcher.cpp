@@ -214,7 +214,7 @@ int Launcher::window() {
 
 int Launcher::run(int argc, char** argv) {
     LaunchOptions& o = options_;
-    engine::CommandLine cli("ruvelta", "Ruvelta: a music-driven neon arcade driving game", "ruvelta 0.1.0");
+    engine::CommandLine cli("ruvelta", "Ruvelta: a music-driven neon arcade driving game", "ruvelta " RUVELTA_VERSION);
     cli.flag("--headless", o.headless, "Run without a window or audio device");
     cli.flag("--autoplay", o.autoplay, "Let the autopilot drive");
     cli.flag("--fullscreen", o.fullscreen,

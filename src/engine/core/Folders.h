@@ -8,8 +8,13 @@ namespace engine {
 struct Folders {
     // $XDG_DATA_HOME/ruvelta, or ~/.local/share/ruvelta.
     static std::filesystem::path defaultDataDir();
-    // $RUVELTA_ASSETS, else the "assets" folder beside or above the executable.
+    // $RUVELTA_ASSETS, else the one assetDirFor() finds from the running executable, else
+    // "assets" in the working folder.
     static std::filesystem::path defaultAssetDir();
+    // From an executable's path: the installed asset folder (the data folder the install
+    // puts beside bin/, "../share/ruvelta" by default), else an "assets" folder beside or
+    // above the executable (a build tree); empty when neither exists.
+    static std::filesystem::path assetDirFor(const std::filesystem::path& executable);
 
     std::filesystem::path dataDir;
     std::filesystem::path assetDir;

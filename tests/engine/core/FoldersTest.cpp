@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Folders.h"
+#include "platform/TempDataDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void touch(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "";
+}
+
+// The folders an executable's layout offers, each case made fresh under a temp folder.
+struct Layout {
+    const char* name;
+    const char* executable;
+    std::vector<const char*> folders;
+    const char* expected;  // empty: none found
+};
+
+TEST(Folders, FindsTheAssetsOfAnInstallOrABuildTreeFromTheExecutable) {
+    const std::vector<Layout> layouts = {
+        {"installed", "usr/bin/ruvelta", {"usr/share/ruvelta"}, "usr/share/ruvelta"},
+        {"installed wins over a stray assets folder above it",
+         "opt/game/bin/ruvelta",
+         {"opt/game/share/ruvelta", "opt/assets"},
+         "opt/game/share/ruvelta"},
+        {"build tree",
+         "build/release/bin/ruvelta",
+         {"build/release/assets"},
+         "build/release/assets"},
+        {"beside the executable", "game/ruvelta", {"game/assets"}, "game/assets"},
+        {"nothing", "somewhere/bin/ruvelta", {"somewhere/share/other"}, ""},
+    };
+    for (const Layout& layout : layouts) {
+        TempDataDir dir;
+        touch(dir.path / layout.executable);
+        for (const char* folder : layout.folders) fs::create_directories(dir.path / folder);
+        const fs::path found = engine::Folders::assetDirFor(dir.path / layout.executable);
+        const fs::path expected = *layout.expected ? dir.path / layout.expected : fs::path();
+        EXPECT_EQ(found, expected) << layout.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Installs the build tree the way a packager does (DESTDIR, prefix /usr) and checks what
+// a player's desktop and a packager's validators see.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Files.h"
+#include "engine/render/Image.h"
+#include "platform/TempDataDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAppId = RUVELTA_APP_ID;
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a shell command with the game's asset variable unset, so that only the install's
+// own lookup can find the assets.
+Result run(const std::string& command) {
+    Result r;
+    FILE* pipe = popen(("unset RUVELTA_ASSETS; " + command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) r.out += buffer;
+    r.status = pclose(pipe);
+    return r;
+}
+
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+// A fresh install under the test's own temporary folder; `usr` is the installed prefix.
+struct Install {
+    TempDataDir dir;
+    fs::path usr = dir.path / "root" / "usr";
+    Result result = run("DESTDIR=" + quoted(dir.path / "root") + " " RUVELTA_CMAKE " --install " +
+                        quoted(RUVELTA_BUILD_DIR) + " --prefix /usr");
+    fs::path share() const { return usr / "share"; }
+    // Runs the installed game from a working folder that holds no assets.
+    Result game(const fs::path& prefix, const std::string& args,
+                const std::string& env = "") const {
+        const fs::path elsewhere = dir.path / "elsewhere";
+        fs::create_directories(elsewhere);
+        return run("cd " + quoted(elsewhere) + " && " + env + " " +
+                   quoted(prefix / "bin" / "ruvelta") + " " + args);
+    }
+};
+
+const std::string kHeadless = "--headless --level 1 --autoplay --seconds 2 --seed 1";
+
+std::string trackOf(const std::string& jsonLine) {
+    const std::string key = "\"track\":\"";
+    const auto at = jsonLine.find(key);
+    if (at == std::string::npos) return "<no track field>";
+    const auto from = at + key.size();
+    return jsonLine.substr(from, jsonLine.find('"', from) - from);
+}
+
+TEST(Install, PutsEveryFileWhereTheDesktopLooksAndPassesItsValidators) {
+    Install install;
+    ASSERT_EQ(install.result.status, 0) << install.result.out;
+    const fs::path share = install.share();
+    EXPECT_TRUE(fs::is_regular_file(install.usr / "bin" / "ruvelta"));
+    EXPECT_TRUE(fs::is_directory(share / "ruvelta" / "Sounds"));
+    EXPECT_TRUE(fs::is_directory(share / "ruvelta" / "Music"));
+    EXPECT_TRUE(fs::is_regular_file(share / "man" / "man6" / "ruvelta.6.gz"));
+    for (int size : {64, 128, 256}) {
+        const std::string side = std::to_string(size) + "x" + std::to_string(size);
+        const auto bytes = engine::files::readFile(share / "icons" / "hicolor" / side / "apps" /
+                                                   (kAppId + ".png"));
+        ASSERT_TRUE(bytes) << side;
+        const auto icon = engine::Image::decode(bytes->data(), bytes->size());
+        ASSERT_TRUE(icon) << side;
+        EXPECT_EQ(icon->width, size);
+        EXPECT_EQ(icon->height, size);
+    }
+
+    const fs::path desktop = share / "applications" / (kAppId + ".desktop");
+    const Result entry = run("desktop-file-validate " + quoted(desktop));
+    EXPECT_EQ(entry.status, 0) << entry.out;
+    EXPECT_EQ(entry.out, "");
+    const fs::path metainfo = share / "metainfo" / (kAppId + ".metainfo.xml");
+    const Result meta = run("appstreamcli validate --no-net " + quoted(metainfo));
+    EXPECT_EQ(meta.status, 0) << meta.out;
+
+    const auto text = engine::files::readFile(metainfo);
+    ASSERT_TRUE(text);
+    const std::string xml(text->begin(), text->end());
+    EXPECT_NE(xml.find("<release version=\"" RUVELTA_PROJECT_VERSION "\""), std::string::npos);
+
+    const Result version = install.game(install.usr, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ruvelta " RUVELTA_PROJECT_VERSION "\n");
+}
+
+TEST(Install, AMovedInstallRunsHeadlessAndOffscreenOnItsOwnAssets) {
+    Install install;
+    ASSERT_EQ(install.result.status, 0) << install.result.out;
+    const fs::path moved = install.dir.path / "moved" / "games";
+    fs::create_directories(moved.parent_path());
+    fs::rename(install.usr, moved);
+
+    const Result run = install.game(moved, kHeadless);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string track = trackOf(run.out);
+    EXPECT_TRUE(fs::is_regular_file(moved / "share" / "ruvelta" / "Music" / (track + ".ogg")))
+        << "played \"" << track << "\": " << run.out;
+
+    const fs::path png = install.dir.path / "shot.png";
+    const Result shot = install.game(moved, "--screenshot " + quoted(png) +
+                                                " --frames 3 --size 90x160 --data-dir " +
+                                                quoted(install.dir.path / "data"));
+    ASSERT_EQ(shot.status, 0) << shot.out;
+    const auto bytes = engine::files::readFile(png);
+    ASSERT_TRUE(bytes);
+    const auto frame = engine::Image::decode(bytes->data(), bytes->size());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width, 90);
+    EXPECT_EQ(frame->height, 160);
+}
+
+TEST(Install, TheAssetsVariableStillWinsOverTheInstalledFolder) {
+    Install install;
+    ASSERT_EQ(install.result.status, 0) << install.result.out;
+    const Result installed = install.game(install.usr, kHeadless);
+    ASSERT_EQ(installed.status, 0) << installed.out;
+    // A folder of its own with one track, not the one the installed folder gave.
+    const fs::path own = install.dir.path / "own";
+    fs::create_directories(own / "Music");
+    std::string other;
+    for (const auto& entry : fs::directory_iterator(install.share() / "ruvelta" / "Music")) {
+        if (entry.path().stem() == trackOf(installed.out)) continue;
+        other = entry.path().stem().string();
+        fs::copy_file(entry.path(), own / "Music" / entry.path().filename());
+        break;
+    }
+    ASSERT_FALSE(other.empty()) << installed.out;
+
+    const Result chosen = install.game(install.usr, kHeadless, "RUVELTA_ASSETS=" + quoted(own));
+    ASSERT_EQ(chosen.status, 0) << chosen.out;
+    EXPECT_EQ(trackOf(chosen.out), other) << chosen.out;
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+# The install test installs this build tree itself, icons and man page included.
+target_compile_definitions(${name} PRIVATE
+    RUVELTA_CMAKE="${CMAKE_COMMAND}"
+    RUVELTA_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    RUVELTA_PROJECT_VERSION="${PROJECT_VERSION}"
+    RUVELTA_APP_ID="${RUVELTA_APP_ID}")
+add_dependencies(${name} ruvelta_icon_files ruvelta_man_page)
