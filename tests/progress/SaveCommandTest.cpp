@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "SaveFixtures.h"
+#include "platform/HostileFiles.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
 
@@ -26,6 +27,20 @@ Outcome save(const std::vector<std::string>& args) {
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+TEST(SaveCommand, ShowRefusesWhatIsNoSaveWithoutWaitingOrReading) {
+    TempDir dir;
+    const auto file = dir.path() / "playerData.dat";
+    for (Hostile kind : kHostileKinds) {
+        SCOPED_TRACE(hostileName(kind));
+        makeHostile(file, kind);
+        Outcome run = save({"show", file.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("no readable record"), std::string::npos) << run.err;
+        std::filesystem::remove_all(file);
+    }
 }
 
 TEST(SaveCommand, ShowPrintsOneJsonLineInFieldOrder) {
