@@ -114,7 +114,11 @@ int HeadlessRun::run(std::ostream& out) {
         const Played played = play(engine);
         const double realSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-        out << line(played, realSeconds, stats, config_.seed).dump() << '\n' << std::flush;
+        // A track named by a file that is not UTF-8 prints with replacement marks.
+        out << line(played, realSeconds, stats, config_.seed)
+                   .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << '\n'
+            << std::flush;
         if (run + 1 == options_.runs) break;
 
         Game* game = Game::instance.get();
