@@ -31,7 +31,7 @@ void SplashScreen::LoadMainMenu() {
         camera->backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     }
     if (engine::Object* particles = engine().find("Particle System")) particles->setActive(false);
-    if (settings().getFloat("Quality", kNotChosen, 0.0f, 1.0f) != kNotChosen) {
+    if (settings().getFloat("Quality", kNotChosen) != kNotChosen) {
         TransitionToMenu();
         return;
     }
