@@ -33,6 +33,9 @@ bool AudioDevice::open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
     if (device_ == 0) {
         lastError_ = SDL_GetError();
+        // The next attempt starts afresh, so it finds a sound server started since.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudioInit_ = false;
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
