@@ -66,6 +66,8 @@ std::optional<std::size_t> Settings::read(const nlohmann::json& doc) {
                 ++skipped;
         }
     }
+    // Written back soon without what was skipped, so the copy is kept once, not at every start.
+    if (skipped > 0) dirty_ = true;
     return skipped;
 }
 

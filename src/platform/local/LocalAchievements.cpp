@@ -53,6 +53,8 @@ std::optional<std::size_t> LocalAchievements::read(const nlohmann::json& doc) {
         }
         progress_[id] = std::move(p);
     }
+    // Written back soon without what was skipped, so the copy is kept once, not at every start.
+    if (skipped > 0) dirty_ = true;
     return skipped;
 }
 

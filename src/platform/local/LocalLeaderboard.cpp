@@ -34,6 +34,8 @@ std::optional<std::size_t> LocalLeaderboard::read(const nlohmann::json& doc) {
         if (entries.size() > kKept) entries.resize(kKept);
         boards_[id] = std::move(entries);
     }
+    // Written back soon without what was skipped, so the copy is kept once, not at every start.
+    if (skipped > 0) dirty_ = true;
     return skipped;
 }
 

@@ -79,6 +79,7 @@ TEST(LocalAchievements, EachFieldIsTakenByItsTypeAndTheRestKept) {
         EXPECT_EQ(second.unlockedAt, row.second.unlockedAt);
         EXPECT_EQ(log.warnings.size(), row.damaged ? 1u : 0u);
         EXPECT_EQ(asideCopies(file).size(), row.damaged ? 1u : 0u);
+        EXPECT_EQ(all.dirty(), row.damaged) << "what was read is written back soon";
         if (row.damaged) {
             EXPECT_EQ(*engine::files::readText(file.string() + ".corrupt"), text);
         }

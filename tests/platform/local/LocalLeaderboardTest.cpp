@@ -82,6 +82,7 @@ TEST(LocalLeaderboard, EachFieldIsTakenByItsTypeAndTheRestKept) {
         }
         EXPECT_EQ(log.warnings.size(), row.damaged ? 1u : 0u);
         EXPECT_EQ(asideCopies(file).size(), row.damaged ? 1u : 0u);
+        EXPECT_EQ(board.dirty(), row.damaged) << "what was read is written back soon";
         if (row.damaged) {
             EXPECT_EQ(*engine::files::readText(file.string() + ".corrupt"), text);
         }
