@@ -78,11 +78,11 @@ bool JsonStore::isUtf8(std::string_view text) {
         const auto b = static_cast<unsigned char>(text[i]);
         std::size_t length = 0;
         unsigned char low = 0x80, high = 0xBF;
-        if (b < 0x80)
+        if (b < 0x80) {
             length = 1;
-        else if (b >= 0xC2 && b <= 0xDF)
+        } else if (b >= 0xC2 && b <= 0xDF) {
             length = 2;
-        else if (b >= 0xE0 && b <= 0xEF) {
+        } else if (b >= 0xE0 && b <= 0xEF) {
             length = 3;
             if (b == 0xE0) low = 0xA0;
             if (b == 0xED) high = 0x9F;
