@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "music/AudioManager.h"
+#include "progress/DataManager.h"
 #include "progress/LevelManager.h"
 #include "run/Game.h"
 #include "run/Player.h"
@@ -80,8 +81,9 @@ HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
     Autopilot pilot(engine);
     Played played;
     const double start = engine.time().time;
-    const auto maxFrames =
-        static_cast<std::uint64_t>(options_.seconds / (kFrameTime * kSlowestTimeScale)) + 1;
+    // In double and capped: a bound of 1e30 seconds does not fit the frame counter.
+    const double bound = options_.seconds / (kFrameTime * kSlowestTimeScale) + 1.0;
+    const std::uint64_t maxFrames = bound < 1.8e19 ? static_cast<std::uint64_t>(bound) : UINT64_MAX;
     while (played.frames < maxFrames) {
         const Autopilot::Pointer p = pilot.decide();
         if (p.held)
@@ -106,6 +108,8 @@ int HeadlessRun::run(std::ostream& out) {
         engine.settings().setFloat("Quality", std::clamp(options_.quality, 0.0f, 1.0f));
     registerScenes(engine);
     engine.loadSceneNow(kGameScene);
+    if (DataManager* data = DataManager::instance.get(); data && options_.level > 0)
+        data->playerData.currentLevel = options_.level;
     // The tracks decode in the background; that is loading, not the run's real time.
     engine.service<engine::AudioSystem>().waitForRequests();
     engine::HeadlessLoop loop(engine);
@@ -115,7 +119,11 @@ int HeadlessRun::run(std::ostream& out) {
         const Played played = play(engine);
         const double realSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-        out << line(played, realSeconds, stats, config_.seed).dump() << '\n' << std::flush;
+        // A track named by a file that is not UTF-8 prints with replacement marks.
+        out << line(played, realSeconds, stats, config_.seed)
+                   .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << '\n'
+            << std::flush;
         if (run + 1 == options_.runs) break;
 
         Game* game = Game::instance.get();

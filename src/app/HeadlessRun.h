@@ -20,6 +20,8 @@ public:
         std::uint64_t seed = 1;
         // Stored as the "Quality" setting before the first run; below 0 keeps the stored one.
         float quality = -1.0f;
+        // The level every run plays, set on the live record; 0 keeps the saved one.
+        int level = 0;
     };
 
     HeadlessRun(engine::EngineConfig config, Options options)

@@ -1,13 +1,13 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <glm/glm.hpp>
+#include <iostream>
 #include <string>
 #include <system_error>
-
-#include <iostream>
 
 #include "app/Autopilot.h"
 #include "app/HeadlessRun.h"
@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "frontend/SettingsMenu.h"
 #include "music/MusicCommands.h"
+#include "progress/DataManager.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
 #include "scenes/SceneCatalog.h"
@@ -37,21 +38,21 @@ bool parseSize(const std::string& text, glm::ivec2& size) {
     return true;
 }
 
+// The catalogue's levels are 1 to this.
+constexpr int kLevelCount = 40;
+
 // --level N: the saved current level becomes N before the game scene reads it. A save that
-// cannot be read is left alone for the game's own loader to move aside.
-bool applyLevelOption(const LaunchOptions& o, const engine::EngineConfig& config) {
-    if (o.level == 0) return true;
-    if (o.level < 1) {
-        std::fprintf(stderr, "ruvelta: --level must be 1 or more\n");
-        return false;
-    }
+// cannot be read is left alone for the game's own loader to move aside; the level still
+// reaches the run through playLevelInMemory.
+void saveLevelOption(const LaunchOptions& o, const engine::EngineConfig& config) {
+    if (o.level == 0) return;
     const std::filesystem::path file = config.folders.dataDir.string() + "/playerData.dat";
     PlayerDataFile::LoadResult loaded = PlayerDataFile::load(file);
     if (loaded.status != PlayerDataFile::Status::Loaded &&
         loaded.status != PlayerDataFile::Status::Missing) {
-        std::fprintf(stderr, "ruvelta: cannot read %s (%s); --level is ignored\n",
-                     file.string().c_str(), loaded.error.c_str());
-        return true;
+        std::fprintf(stderr, "ruvelta: cannot read %s (%s); level %d is played but not saved\n",
+                     file.string().c_str(), loaded.error.c_str(), o.level);
+        return;
     }
     loaded.data.currentLevel = o.level;
     std::string error;
@@ -61,7 +62,26 @@ bool applyLevelOption(const LaunchOptions& o, const engine::EngineConfig& config
         std::fprintf(stderr, "ruvelta: cannot save the level choice to %s: %s\n",
                      file.string().c_str(), error.c_str());
     }
-    return true;
+}
+
+// --level N reaches the run through the live record, whatever the disk does; the store
+// wakes with the game scene. 0 keeps the saved level.
+void playLevelInMemory(int level) {
+    if (DataManager* data = DataManager::instance.get(); data && level > 0)
+        data->playerData.currentLevel = level;
+}
+
+// Whether the options are ones the game can run with; else one line naming the option.
+bool checkOptions(const LaunchOptions& o, bool levelGiven) {
+    const char* problem = nullptr;
+    if (levelGiven && (o.level < 1 || o.level > kLevelCount))
+        problem = "--level wants a level from 1 to 40";
+    else if (!std::isfinite(o.seconds) || !(o.seconds > 0.0f))
+        problem = "--seconds wants a finite number of seconds above 0";
+    else if (o.runs < 1)
+        problem = "--runs wants a whole number, at least 1";
+    if (problem) std::fprintf(stderr, "ruvelta: %s\n", problem);
+    return problem == nullptr;
 }
 
 // A fresh folder under the system's temporary one, removed with this object; empty when
@@ -89,8 +109,8 @@ private:
 engine::EngineConfig engineConfig(const LaunchOptions& o) {
     engine::EngineConfig config;
     config.seed = o.seed;
-    config.folders.dataDir = o.dataDir.empty() ? engine::Folders::defaultDataDir()
-                                               : std::filesystem::path(o.dataDir);
+    config.folders.dataDir =
+        o.dataDir.empty() ? engine::Folders::defaultDataDir() : std::filesystem::path(o.dataDir);
     config.folders.assetDir = engine::Folders::defaultAssetDir();
     return config;
 }
@@ -108,7 +128,7 @@ int Launcher::screenshot() {
         return 2;
     }
     const engine::EngineConfig config = engineConfig(o);
-    if (!applyLevelOption(o, config)) return 2;
+    saveLevelOption(o, config);
     engine::Engine engine(config);
     registerScenes(engine);
     std::string error;
@@ -120,14 +140,14 @@ int Launcher::screenshot() {
     // Shown at the asked quality; the scene reads it from the stored settings.
     if (o.quality >= 0.0f) engine.settings().setFloat("Quality", std::min(o.quality, 1.0f));
     engine.loadSceneNow(o.scene);
+    playLevelInMemory(o.level);
     if (!engine.activeScene()) {
         std::fprintf(stderr, "ruvelta: there is no scene %d to render\n", o.scene);
         return 2;
     }
     loop->step(o.frames, 1.0f / 60.0f);
     if (!loop->capture().savePng(o.screenshot, &error)) {
-        std::fprintf(stderr, "ruvelta: cannot write %s: %s\n", o.screenshot.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "ruvelta: cannot write %s: %s\n", o.screenshot.c_str(), error.c_str());
         return 1;
     }
     return 0;
@@ -137,10 +157,6 @@ int Launcher::headless() {
     LaunchOptions& o = options_;
     if (!o.autoplay) {
         std::fprintf(stderr, "ruvelta: --headless needs --autoplay: nobody else can drive\n");
-        return 2;
-    }
-    if (!(o.seconds > 0.0f) || o.runs < 1) {
-        std::fprintf(stderr, "ruvelta: --seconds must be above 0 and --runs at least 1\n");
         return 2;
     }
     // Without --data-dir the runs play on a scratch save, so the autopilot's gems, unlocks
@@ -154,8 +170,9 @@ int Launcher::headless() {
         o.dataDir = scratch.path().string();
     }
     const engine::EngineConfig config = engineConfig(o);
-    if (!applyLevelOption(o, config)) return 2;
+    saveLevelOption(o, config);
     HeadlessRun::Options run;
+    run.level = o.level;
     run.seconds = o.seconds;
     run.runs = o.runs;
     run.seed = o.seed;
@@ -176,7 +193,7 @@ int Launcher::window() {
     LaunchOptions chosen = o;
     if (o.autoplay && o.dataDir.empty()) chosen.dataDir = scratch.path().string();
     const engine::EngineConfig config = engineConfig(chosen);
-    if (!applyLevelOption(chosen, config)) return 2;
+    saveLevelOption(chosen, config);
     // Declared before the engine so that it closes after the engine is gone.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine(config);
@@ -198,6 +215,7 @@ int Launcher::window() {
     }
     // The attract mode skips the splash and its first-start question: it is a run to watch.
     engine.loadSceneNow(o.autoplay ? kGameScene : kSplashScene);
+    playLevelInMemory(o.level);
     engine::WindowLoop loop(engine, *window);
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;
@@ -214,7 +232,8 @@ int Launcher::window() {
 
 int Launcher::run(int argc, char** argv) {
     LaunchOptions& o = options_;
-    engine::CommandLine cli("ruvelta", "Ruvelta: a music-driven neon arcade driving game", "ruvelta " RUVELTA_VERSION);
+    engine::CommandLine cli("ruvelta", "Ruvelta: a music-driven neon arcade driving game",
+                            "ruvelta " RUVELTA_VERSION);
     cli.flag("--headless", o.headless, "Run without a window or audio device");
     cli.flag("--autoplay", o.autoplay, "Let the autopilot drive");
     cli.flag("--fullscreen", o.fullscreen,
@@ -226,7 +245,8 @@ int Launcher::run(int argc, char** argv) {
     cli.option("--quality", o.quality, "Graphics quality from 0 to 1");
     cli.option("--data-dir", o.dataDir, "Folder for saves and settings");
     cli.option("--music-dir", o.musicDir, "Folder of your own music (stored as the music folder)");
-    cli.option("--screenshot", o.screenshot, "Render offscreen and write the last frame to this PNG");
+    cli.option("--screenshot", o.screenshot,
+               "Render offscreen and write the last frame to this PNG");
     cli.option("--frames", o.frames, "Screenshot: frames to render");
     cli.option("--scene", o.scene, "Screenshot: scene index (0 splash, 1 menu, 2 game, 3 garage)");
     cli.option("--size", o.size, "Window or screenshot size WxH");
@@ -240,10 +260,12 @@ int Launcher::run(int argc, char** argv) {
     saveWrite.positional("file", saveFile, "Save file");
     saveWrite.positional("json", saveJson, "The record as JSON");
     engine::CommandLine& music = cli.subcommand("music", "Inspect a music folder");
-    engine::CommandLine& musicScan = music.subcommand("scan", "List what the game would play from DIR");
+    engine::CommandLine& musicScan =
+        music.subcommand("scan", "List what the game would play from DIR");
     musicScan.positional("dir", musicDir, "Music folder");
 
     if (int code = cli.parse(argc, argv); code >= 0) return code;
+    if (!checkOptions(o, cli.given("--level"))) return engine::CommandLine::kUsageError;
     if (saveShow.ran()) return runSaveCommand({"show", saveFile}, std::cout, std::cerr);
     if (saveWrite.ran()) return runSaveCommand({"write", saveFile, saveJson}, std::cout, std::cerr);
     if (save.ran()) {

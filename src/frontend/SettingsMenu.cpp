@@ -46,7 +46,8 @@ const engine::WindowControl* SettingsMenu::window() const {
 
 void SettingsMenu::showStoredValues() {
     const engine::Settings& s = settings();
-    if (qualitySlider) qualitySlider->setValueWithoutNotify(s.getFloat(kQuality, kDefaultQuality));
+    if (qualitySlider)
+        qualitySlider->setValueWithoutNotify(s.getFloat(kQuality, kDefaultQuality, 0.0f, 1.0f));
     if (musicVolumeSlider)
         musicVolumeSlider->setValueWithoutNotify(s.getFloat(kMusicVolume, kDefaultVolume));
     if (effectsVolumeSlider)

@@ -328,8 +328,8 @@ void AudioManager::ResetPitches() {
 
 void AudioManager::applyVolumeSettings() {
     auto& mixer = engine().service<engine::AudioSystem>().mixer();
-    mixer.setBusVolume(kMusicBus, settings().getFloat("MusicVolume", 1.0f));
-    mixer.setBusVolume(kEffectsBus, settings().getFloat("EffectsVolume", 1.0f));
+    mixer.setBusVolume(kMusicBus, settings().getFloat("MusicVolume", 1.0f, 0.0f, 1.0f));
+    mixer.setBusVolume(kEffectsBus, settings().getFloat("EffectsVolume", 1.0f, 0.0f, 1.0f));
 }
 
 void AudioManager::frameStep() {

@@ -41,7 +41,7 @@ void DataManager::Load() {
         case PlayerDataFile::Status::Unreadable:
         case PlayerDataFile::Status::Corrupt: {
             std::string error;
-            auto aside = PlayerDataFile::moveAside(path, &error);
+            auto aside = engine::files::moveAside(path, &error);
             if (aside) {
                 engine::Log::warning("DataManager: cannot read ", path.string(), " (", result.error,
                                      "); kept it as ", aside->string(),

@@ -285,15 +285,18 @@ std::optional<PlayerData> PlayerDataFile::decode(std::span<const std::uint8_t> b
 
 PlayerDataFile::LoadResult PlayerDataFile::load(const std::filesystem::path& path) {
     LoadResult result;
-    if (!engine::files::exists(path)) return result;
-    // Checked first: reading a folder as a file is an error the stream reports by throwing.
-    auto bytes = engine::files::isDirectory(path) ? std::nullopt : engine::files::readFile(path);
-    if (!bytes) {
-        result.status = Status::Unreadable;
-        result.error = "cannot read the file";
-        return result;
+    engine::files::StoredFile stored = engine::files::readStoredFile(path, kMaxFileBytes);
+    switch (stored.status) {
+        case engine::files::StoredFile::Status::Missing:
+            return result;
+        case engine::files::StoredFile::Status::Unusable:
+            result.status = Status::Unreadable;
+            result.error = stored.error;
+            return result;
+        case engine::files::StoredFile::Status::Read:
+            break;
     }
-    auto data = decode(*bytes, &result.error);
+    auto data = decode(stored.bytes, &result.error);
     if (!data) {
         result.status = Status::Corrupt;
         return result;
@@ -307,18 +310,6 @@ bool PlayerDataFile::save(const std::filesystem::path& path, const PlayerData& d
                           std::string* error) {
     auto bytes = encode(data);
     return engine::files::writeFileAtomic(path, bytes.data(), bytes.size(), error);
-}
-
-std::optional<std::filesystem::path> PlayerDataFile::moveAside(const std::filesystem::path& path,
-                                                               std::string* error) {
-    std::filesystem::path target = path;
-    target += ".corrupt";
-    for (int n = 2; engine::files::exists(target); ++n) {
-        target = path;
-        target += ".corrupt." + std::to_string(n);
-    }
-    if (!engine::files::moveFile(path, target, error)) return std::nullopt;
-    return target;
 }
 
 }  // namespace game

@@ -39,16 +39,12 @@ public:
         PlayerData data;
         std::string error;
     };
-    // Reads `path` without changing anything on disk.
+    // Reads `path` without changing anything on disk (and without blocking on a FIFO or
+    // reading more than kMaxFileBytes).
     static LoadResult load(const std::filesystem::path& path);
     // Replaces `path` as a whole; on failure the old file is left as it was.
     static bool save(const std::filesystem::path& path, const PlayerData& data,
                      std::string* error = nullptr);
-    // Moves a file that cannot be loaded out of the way, to "<name>.corrupt" or, when an
-    // earlier one holds that name, "<name>.corrupt.2" and so on, so none is ever lost.
-    // The new path, or nothing when it could not be moved.
-    static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path,
-                                                          std::string* error = nullptr);
 };
 
 }  // namespace game

@@ -118,7 +118,8 @@ void Game::start() {
     vignette = {postProcess, &engine::PostProcessVolume::vignette};
     bloom = {postProcess, &engine::PostProcessVolume::bloom};
     applySettings();
-    if (qualitySlider) qualitySlider->setValue(settings().getFloat("Quality", kDefaultQuality));
+    if (qualitySlider)
+        qualitySlider->setValue(settings().getFloat("Quality", kDefaultQuality, 0.0f, 1.0f));
 
     if (LevelManager* levels = LevelManager::instance.get()) {
         const int id = DataManager::instance ? DataManager::instance->playerData.currentLevel : 1;
@@ -137,7 +138,7 @@ void Game::start() {
     randomEventInitializingScore = random().range(100, 1199);
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
         analytics->LevelBegin(currentLevel.id);
-    if (settings().getFloat("Quality", kDefaultQuality) > 0.3f && !Kochs.empty()) {
+    if (settings().getFloat("Quality", kDefaultQuality, 0.0f, 1.0f) > 0.3f && !Kochs.empty()) {
         const auto& koch =
             Kochs[static_cast<std::size_t>(random().range(0, static_cast<int>(Kochs.size()) - 1))];
         if (koch) e.instantiate(*koch, koch->position(), koch->rotation());
@@ -145,7 +146,7 @@ void Game::start() {
 }
 
 void Game::applySettings() {
-    const float q = settings().getFloat("Quality", kDefaultQuality);
+    const float q = settings().getFloat("Quality", kDefaultQuality, 0.0f, 1.0f);
     // Compared in double precision, so a stored 0.4f (slightly above 0.4) counts as above.
     if (auto* v = vignette.get()) v->active = static_cast<double>(q) > 0.4;
     if (auto* b = bloom.get()) b->active = static_cast<double>(q) > 0.6;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -11,9 +13,12 @@
 #include "app/HeadlessRun.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "music/PlayerMusic.h"
 #include "platform/TempDataDir.h"
+#include "progress/PlayerDataFile.h"
 #include "run/Game.h"
 #include "run/Player.h"
 #include "scenes/SceneCatalog.h"
@@ -100,6 +105,36 @@ std::uint64_t autopilotRunHash(const std::filesystem::path& dataDir) {
 TEST(HeadlessRun, AnAutopilotRunEndsInTheSameSceneTwice) {
     TempDataDir dir;
     EXPECT_EQ(autopilotRunHash(dir.path / "a"), autopilotRunHash(dir.path / "b"));
+}
+
+// File and folder names are bytes: a music folder and a track whose names are not UTF-8
+// are stored by --music-dir, played, printed with replacement marks, and the run's record
+// is saved at the restart as always.
+TEST(HeadlessRun, NamesThatAreNotUtf8NeitherStopTheRunNorItsSave) {
+    TempDataDir dir;
+    const std::filesystem::path music = dir.path / "M\xff\xfe";
+    std::filesystem::create_directories(music);
+    musictest::playerTrack(music, "t\xferack.ogg", 3.0);
+    const std::filesystem::path data = dir.path / "data";
+    const std::string command = std::string(RUVELTA_BIN_DIR) +
+                                "/ruvelta --headless --autoplay --seconds 3 --runs 2 --data-dir '" +
+                                data.string() + "' --music-dir '" + music.string() +
+                                "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ASSERT_EQ(WEXITSTATUS(::pclose(pipe)), 0) << out;
+    std::istringstream in(out);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["track"], "t\xef\xbf\xbdrack");
+    EXPECT_EQ(engine::Settings(data / "settings.json").getString("ExternalMusicPath"),
+              music.string());
+    EXPECT_EQ(game::PlayerDataFile::load(data / "playerData.dat").status,
+              game::PlayerDataFile::Status::Loaded);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "platform/HostileFiles.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerDataFile.h"
 
@@ -111,6 +112,34 @@ TEST(DataManager, AnUnreadableSaveIsKeptAsideAndANewRecordUsed) {
     DataManager::instance->Save();
     EXPECT_EQ(engine::files::readFile(dir.path() / "playerData.dat.corrupt"), bytes);
     EXPECT_EQ(game::PlayerDataFile::load(path).data.Gems, 10);
+}
+
+// What a hostile user leaves in place of the save never blocks or stalls the start and is
+// kept aside, after any earlier copy, while a new record is used and saved.
+TEST(DataManager, AnythingButASaveInItsPlaceIsMovedAsideWithoutBeingRead) {
+    TempDir dir;
+    const auto path = dir.path() / "playerData.dat";
+    ASSERT_TRUE(engine::files::writeFileAtomic(dir.path() / "playerData.dat.corrupt", "earlier"));
+    std::size_t copies = 1;
+    for (Hostile kind : kHostileKinds) {
+        SCOPED_TRACE(hostileName(kind));
+        makeHostile(path, kind);
+        Warnings warnings;
+        {
+            App app(dir.path());
+            EXPECT_EQ(app.data(), PlayerData{});
+            ASSERT_EQ(warnings.lines.size(), 1u);
+            EXPECT_NE(warnings.lines[0].find(".corrupt." + std::to_string(++copies)),
+                      std::string::npos)
+                << warnings.lines[0];
+            EXPECT_EQ(asideCopies(path).size(), copies);
+            app.data().Gems = 5;
+            DataManager::instance->Save();
+        }
+        EXPECT_EQ(game::PlayerDataFile::load(path).data.Gems, 5);
+        fs::remove(path);
+    }
+    EXPECT_EQ(*engine::files::readText(dir.path() / "playerData.dat.corrupt"), "earlier");
 }
 
 TEST(DataManager, AFailedSaveIsLoggedOnceAndTheOldFileKept) {

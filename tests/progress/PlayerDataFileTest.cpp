@@ -158,13 +158,13 @@ TEST(PlayerDataFile, UnloadableFilesAreReportedAndMovedAsideUnchanged) {
     EXPECT_EQ(corrupt.data, PlayerData{});
     EXPECT_EQ(engine::files::readFile(path), cut) << "loading changes nothing on disk";
 
-    EXPECT_EQ(PlayerDataFile::moveAside(path), dir.path() / "playerData.dat.corrupt");
+    EXPECT_EQ(engine::files::moveAside(path), dir.path() / "playerData.dat.corrupt");
     EXPECT_FALSE(engine::files::exists(path));
     EXPECT_EQ(engine::files::readFile(dir.path() / "playerData.dat.corrupt"), cut);
 
     // A second bad file never replaces the first one moved aside.
     ASSERT_TRUE(engine::files::writeFileAtomic(path, "junk"));
-    EXPECT_EQ(PlayerDataFile::moveAside(path), dir.path() / "playerData.dat.corrupt.2");
+    EXPECT_EQ(engine::files::moveAside(path), dir.path() / "playerData.dat.corrupt.2");
     EXPECT_EQ(engine::files::readFile(dir.path() / "playerData.dat.corrupt"), cut);
 
     // A folder where the file should be cannot be read.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "SaveFixtures.h"
+#include "platform/HostileFiles.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
 
@@ -26,6 +28,20 @@ Outcome save(const std::vector<std::string>& args) {
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+TEST(SaveCommand, ShowRefusesWhatIsNoSaveWithoutWaitingOrReading) {
+    TempDir dir;
+    const auto file = dir.path() / "playerData.dat";
+    for (Hostile kind : kHostileKinds) {
+        SCOPED_TRACE(hostileName(kind));
+        makeHostile(file, kind);
+        Outcome run = save({"show", file.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("no readable record"), std::string::npos) << run.err;
+        std::filesystem::remove_all(file);
+    }
 }
 
 TEST(SaveCommand, ShowPrintsOneJsonLineInFieldOrder) {
@@ -104,6 +120,35 @@ TEST(SaveCommand, BadInputIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(save({"write", file}).code, 2);
     EXPECT_EQ(save({"list", file}).code, 2);
     EXPECT_EQ(save({}).code, 2);
+}
+
+// Every field by JSON type: only its own type is taken, anything else is refused naming
+// the field, and the file is left as it was.
+TEST(SaveCommand, WriteTakesEachFieldOnlyInItsOwnType) {
+    TempDir dir;
+    auto file = (dir.path() / "playerData.dat").string();
+    ASSERT_TRUE(PlayerDataFile::save(file, full()));
+    const std::pair<const char*, const char*> fields[] = {
+        {"currentLevel", "number"}, {"unlockedLevel", "number"},   {"HighestScore", "number"},
+        {"Gems", "number"},         {"InitialShield", "bool"},     {"DoubleShield", "bool"},
+        {"BoostDuration", "bool"},  {"PowerupCollection", "bool"}, {"BoostingCombo", "bool"},
+        {"GemsMultiplier", "bool"}, {"ComboProtector", "bool"},    {"Cannon", "bool"},
+        {"purchasedCars", "array"}, {"selectedCar", "string"},     {"levelHits", "array"}};
+    for (const auto& [field, rightType] : fields) {
+        for (const auto& [type, value] : jsonTypes()) {
+            SCOPED_TRACE(std::string(field) + " as " + type);
+            const std::string json = nlohmann::json{{field, value}}.dump();
+            Outcome run = save({"write", file, json});
+            // The one array value is [1]: hits take it, car names do not.
+            const bool right = type == rightType && std::string(field) != "purchasedCars";
+            EXPECT_EQ(run.code, right ? 0 : 2) << run.err;
+            if (!right) {
+                EXPECT_NE(run.err.find(field), std::string::npos) << run.err;
+                EXPECT_EQ(engine::files::readFile(file), fixture("full.dat"));
+            }
+            ASSERT_TRUE(PlayerDataFile::save(file, full()));
+        }
+    }
 }
 
 TEST(SaveCommand, ShowReportsMissingAndCorruptFilesAndLeavesThem) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "RunWorld.h"
@@ -37,9 +38,11 @@ TEST(Game, QualityDrivesEffectsPresetAndAmbientParticles) {
         bool vignette, bloom;
         int preset, dust, triangles;
     };
-    // Stored single-precision 0.4 and 0.6 lie just above the thresholds and count as above.
+    // Stored single-precision 0.4 and 0.6 lie just above the thresholds and count as above;
+    // a stored value out of range reads as its end of the range.
     for (const Case& c : {Case{-1.0f, false, false, 1, 20, 4}, Case{0.4f, true, false, 2, 40, 8},
-                          Case{0.6f, true, true, 3, 60, 12}, Case{1.0f, true, true, 5, 100, 20}}) {
+                          Case{0.6f, true, true, 3, 60, 12}, Case{1.0f, true, true, 5, 100, 20},
+                          Case{1e30f, true, true, 5, 100, 20}}) {
         RunWorld w({}, c.quality);
         SCOPED_TRACE(c.quality);
         EXPECT_EQ(w.game().vignette->active, c.vignette);
@@ -47,7 +50,8 @@ TEST(Game, QualityDrivesEffectsPresetAndAmbientParticles) {
         EXPECT_EQ(w.engine->service<engine::Renderer>().qualityLevel(), c.preset);
         EXPECT_EQ(maxParticles(w, "DustMotesEffect"), c.dust);
         EXPECT_EQ(maxParticles(w, "TriangleMotesEffect"), c.triangles);
-        EXPECT_FLOAT_EQ(w.game().qualitySlider->value(), c.quality < 0 ? 0.2f : c.quality);
+        EXPECT_FLOAT_EQ(w.game().qualitySlider->value(),
+                        c.quality < 0 ? 0.2f : std::min(c.quality, 1.0f));
     }
 }
 

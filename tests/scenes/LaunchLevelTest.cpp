@@ -42,7 +42,7 @@ TEST(LaunchLevel, LevelOptionSetsTheSavedCurrentLevelAndKeepsTheRest) {
 
     out = shot(dir, "--level -2", &status);
     EXPECT_NE(status, 0);
-    EXPECT_NE(out.find("--level must be 1 or more"), std::string::npos) << out;
+    EXPECT_NE(out.find("--level wants a level from 1 to 40"), std::string::npos) << out;
 }
 
 TEST(LaunchLevel, AnUnreadableSaveIsNeverOverwrittenByTheLevelOption) {
@@ -52,7 +52,7 @@ TEST(LaunchLevel, AnUnreadableSaveIsNeverOverwrittenByTheLevelOption) {
     int status = -1;
     std::string out = shot(dir, "--level 3", &status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("--level is ignored"), std::string::npos) << out;
+    EXPECT_NE(out.find("level 3 is played but not saved"), std::string::npos) << out;
     // The game's own loader then keeps the unreadable file aside.
     bool keptAside = false;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path))

@@ -1,6 +1,11 @@
 #include "engine/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <system_error>
 
 namespace engine {
 
@@ -31,7 +36,19 @@ void CommandLine::option(const std::string& names, int& target, const std::strin
 }
 
 void CommandLine::option(const std::string& names, std::uint64_t& target, const std::string& help) {
-    impl_->app->add_option(names, target, help);
+    // The parser would wrap "-1" round and saturate what is too large; both are refused.
+    impl_->app->add_option(names, target, help)
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                std::uint64_t value = 0;
+                const char* end = text.data() + text.size();
+                const auto [at, ec] = std::from_chars(text.data(), end, value);
+                return ec == std::errc() && at == end && !text.empty()
+                           ? std::string()
+                           : std::string("must be a whole number from 0 to ") +
+                                 std::to_string(UINT64_MAX);
+            },
+            "UINT64"));
 }
 
 void CommandLine::option(const std::string& names, float& target, const std::string& help) {
@@ -42,7 +59,8 @@ void CommandLine::option(const std::string& names, std::string& target, const st
     impl_->app->add_option(names, target, help);
 }
 
-void CommandLine::positional(const std::string& name, std::string& target, const std::string& help) {
+void CommandLine::positional(const std::string& name, std::string& target,
+                             const std::string& help) {
     impl_->app->add_option(name, target, help)->required();
 }
 
@@ -52,7 +70,9 @@ CommandLine& CommandLine::subcommand(const std::string& name, const std::string&
     return *children_.back();
 }
 
-bool CommandLine::ran() const { return impl_->app->parsed(); }
+bool CommandLine::ran() const {
+    return impl_->app->parsed();
+}
 
 bool CommandLine::given(const std::string& name) const {
     CLI::Option* o = impl_->app->get_option_no_throw(name);
@@ -63,7 +83,11 @@ int CommandLine::parse(int argc, char** argv) {
     try {
         impl_->app->parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return impl_->app->exit(e);
+        // Help and version print and succeed; anything else is one line and exit code 2.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+            return impl_->app->exit(e);
+        std::fprintf(stderr, "%s: %s (see --help)\n", impl_->app->get_name().c_str(), e.what());
+        return kUsageError;
     }
     return -1;
 }

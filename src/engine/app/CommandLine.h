@@ -29,8 +29,11 @@ public:
     // Whether an option (by its first long name, e.g. "--level") was given.
     bool given(const std::string& name) const;
 
-    // Parses; returns an exit code when the program should stop now (help, version or an
-    // error, already printed), or -1 to go on.
+    // Exit code of a command line that cannot be used.
+    static constexpr int kUsageError = 2;
+
+    // Parses; returns an exit code when the program should stop now (help, version, or an
+    // error printed as one line with kUsageError), or -1 to go on.
     int parse(int argc, char** argv);
 
 private:

@@ -36,6 +36,9 @@ bool AudioDevice::open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
     if (device_ == 0) {
         lastError_ = SDL_GetError();
+        // The next attempt starts afresh, so it finds a sound server started since.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudioInit_ = false;
         return false;
     }
     // With no changes allowed SDL promises the asked format; a driver that breaks that

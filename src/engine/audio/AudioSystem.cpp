@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 // Frames mixed per call when there is no device; a third of a second fits in four.
 constexpr std::size_t kScratchFrames = 4096;
-// Real seconds between attempts to reopen a lost output.
+// Real seconds between attempts to open a missing or lost output.
 constexpr double kReopenInterval = 3.0;
 }  // namespace
 
@@ -39,9 +39,11 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::openDevice() {
     wantDevice_ = true;
     if (device_.open()) return;
-    Log::warning("Audio: no output device (", device_.lastError(), "); the game plays silently");
-    // Without any output there is nothing to watch for; stay silent.
-    wantDevice_ = false;
+    // An output may still come (a server started, a headset plugged in): it is looked for
+    // as after a loss, quietly.
+    Log::warning("Audio: no output device (", device_.lastError(),
+                 "); playing silently and trying again every few seconds");
+    nextReopen_ = engine().time().realtimeSinceStartup + kReopenInterval;
 }
 
 void AudioSystem::frameBegin() {

@@ -32,8 +32,8 @@ public:
     ~AudioSystem() override;
 
     // Plays through the system's default output from now on (done by itself in a windowed
-    // app). With no output at all the game goes on silently after one log line; a lost
-    // output is reopened.
+    // app). With no output the game goes on silently after one log line; a missing or lost
+    // output is tried again every few seconds.
     void openDevice();
     // True while an output device is playing the mix.
     bool hasDevice() const { return device_.isOpen(); }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace engine::files {
 
@@ -20,36 +21,66 @@ void setError(std::string* error, const std::string& text) {
 }
 }  // namespace
 
-std::optional<Bytes> readFile(const fs::path& path, std::size_t maxBytes) {
-    // Plain descriptors: streams throw on some read errors (a folder, for one).
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
+StoredFile readStoredFile(const fs::path& path, std::size_t maxBytes) {
+    StoredFile file;
+    const auto unusable = [&](std::string why) {
+        file.status = StoredFile::Status::Unusable;
+        file.error = std::move(why);
+        return std::move(file);
+    };
+    // Plain descriptors: streams throw on some read errors (a folder, for one), and only
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return file;
+        return unusable(std::string("cannot open it: ") + std::strerror(errno));
     }
-    Bytes bytes(static_cast<std::size_t>(info.st_size));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return unusable(std::string("cannot inspect it: ") + std::strerror(why));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return unusable(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    }
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > maxBytes) {
+        ::close(fd);
+        return unusable("it holds " + std::to_string(size) + " bytes, more than the " +
+                        std::to_string(maxBytes) + " a file of its kind may");
+    }
+    // One byte more than the cap, so a file that grew past it since fstat is noticed.
+    Bytes bytes(static_cast<std::size_t>(size) + 1);
     std::size_t got = 0;
     while (true) {
         if (got == bytes.size()) {
-            // The file may have grown since fstat; read on in steps, within the limit.
-            if (bytes.size() >= maxBytes) break;
-            bytes.resize(std::min(maxBytes, bytes.size() + 65536));
+            if (bytes.size() > maxBytes) break;
+            bytes.resize(std::min(maxBytes + 1, bytes.size() + 65536));
         }
         ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int why = errno;
             ::close(fd);
-            return std::nullopt;
+            return unusable(std::string("cannot read it: ") + std::strerror(why));
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    if (got > maxBytes) return unusable("it grew past the size a file of its kind may have");
     bytes.resize(got);
-    return bytes;
+    file.status = StoredFile::Status::Read;
+    file.bytes = std::move(bytes);
+    return file;
+}
+
+std::optional<Bytes> readFile(const fs::path& path, std::size_t maxBytes) {
+    StoredFile file = readStoredFile(path, maxBytes);
+    if (file.status != StoredFile::Status::Read) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 std::optional<std::uintmax_t> fileSize(const fs::path& path) {
@@ -64,11 +95,13 @@ std::optional<std::string> readText(const fs::path& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool writeFileAtomic(const fs::path& path, const void* data, std::size_t size,
-                     std::string* error) {
+bool writeFileAtomic(const fs::path& path, const void* data, std::size_t size, std::string* error) {
     fs::path temp = path;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh: whatever stood at that name (a FIFO would block the open, a link would
+    // lead elsewhere) is removed first.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         setError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
         return false;
@@ -110,6 +143,37 @@ bool writeFileAtomic(const fs::path& path, const std::string& text, std::string*
     return writeFileAtomic(path, text.data(), text.size(), error);
 }
 
+bool appendFile(const fs::path& path, const std::string& text, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0644);
+    if (fd < 0) {
+        setError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        setError(error, path.string() + " is not a regular file");
+        ::close(fd);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            setError(error, "cannot write " + path.string() + ": " + std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        setError(error, "cannot write " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
@@ -123,8 +187,76 @@ bool isDirectory(const fs::path& path) {
 bool moveFile(const fs::path& from, const fs::path& to, std::string* error) {
     std::error_code ec;
     fs::rename(from, to, ec);
-    if (ec) setError(error, "cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
+    if (ec)
+        setError(error,
+                 "cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
     return !ec;
+}
+
+namespace {
+// Far more copies than anyone keeps; the bound only stops a runaway loop.
+constexpr int kMaxAsideCopies = 10000;
+
+fs::path asideName(const fs::path& path, int n) {
+    fs::path target = path;
+    target += n == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+    return target;
+}
+}  // namespace
+
+std::optional<fs::path> moveAside(const fs::path& path, std::string* error) {
+    for (int n = 1; n <= kMaxAsideCopies; ++n) {
+        const fs::path target = asideName(path, n);
+        // RENAME_NOREPLACE makes "is the name free" and the move one step.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            setError(error, "cannot move " + path.string() + " to " + target.string() + ": " +
+                                std::strerror(errno));
+            return std::nullopt;
+        }
+        // A file system without RENAME_NOREPLACE: test first, then move.
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        if (!moveFile(path, target, error)) return std::nullopt;
+        return target;
+    }
+    setError(error, "no free name beside " + path.string() + " to move it to");
+    return std::nullopt;
+}
+
+std::optional<fs::path> copyAside(const fs::path& path, const Bytes& bytes, std::string* error) {
+    for (int n = 1; n <= kMaxAsideCopies; ++n) {
+        const fs::path target = asideName(path, n);
+        int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            setError(error, "cannot create " + target.string() + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            ssize_t w = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            written += static_cast<std::size_t>(w);
+        }
+        bool ok = written == bytes.size() && ::fsync(fd) == 0;
+        int why = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            why = errno;
+        }
+        if (!ok) {
+            setError(error, "cannot write " + target.string() + ": " + std::strerror(why));
+            ::unlink(target.c_str());
+            return std::nullopt;
+        }
+        return target;
+    }
+    setError(error, "no free name beside " + path.string() + " for a copy");
+    return std::nullopt;
 }
 
 bool createDirectories(const fs::path& path, std::string* error) {

@@ -11,25 +11,50 @@ namespace engine::files {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The whole file, or nothing when it cannot be opened or read, is not a regular file, or
-// is larger than `maxBytes`.
+// What reading the file of a store (save, settings, leaderboard...) found.
+struct StoredFile {
+    enum class Status { Read, Missing, Unusable };
+    Status status = Status::Missing;
+    Bytes bytes;
+    // Why an unusable file cannot be used.
+    std::string error;
+};
+// The one way to read a data file: opened without blocking (a FIFO in its place never
+// stalls the start), anything but a regular file refused, the size checked against
+// `maxBytes` before a byte is read, then read in one pass.
+StoredFile readStoredFile(const std::filesystem::path& path, std::size_t maxBytes);
+// The whole file, or nothing when it is missing, cannot be read, is not a regular file or
+// is larger than `maxBytes`; read as readStoredFile does.
 std::optional<Bytes> readFile(const std::filesystem::path& path,
                               std::size_t maxBytes = std::size_t{1} << 31);
 // Size in bytes of a regular file; nothing for folders and missing files.
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path);
 std::optional<std::string> readText(const std::filesystem::path& path);
 // Writes a temporary file beside `path`, flushes it to disk, then renames it over `path`
-// and flushes the folder, so a crash or a full disk never leaves a truncated file. False (and `path` untouched)
-// on any failure; `error` says why.
+// and flushes the folder, so a crash or a full disk never leaves a truncated file. False (and
+// `path` untouched) on any failure; `error` says why.
 bool writeFileAtomic(const std::filesystem::path& path, const void* data, std::size_t size,
                      std::string* error = nullptr);
 bool writeFileAtomic(const std::filesystem::path& path, const std::string& text,
                      std::string* error = nullptr);
+// Appends `text` to a regular file, creating it; opened without blocking, so a FIFO or
+// anything else in its place fails at once. False, with the reason in `error`, on failure.
+bool appendFile(const std::filesystem::path& path, const std::string& text,
+                std::string* error = nullptr);
 bool exists(const std::filesystem::path& path);
 bool isDirectory(const std::filesystem::path& path);
 // Renames `from` to `to`, replacing `to`.
 bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
               std::string* error = nullptr);
+// Moves a file that cannot be used out of the way, to "<name>.corrupt" or, when an earlier
+// copy holds that name, "<name>.corrupt.2" and so on: an earlier copy is never replaced.
+// The new path, or nothing (with the reason in `error`) when it could not be moved.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path,
+                                               std::string* error = nullptr);
+// Writes `bytes` to the first free name moveAside would pick, leaving `path` in place: a
+// copy of a file that was only partly readable.
+std::optional<std::filesystem::path> copyAside(const std::filesystem::path& path,
+                                               const Bytes& bytes, std::string* error = nullptr);
 bool createDirectories(const std::filesystem::path& path, std::string* error = nullptr);
 
 struct DirectoryEntry {

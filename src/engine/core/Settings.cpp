@@ -1,45 +1,84 @@
 #include "engine/core/Settings.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
-
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) { load(); }
+namespace {
+// An integer that fits in an int; nothing for any other value.
+std::optional<int> toInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return std::nullopt;
+    } else if (!v.is_number_integer() || v.get<std::int64_t>() < INT_MIN ||
+               v.get<std::int64_t>() > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(v.get<std::int64_t>());
+}
+}  // namespace
+
+Settings::Settings(std::filesystem::path file)
+    : file_(std::move(file)), store_(file_, "settings", kMaxFileBytes) {
+    load();
+}
 
 void Settings::load() {
-    if (file_.empty() || !files::exists(file_)) return;
-    auto text = files::readText(file_);
-    if (!text) {
-        Log::warning("settings: cannot read ", file_.string(), "; using defaults");
-        return;
-    }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::warning("settings: ", file_.string(),
-                     " is not valid settings JSON; using defaults until the next save");
-        return;
-    }
-    auto section = [&](const char* name) -> const nlohmann::json* {
+    store_.load([this](const nlohmann::json& doc) { return read(doc); });
+}
+
+std::optional<std::size_t> Settings::read(const nlohmann::json& doc) {
+    std::size_t skipped = 0;
+    const auto section = [&](const char* name) -> const nlohmann::json* {
         auto it = doc.find(name);
-        return it != doc.end() && it->is_object() ? &*it : nullptr;
+        if (it == doc.end()) return nullptr;
+        if (it->is_object()) return &*it;
+        ++skipped;
+        return nullptr;
     };
-    if (auto* s = section("floats"))
-        for (auto& [k, v] : s->items())
-            if (v.is_number()) floats_[k] = v.get<float>();
-    if (auto* s = section("ints"))
-        for (auto& [k, v] : s->items())
-            if (v.is_number_integer()) ints_[k] = v.get<int>();
-    if (auto* s = section("strings"))
-        for (auto& [k, v] : s->items())
-            if (v.is_string()) strings_[k] = v.get<std::string>();
+    if (auto* s = section("floats")) {
+        for (auto& [k, v] : s->items()) {
+            // A number beyond float's range would not convert; it is refused, not bent.
+            const double d = v.is_number() ? v.get<double>() : 0.0;
+            if (v.is_number() && std::isfinite(d) && std::fabs(d) <= FLT_MAX)
+                floats_[k] = static_cast<float>(d);
+            else
+                ++skipped;
+        }
+    }
+    if (auto* s = section("ints")) {
+        for (auto& [k, v] : s->items()) {
+            if (auto i = toInt(v))
+                ints_[k] = *i;
+            else
+                ++skipped;
+        }
+    }
+    if (auto* s = section("strings")) {
+        for (auto& [k, v] : s->items()) {
+            if (auto text = JsonStore::text(v))
+                strings_[k] = std::move(*text);
+            else
+                ++skipped;
+        }
+    }
+    // Written back soon without what was skipped, so the copy is kept once, not at every start.
+    if (skipped > 0) dirty_ = true;
+    return skipped;
 }
 
 float Settings::getFloat(std::string_view key, float fallback) const {
     auto it = floats_.find(key);
     return it == floats_.end() ? fallback : it->second;
+}
+
+float Settings::getFloat(std::string_view key, float fallback, float min, float max) const {
+    auto it = floats_.find(key);
+    return it == floats_.end() ? fallback : std::clamp(it->second, min, max);
 }
 
 int Settings::getInt(std::string_view key, int fallback) const {
@@ -80,19 +119,15 @@ void Settings::deleteKey(std::string_view key) {
 
 bool Settings::save() {
     if (file_.empty()) return false;
-    nlohmann::json doc = {{"floats", floats_}, {"ints", ints_}, {"strings", strings_}};
-    std::string error;
-    if (!files::createDirectories(file_.parent_path(), &error) ||
-        !files::writeFileAtomic(file_, doc.dump(2) + "\n", &error)) {
-        if (!failureLogged_) Log::warning("settings: not saved: ", error);
-        failureLogged_ = true;
-        return false;
-    }
-    failureLogged_ = false;
+    nlohmann::json strings = nlohmann::json::object();
+    for (const auto& [k, v] : strings_) strings[k] = JsonStore::bytes(v);
+    if (!store_.save({{"floats", floats_}, {"ints", ints_}, {"strings", strings}})) return false;
     dirty_ = false;
     return true;
 }
 
-bool Settings::saveIfChanged() { return dirty_ ? save() : true; }
+bool Settings::saveIfChanged() {
+    return dirty_ ? save() : true;
+}
 
 }  // namespace engine

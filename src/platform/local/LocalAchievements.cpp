@@ -1,40 +1,61 @@
 #include "platform/local/LocalAchievements.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-
-#include "engine/core/Log.h"
+#include <cstdint>
+#include <utility>
 
 namespace engine {
 
 LocalAchievements::LocalAchievements(std::filesystem::path file)
-    : store_(std::move(file), "achievements") {
+    : store_(std::move(file), "achievements", kMaxFileBytes) {
     load();
 }
 
 void LocalAchievements::load() {
-    auto doc = store_.load();
-    if (!doc) return;
-    auto all = doc->find("achievements");
-    if (all == doc->end() || !all->is_object()) {
-        store_.discard("it has no \"achievements\" object");
-        return;
-    }
+    store_.load([this](const nlohmann::json& doc) { return read(doc); });
+}
+
+std::optional<std::size_t> LocalAchievements::read(const nlohmann::json& doc) {
+    auto all = doc.find("achievements");
+    if (all == doc.end() || !all->is_object()) return std::nullopt;
     std::size_t skipped = 0;
     for (auto& [id, e] : all->items()) {
-        auto steps = e.is_object() ? e.find("steps") : e.end();
-        auto unlocked = e.is_object() ? e.find("unlocked") : e.end();
-        if (!e.is_object() || steps == e.end() || !steps->is_number_integer() ||
-            unlocked == e.end() || !unlocked->is_boolean()) {
+        if (!e.is_object()) {
             ++skipped;
             continue;
         }
-        progress_[id] = {std::max(0, steps->get<int>()), unlocked->get<bool>(),
-                         e.value("unlockedAt", std::string())};
+        // Each field on its own: one that cannot be read keeps its default.
+        Progress p;
+        if (auto steps = e.find("steps"); steps != e.end()) {
+            // A count that does not fit is refused rather than cut down.
+            const bool fits = steps->is_number_unsigned()
+                                  ? steps->get<std::uint64_t>() <= INT_MAX
+                                  : steps->is_number_integer() && steps->get<std::int64_t>() >= 0 &&
+                                        steps->get<std::int64_t>() <= INT_MAX;
+            if (fits)
+                p.steps = static_cast<int>(steps->get<std::int64_t>());
+            else
+                ++skipped;
+        }
+        if (auto unlocked = e.find("unlocked"); unlocked != e.end()) {
+            if (unlocked->is_boolean())
+                p.unlocked = unlocked->get<bool>();
+            else
+                ++skipped;
+        }
+        if (auto at = e.find("unlockedAt"); at != e.end()) {
+            if (auto text = JsonStore::text(*at))
+                p.unlockedAt = std::move(*text);
+            else
+                ++skipped;
+        }
+        progress_[id] = std::move(p);
     }
-    if (skipped > 0)
-        Log::warning("achievements: skipped ", skipped, " unreadable entries in ",
-                     store_.file().string());
+    // Written back soon without what was skipped, so the copy is kept once, not at every start.
+    if (skipped > 0) dirty_ = true;
+    return skipped;
 }
 
 void LocalAchievements::setSteps(std::string_view id, int steps, int totalSteps,
@@ -83,7 +104,9 @@ LocalAchievements::Progress LocalAchievements::progress(std::string_view id) con
 bool LocalAchievements::save() {
     nlohmann::json all = nlohmann::json::object();
     for (auto& [id, p] : progress_)
-        all[id] = {{"steps", p.steps}, {"unlocked", p.unlocked}, {"unlockedAt", p.unlockedAt}};
+        all[id] = {{"steps", p.steps},
+                   {"unlocked", p.unlocked},
+                   {"unlockedAt", JsonStore::bytes(p.unlockedAt)}};
     if (!store_.save({{"achievements", all}})) return false;
     dirty_ = false;
     return true;

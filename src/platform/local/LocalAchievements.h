@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/local/JsonStore.h"
+#include "engine/core/JsonStore.h"
 
 namespace engine {
 
@@ -34,7 +35,11 @@ public:
     bool save();
 
 private:
+    // Far above what ten achievements could ever fill.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
     void load();
+    std::optional<std::size_t> read(const nlohmann::json& doc);
     void setSteps(std::string_view id, int steps, int totalSteps, const std::string& date);
 
     JsonStore store_;

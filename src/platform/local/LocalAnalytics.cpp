@@ -1,6 +1,5 @@
 #include "platform/local/LocalAnalytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -31,36 +30,35 @@ void LocalAnalytics::sendEvent(std::string_view name, const Parameters& paramete
     // Invalid UTF-8 in a name or value is replaced rather than failing the event.
     std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (!ec && size > 0 && size + line.size() > kRotateBytes) {
+    std::string error;
+    // Anything but a regular file (a folder, a FIFO) in the log's place is set aside once,
+    // like any store's unusable file, and a fresh log begins.
+    if (files::exists(file) && !files::fileSize(file)) {
+        auto aside = files::moveAside(file, &error);
+        Log::warning("analytics: ", file.string(), " is not a regular file; ",
+                     aside ? "moved it aside as " + aside->filename().string()
+                           : "cannot move it aside: " + error);
+    }
+    const std::uintmax_t size = files::fileSize(file).value_or(0);
+    if (size > 0 && size + line.size() > kRotateBytes) {
         std::filesystem::path old = file;
         old += ".1";
-        std::string error;
         // Without rotation the line is not written: the log never grows past its cap.
         if (!files::moveFile(file, old, &error)) {
             fail(Log::join("cannot rotate ", file.string(), ": ", error));
             return;
         }
     }
-    if (append(file, line))
+    files::createDirectories(file.parent_path(), &error);
+    if (files::appendFile(file, line, &error))
         failureLogged_ = false;
     else
-        fail(Log::join("cannot write ", file.string()));
+        fail(error);
 }
 
 void LocalAnalytics::fail(const std::string& why) {
     if (!failureLogged_) Log::warning("analytics: ", why, "; events are dropped");
     failureLogged_ = true;
-}
-
-bool LocalAnalytics::append(const std::filesystem::path& file, const std::string& line) {
-    std::string error;
-    files::createDirectories(file.parent_path(), &error);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << line;
-    out.flush();
-    return static_cast<bool>(out);
 }
 
 }  // namespace engine

@@ -26,8 +26,6 @@ public:
     std::filesystem::path logFile() const;
 
 private:
-    // Appends one line; false when the file cannot be written.
-    bool append(const std::filesystem::path& file, const std::string& line);
     // Logged once per streak of failures.
     void fail(const std::string& why);
 

@@ -1,24 +1,23 @@
 #include "platform/local/LocalLeaderboard.h"
 
 #include <algorithm>
-
-#include "engine/core/Log.h"
+#include <cstdint>
+#include <utility>
 
 namespace engine {
 
 LocalLeaderboard::LocalLeaderboard(std::filesystem::path file)
-    : store_(std::move(file), "leaderboard") {
+    : store_(std::move(file), "leaderboard", kMaxFileBytes) {
     load();
 }
 
 void LocalLeaderboard::load() {
-    auto doc = store_.load();
-    if (!doc) return;
-    auto boards = doc->find("leaderboards");
-    if (boards == doc->end() || !boards->is_object()) {
-        store_.discard("it has no \"leaderboards\" object");
-        return;
-    }
+    store_.load([this](const nlohmann::json& doc) { return read(doc); });
+}
+
+std::optional<std::size_t> LocalLeaderboard::read(const nlohmann::json& doc) {
+    auto boards = doc.find("leaderboards");
+    if (boards == doc.end() || !boards->is_object()) return std::nullopt;
     std::size_t skipped = 0;
     for (auto& [id, list] : boards->items()) {
         if (!list.is_array()) {
@@ -27,13 +26,7 @@ void LocalLeaderboard::load() {
         }
         std::vector<Entry> entries;
         for (auto& e : list) {
-            auto score = e.is_object() ? e.find("score") : e.end();
-            if (!e.is_object() || score == e.end() || !score->is_number_integer()) {
-                ++skipped;
-                continue;
-            }
-            entries.push_back({score->get<std::int64_t>(), e.value("player", std::string()),
-                               e.value("date", std::string())});
+            if (auto entry = readEntry(e, skipped)) entries.push_back(std::move(*entry));
         }
         // Hand-edited files may be out of order or too long.
         std::stable_sort(entries.begin(), entries.end(),
@@ -41,9 +34,30 @@ void LocalLeaderboard::load() {
         if (entries.size() > kKept) entries.resize(kKept);
         boards_[id] = std::move(entries);
     }
-    if (skipped > 0)
-        Log::warning("leaderboard: skipped ", skipped, " unreadable entries in ",
-                     store_.file().string());
+    // Written back soon without what was skipped, so the copy is kept once, not at every start.
+    if (skipped > 0) dirty_ = true;
+    return skipped;
+}
+
+std::optional<LocalLeaderboard::Entry> LocalLeaderboard::readEntry(const nlohmann::json& e,
+                                                                   std::size_t& skipped) {
+    auto score = e.is_object() ? e.find("score") : e.end();
+    // A score that does not fit in 64 signed bits is refused rather than wrapped.
+    if (!e.is_object() || score == e.end() || !score->is_number_integer() ||
+        (score->is_number_unsigned() && score->get<std::uint64_t>() > INT64_MAX)) {
+        ++skipped;
+        return std::nullopt;
+    }
+    Entry entry{score->get<std::int64_t>(), {}, {}};
+    for (auto [name, field] : {std::pair{"player", &entry.player}, {"date", &entry.date}}) {
+        auto value = e.find(name);
+        if (value == e.end()) continue;
+        if (auto text = JsonStore::text(*value))
+            *field = std::move(*text);
+        else
+            ++skipped;
+    }
+    return entry;
 }
 
 bool LocalLeaderboard::report(std::string_view leaderboardId, Entry entry) {
@@ -69,7 +83,9 @@ bool LocalLeaderboard::save() {
     for (auto& [id, entries] : boards_) {
         auto& list = boards[id] = nlohmann::json::array();
         for (auto& e : entries)
-            list.push_back({{"score", e.score}, {"player", e.player}, {"date", e.date}});
+            list.push_back({{"score", e.score},
+                            {"player", JsonStore::bytes(e.player)},
+                            {"date", JsonStore::bytes(e.date)}});
     }
     if (!store_.save({{"leaderboards", boards}})) return false;
     dirty_ = false;

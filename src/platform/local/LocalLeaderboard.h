@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/local/JsonStore.h"
+#include "engine/core/JsonStore.h"
 
 namespace engine {
 
@@ -35,7 +36,14 @@ public:
     bool save();
 
 private:
+    // Larger than fifty scores of many leaderboards could ever make.
+    static constexpr std::size_t kMaxFileBytes = 4 << 20;
+
     void load();
+    std::optional<std::size_t> read(const nlohmann::json& doc);
+    // One stored score; nothing when it has none that fits. Adds to `skipped` what it
+    // could not read.
+    static std::optional<Entry> readEntry(const nlohmann::json& e, std::size_t& skipped);
 
     JsonStore store_;
     std::map<std::string, std::vector<Entry>, std::less<>> boards_;

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "platform/AnalyticsService.h"
+#include "platform/HostileFiles.h"
 #include "platform/TempDataDir.h"
 #include "platform/local/LocalAnalytics.h"
 
@@ -75,15 +76,34 @@ TEST(LocalAnalytics, RotatesBeforeTheLogPassesOneMegabyte) {
     EXPECT_EQ(readLines(file).size(), 2u) << "a small log is not rotated again";
 }
 
-// A folder where the log should be: events are dropped with one warning, the game goes on.
+// A data folder that cannot be made (a file stands in its place; root writes anywhere
+// else): events are dropped with one warning, the game goes on.
 TEST(LocalAnalytics, AnUnwritableLogDropsEventsWithOneWarning) {
     TempDataDir dir;
-    fs::create_directories(dir.path / "analytics.jsonl");
+    { std::ofstream(dir.path / "blocker") << "x"; }
+    EngineConfig config = dir.config();
+    config.folders.dataDir = dir.path / "blocker";
     LogCapture log;
-    Engine engine(dir.config());
+    Engine engine(config);
     for (int i = 0; i < 3; ++i) AnalyticsService::of(engine).sendEvent("level_start", {});
     EXPECT_EQ(log.warnings.size(), 1u);
-    EXPECT_TRUE(fs::is_directory(dir.path / "analytics.jsonl"));
+}
+
+// Whatever stands in the log's place is moved aside once, never waited on, and a fresh log
+// begins.
+TEST(LocalAnalytics, AFifoOrFolderInPlaceOfTheLogIsSetAside) {
+    for (Hostile kind : {Hostile::Fifo, Hostile::Folder}) {
+        SCOPED_TRACE(hostileName(kind));
+        TempDataDir dir;
+        makeHostile(dir.path / "analytics.jsonl", kind);
+        LogCapture log;
+        Engine engine(dir.config());
+        for (int i = 0; i < 2; ++i) AnalyticsService::of(engine).sendEvent("level_start", {});
+        EXPECT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(readLines(dir.path / "analytics.jsonl").size(), 2u);
+        EXPECT_EQ(asideCopies(dir.path / "analytics.jsonl"),
+                  std::vector<std::string>{"analytics.jsonl.corrupt"});
+    }
 }
 
 }  // namespace

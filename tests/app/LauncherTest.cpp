@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Files.h"
+#include "platform/HostileFiles.h"
+#include "platform/TempDataDir.h"
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The game binary with `options`; stdout and stderr apart.
+Ran ruvelta(const TempDataDir& dir, const std::string& options) {
+    const std::string errFile = (dir.path / "stderr.txt").string();
+    const std::string command =
+        std::string(RUVELTA_BIN_DIR) + "/ruvelta " + options + " 2>'" + errFile + "'";
+    Ran ran;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return ran;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) ran.out += buffer;
+    ran.status = WEXITSTATUS(::pclose(pipe));
+    ran.err = engine::files::readText(errFile).value_or("");
+    return ran;
+}
+
+// A bad value exits 2 with one line naming the option, before anything runs.
+TEST(Launcher, OptionsOutsideWhatTheyAcceptExitTwoWithOneLine) {
+    struct Row {
+        const char* options;
+        const char* named;
+    };
+    const Row rows[] = {
+        {"--seconds inf", "--seconds"},  {"--seconds nan", "--seconds"},
+        {"--seconds 0", "--seconds"},    {"--seconds -3", "--seconds"},
+        {"--seconds 1e39", "--seconds"}, {"--seconds soon", "--seconds"},
+        {"--level 0", "--level"},        {"--level 41", "--level"},
+        {"--level -2", "--level"},       {"--level 99999999999", "--level"},
+        {"--seed -1", "--seed"},         {"--seed 18446744073709551616", "--seed"},
+        {"--seed 1.5", "--seed"},        {"--runs 0", "--runs"},
+        {"--runs -1", "--runs"},         {"--no-such-option", "--no-such-option"},
+    };
+    TempDataDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.options);
+        const Ran ran = ruvelta(dir, std::string("--headless --autoplay --data-dir '") +
+                                         (dir.path / "data").string() + "' " + row.options);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+        EXPECT_NE(ran.err.find(row.named), std::string::npos) << ran.err;
+        EXPECT_FALSE(engine::files::exists(dir.path / "data" / "playerData.dat"))
+            << "nothing is saved";
+    }
+    for (const char* options : {"--level 40 --seed 18446744073709551615", "--level 1 --runs 1"}) {
+        SCOPED_TRACE(options);
+        const Ran ran =
+            ruvelta(dir, std::string("--headless --autoplay --seconds 0.1 ") + "--data-dir '" +
+                             (dir.path / "data").string() + "' " + options);
+        EXPECT_EQ(ran.status, 0) << ran.err;
+    }
+}
+
+// The level reaches the run through the live record, whether the save can be read and the
+// data folder written or not.
+TEST(Launcher, TheLevelOptionIsPlayedWhateverTheDiskDoes) {
+    TempDataDir dir;
+    { std::ofstream(dir.path / "blocker") << "x"; }
+    std::filesystem::create_directories(dir.path / "junk");
+    { std::ofstream(dir.path / "junk" / "playerData.dat") << "not a save"; }
+    std::filesystem::create_directories(dir.path / "fifo");
+    makeHostile(dir.path / "fifo" / "playerData.dat", Hostile::Fifo);
+    for (const char* data : {"blocker/data", "junk", "fifo", "fresh"}) {
+        SCOPED_TRACE(data);
+        const Ran ran = ruvelta(dir, "--headless --autoplay --seconds 0.5 --level 7 --data-dir '" +
+                                         (dir.path / data).string() + "'");
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(nlohmann::json::parse(ran.out)["level"], 7) << ran.out;
+    }
+    EXPECT_EQ(asideCopies(dir.path / "junk" / "playerData.dat").size(), 1u);
+}
+
+}  // namespace
