@@ -21,8 +21,7 @@ void WindowLoop::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
         case SDL_KEYDOWN:
             if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
                 window_.setFullscreen(!window_.fullscreen());
-            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
-                back_ = true;
+            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) back_ = true;
             pressKey(ev.key.keysym.sym, ev.key.repeat != 0);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -68,6 +67,12 @@ void WindowLoop::pressKey(int sym, bool repeat) {
             break;
         case SDLK_DOWN:
             keys_ |= keySet(Key::Down);
+            break;
+        case SDLK_LEFT:
+            keys_ |= keySet(Key::Left);
+            break;
+        case SDLK_RIGHT:
+            keys_ |= keySet(Key::Right);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
