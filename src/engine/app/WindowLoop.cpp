@@ -21,7 +21,8 @@ void WindowLoop::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
         case SDL_KEYDOWN:
             if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
                 window_.setFullscreen(!window_.fullscreen());
-            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) back_ = true;
+            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+                back_ = true;
             pressKey(ev.key.keysym.sym, ev.key.repeat != 0);
             break;
         case SDL_MOUSEBUTTONDOWN:
