@@ -230,9 +230,11 @@ void ShopLoader::keys() {
     int to = highlight_;
     if (in.keyPressed(engine::Key::Right)) to = highlight_ < 0 ? 0 : (from + 1) % count;
     if (in.keyPressed(engine::Key::Left)) to = highlight_ < 0 ? 0 : (from + count - 1) % count;
+    // Up and down keep to the column and stop at the first and last rows.
     if (in.keyPressed(engine::Key::Down))
-        to = highlight_ < 0 ? 0 : std::min(from + columns, count - 1);
-    if (in.keyPressed(engine::Key::Up)) to = highlight_ < 0 ? 0 : std::max(from - columns, 0);
+        to = highlight_ < 0 ? 0 : from + columns < count ? from + columns : from;
+    if (in.keyPressed(engine::Key::Up))
+        to = highlight_ < 0 ? 0 : from - columns >= 0 ? from - columns : from;
     if (to != highlight_) setHighlight(to);
     if (in.keyPressed(engine::Key::Enter) && highlight_ >= 0) {
         engine::Object* tile = items[static_cast<std::size_t>(highlight_)].objec.get();
