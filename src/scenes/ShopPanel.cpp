@@ -42,10 +42,11 @@ void bindHide(engine::Button& button, Object& o) {
 }
 
 // A price: the number with the gem icon after it.
+// An owned tile writes "Owned" in its own green: the dark rim keeps it readable there.
 void price(Object& parent, const UiKit& kit, glm::vec2 anchor, glm::vec2 size, glm::vec2 at,
            float textSize, glm::vec4 color) {
     Object& cost = UiKit::element(parent, "Cost", anchor, size, at);
-    UiKit::label(cost, "0", textSize, color).setRaycastTarget(false);
+    UiKit::outline(UiKit::label(cost, "0", textSize, color), 4.0f).setRaycastTarget(false);
     Object& gem = UiKit::element(cost, "Gem", {1.0f, 0.5f}, {size.y * 0.8f, size.y * 0.8f},
                                  {size.y * 0.2f, 0});
     kit.image(gem, kit.gem, UiKit::kCyan).setRaycastTarget(false);
@@ -76,10 +77,11 @@ Object& tileTemplate(engine::Scene& scene, const UiKit& kit) {
     Object& image = UiKit::element(tile, "Image", kCenter, {150, 150}, {0, 4});
     kit.image(image, engine::Sprite{}, UiKit::kWhite).setRaycastTarget(false);
     image.get<engine::UiImage>()->setPreserveAspect(true);
-    price(tile, kit, kBottom, {220, 58}, {-20, 14}, 50, UiKit::kInk);
+    price(tile, kit, kBottom, {220, 58}, {-20, 14}, 50, UiKit::kWhite);
     Object& cover = UiKit::stretched(tile, "LockedCover", 6.0f);
     kit.image(cover, kit.panel, kCover).setRaycastTarget(false);
-    Object& lock = UiKit::element(cover, "Lock", {1, 1}, {54, 54}, {-16, -16});
+    // In the corner the price leaves free, clear of long titles.
+    Object& lock = UiKit::element(cover, "Lock", {0, 0}, {50, 50}, {16, 14});
     kit.image(lock, kit.lock, UiKit::kInk).setRaycastTarget(false);
     highlightFrame(tile);
     return tile;
@@ -89,26 +91,27 @@ Object& tileTemplate(engine::Scene& scene, const UiKit& kit) {
 engine::TextLabel& buildDialog(Object& shop, const UiKit& kit, engine::Behaviour& owner) {
     Object& dialog = UiKit::stretched(shop, "Item Purchase");
     dialog.add<engine::CanvasGroup>();
-    kit.image(dialog, engine::Sprite{}, UiKit::kDim);
-    Object& item = UiKit::element(dialog, "Item", kCenter, {900, 1120}, {0, 120});
+    kit.image(dialog, engine::Sprite{}, glm::vec4(glm::vec3(UiKit::kDim), 0.86f));
+    // Tall enough to hold the dialog's buttons under the description too.
+    Object& item = UiKit::element(dialog, "Item", kCenter, {900, 1360}, {0, 60});
     kit.image(item, kit.panel, glm::vec4(glm::vec3(UiKit::kPanel), 1.0f));
     Object& title = UiKit::element(item, "Title", kTop, {820, 130}, {0, -40});
     UiKit::label(title, "Item", 92, UiKit::kMagenta);
     Object& image = UiKit::element(item, "Image", kTop, {300, 300}, {0, -190});
     kit.image(image, engine::Sprite{}, UiKit::kWhite).setPreserveAspect(true);
     price(item, kit, kTop, {300, 90}, {-40, -510}, 80, UiKit::kYellow);
-    Object& description = UiKit::element(item, "Description", kTop, {800, 380}, {0, -640});
+    Object& description = UiKit::element(item, "Description", kTop, {800, 340}, {0, -630});
     kit.image(description, kit.panel, glm::vec4(0.04f, 0.02f, 0.1f, 0.9f));
     Object& text = UiKit::stretched(description, "Text", 28.0f);
     auto& words = UiKit::label(text, "", 44, UiKit::kWhite, Align::Center, engine::FontRole::Body);
     words.setWrap(true);
 
-    kit.button(dialog, "Confirm", "BUY", UiKit::kGreen, kCenter, {520, 140}, {0, -540});
+    kit.button(dialog, "Confirm", "BUY", UiKit::kGreen, kCenter, {520, 130}, {0, -400});
     auto& cancel =
-        kit.button(dialog, "Close", "CANCEL", UiKit::kWhite, kCenter, {400, 110}, {0, -700});
+        kit.button(dialog, "Close", "CANCEL", UiKit::kWhite, kCenter, {400, 100}, {0, -540});
     bindTo(cancel, owner, "PlayButtonClickSound");
     bindHide(cancel, dialog);
-    Object& notice = UiKit::element(dialog, "Notice", kCenter, {900, 70}, {0, -800});
+    Object& notice = UiKit::element(dialog, "Notice", kCenter, {860, 60}, {0, -285});
     auto& line =
         UiKit::label(notice, "", 44, UiKit::kMagenta, Align::Center, engine::FontRole::Body);
     dialog.setActive(false);
@@ -123,7 +126,7 @@ ShopPanel ShopPanel::build(engine::Scene& scene, Object& canvas, const UiKit& ki
     // Hidden before its loader is added: the tiles are built when it is first shown.
     shop.setActive(false);
     shop.add<engine::CanvasGroup>();
-    kit.image(shop, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.94f));
+    kit.image(shop, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.97f));
     Object& title = UiKit::element(shop, "Title", kTop, {900, 150}, {0, -60});
     UiKit::label(title, "SHOP", 110, UiKit::kMagenta);
     Object& balance = UiKit::element(shop, "Gems", kTop, {400, 80}, {-30, -210});
