@@ -28,7 +28,7 @@ constexpr PlayerCar kPlayerCars[] = {
     {"Yellow Cab", CarModels::Kind::Taxi, {1.0f, 0.78f, 0.05f, 1.0f}, {2.8f, 2.6f, 2.0f}},
     {"Interceptor", CarModels::Kind::Police, {0.95f, 0.95f, 0.97f, 1.0f}, {2.6f, 2.6f, 2.6f}},
     {"Hauler", CarModels::Kind::Pickup, {1.0f, 0.45f, 0.1f, 1.0f}, {2.6f, 2.2f, 1.6f}},
-    {"Neon Van", CarModels::Kind::Van, {0.12f, 0.12f, 0.16f, 1.0f}, {1.4f, 2.8f, 3.2f}},
+    {"Neon Van", CarModels::Kind::Van, {0.1f, 0.7f, 0.75f, 1.0f}, {1.4f, 2.8f, 3.2f}},
 };
 
 std::shared_ptr<Material> lightMaterial(glm::vec3 emission) {
