@@ -7,6 +7,7 @@
 
 #include "content/ContentLibrary.h"
 #include "content/MeshBuilder.h"
+#include "content/ShopIcons.h"
 
 using namespace game;
 
@@ -27,15 +28,17 @@ struct Check {
 Check inspect(const engine::Mesh& m) {
     std::map<std::tuple<long, long, long>, int> ids;
     auto weld = [&](const glm::vec3& p) {
-        auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4),
-                                   std::lround(p.z * 1e4));
+        auto key =
+            std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
         return ids.emplace(key, static_cast<int>(ids.size())).first->second;
     };
     std::vector<int> id(m.positions.size());
     for (std::size_t i = 0; i < m.positions.size(); ++i) id[i] = weld(m.positions[i]);
     std::vector<int> parent(ids.size());
     std::iota(parent.begin(), parent.end(), 0);
-    std::function<int(int)> root = [&](int x) { return parent[x] == x ? x : parent[x] = root(parent[x]); };
+    std::function<int(int)> root = [&](int x) {
+        return parent[x] == x ? x : parent[x] = root(parent[x]);
+    };
     std::map<std::pair<int, int>, int> edges;
     Check c;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
@@ -106,8 +109,10 @@ TEST(MeshBuilder, FacesGivenInEitherOrderComeOutWoundOutwards) {
 TEST(Content, EveryGeneratedMeshIsClosedWithOutwardNormals) {
     const ContentLibrary& lib = library();
     const RoadModels::Road& road = lib.road();
-    for (auto [mesh, name] : {std::pair{road.surface, "road"}, {road.laneLines, "lane lines"},
-                              {road.ground, "ground"}, {road.groundGrid, "grid"}})
+    for (auto [mesh, name] : {std::pair{road.surface, "road"},
+                              {road.laneLines, "lane lines"},
+                              {road.ground, "ground"},
+                              {road.groundGrid, "grid"}})
         expectSolid(mesh, name);
     // The halos are flat decals: not closed, but they must face up to be seen.
     Check halos = inspect(*road.lineHalos);
@@ -121,9 +126,11 @@ TEST(Content, EveryGeneratedMeshIsClosedWithOutwardNormals) {
         expectSolid(piece.body, std::string(piece.name) + " body");
         expectSolid(piece.glow, std::string(piece.name) + " glow");
     }
-    for (auto [prop, name] :
-         {std::pair{&lib.gem(), "gem"}, {&lib.booster(), "booster"}, {&lib.jumpPad(), "jump pad"},
-          {&lib.boostPickup(), "boost pickup"}, {&lib.protectionPickup(), "protection pickup"}}) {
+    for (auto [prop, name] : {std::pair{&lib.gem(), "gem"},
+                              {&lib.booster(), "booster"},
+                              {&lib.jumpPad(), "jump pad"},
+                              {&lib.boostPickup(), "boost pickup"},
+                              {&lib.protectionPickup(), "protection pickup"}}) {
         if (prop->body) expectSolid(prop->body, std::string(name) + " body");
         expectSolid(prop->glow, std::string(name) + " glow");
     }
@@ -183,6 +190,28 @@ TEST(Content, SceneryHasEightKindsOrMoreAndSkiesGlowAtTheHorizon) {
         int horizon = static_cast<int>(ContentLibrary::kSkyHorizon * sky->height) - 30;
         EXPECT_GT(level(horizon), 2 * level(5));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopIcons, EightOpaqueDistinctPicturesAndNoneForAnUnknownItem) {
+    const auto icons = game::ShopIcons::drawAll();
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (const auto& icon : icons) {
+        ASSERT_EQ(icon->width, game::ShopIcons::kSize);
+        int covered = 0;
+        for (std::size_t i = 3; i < icon->rgba.size(); i += 4) covered += icon->rgba[i] > 128;
+        // A clear shape: between a sixth and two thirds of the square.
+        const int all = icon->width * icon->height;
+        EXPECT_GT(covered, all / 6);
+        EXPECT_LT(covered, all * 2 / 3);
+        distinct.insert(icon->rgba);
+    }
+    EXPECT_EQ(distinct.size(), icons.size());
+    const auto none = game::ShopIcons::draw(8);
+    for (std::size_t i = 3; i < none->rgba.size(); i += 4) ASSERT_EQ(none->rgba[i], 0);
 }
 
 }  // namespace
