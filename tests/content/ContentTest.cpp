@@ -28,17 +28,15 @@ struct Check {
 Check inspect(const engine::Mesh& m) {
     std::map<std::tuple<long, long, long>, int> ids;
     auto weld = [&](const glm::vec3& p) {
-        auto key =
-            std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
+        auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4),
+                                   std::lround(p.z * 1e4));
         return ids.emplace(key, static_cast<int>(ids.size())).first->second;
     };
     std::vector<int> id(m.positions.size());
     for (std::size_t i = 0; i < m.positions.size(); ++i) id[i] = weld(m.positions[i]);
     std::vector<int> parent(ids.size());
     std::iota(parent.begin(), parent.end(), 0);
-    std::function<int(int)> root = [&](int x) {
-        return parent[x] == x ? x : parent[x] = root(parent[x]);
-    };
+    std::function<int(int)> root = [&](int x) { return parent[x] == x ? x : parent[x] = root(parent[x]); };
     std::map<std::pair<int, int>, int> edges;
     Check c;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
@@ -109,10 +107,8 @@ TEST(MeshBuilder, FacesGivenInEitherOrderComeOutWoundOutwards) {
 TEST(Content, EveryGeneratedMeshIsClosedWithOutwardNormals) {
     const ContentLibrary& lib = library();
     const RoadModels::Road& road = lib.road();
-    for (auto [mesh, name] : {std::pair{road.surface, "road"},
-                              {road.laneLines, "lane lines"},
-                              {road.ground, "ground"},
-                              {road.groundGrid, "grid"}})
+    for (auto [mesh, name] : {std::pair{road.surface, "road"}, {road.laneLines, "lane lines"},
+                              {road.ground, "ground"}, {road.groundGrid, "grid"}})
         expectSolid(mesh, name);
     // The halos are flat decals: not closed, but they must face up to be seen.
     Check halos = inspect(*road.lineHalos);
@@ -126,11 +122,9 @@ TEST(Content, EveryGeneratedMeshIsClosedWithOutwardNormals) {
         expectSolid(piece.body, std::string(piece.name) + " body");
         expectSolid(piece.glow, std::string(piece.name) + " glow");
     }
-    for (auto [prop, name] : {std::pair{&lib.gem(), "gem"},
-                              {&lib.booster(), "booster"},
-                              {&lib.jumpPad(), "jump pad"},
-                              {&lib.boostPickup(), "boost pickup"},
-                              {&lib.protectionPickup(), "protection pickup"}}) {
+    for (auto [prop, name] :
+         {std::pair{&lib.gem(), "gem"}, {&lib.booster(), "booster"}, {&lib.jumpPad(), "jump pad"},
+          {&lib.boostPickup(), "boost pickup"}, {&lib.protectionPickup(), "protection pickup"}}) {
         if (prop->body) expectSolid(prop->body, std::string(name) + " body");
         expectSolid(prop->glow, std::string(name) + " glow");
     }
