@@ -16,6 +16,7 @@
 #include "run/Player.h"
 #include "run/RunStats.h"
 #include "scenes/SceneCatalog.h"
+#include "shop/CarSelector.h"
 
 namespace game {
 
@@ -31,6 +32,28 @@ constexpr double kSlowestTimeScale = 0.5;
 // To the millisecond; dividing last keeps the printed number short.
 double milliseconds(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
+}
+
+// The names of the upgrade flags the record holds, in the record's order.
+nlohmann::ordered_json ownedUpgrades() {
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    const DataManager* data = DataManager::instance.get();
+    if (!data) return names;
+    const PlayerData& d = data->playerData;
+    const std::pair<const char*, bool> flags[] = {
+        {"InitialShield", d.InitialShield},   {"DoubleShield", d.DoubleShield},
+        {"BoostDuration", d.BoostDuration},   {"PowerupCollection", d.PowerupCollection},
+        {"BoostingCombo", d.BoostingCombo},   {"GemsMultiplier", d.GemsMultiplier},
+        {"ComboProtector", d.ComboProtector}, {"Cannon", d.Cannon}};
+    for (const auto& [name, owned] : flags)
+        if (owned) names.push_back(name);
+    return names;
+}
+
+// The car the run loaded, by its template's name.
+std::string drivenCar(const Player& player) {
+    const engine::Object* model = player.carModel.get();
+    return model ? CarSelector::storedName(model->name()) : "";
 }
 
 template <class Played>
@@ -64,6 +87,8 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     j["beats"] = stats.beats;
     j["music_seconds"] = milliseconds(stats.musicSeconds);
     j["track"] = audio && audio->currentMusic ? audio->currentMusic->name : "";
+    j["upgrades"] = ownedUpgrades();
+    j["car"] = player ? drivenCar(*player) : "";
     const RunStats::Spawned& s = stats.spawned;
     j["spawned"] = {
         {"lane_waves", s.laneWaves}, {"special", s.special},  {"obstacle_waves", s.obstacleWaves},

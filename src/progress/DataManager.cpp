@@ -56,27 +56,28 @@ void DataManager::Load() {
     }
 }
 
-void DataManager::Save() {
+bool DataManager::Save() {
     // An inert store never loaded the file; its blank record must not replace it.
     if (instance.get() != this) {
         engine::Log::warning("DataManager: Save on a store that is not the live instance");
-        return;
+        return false;
     }
     auto path = savePath();
-    if (path.empty()) return;
+    if (path.empty()) return false;
     std::string error;
     bool saved = engine::files::createDirectories(path.parent_path(), &error) &&
                  PlayerDataFile::save(path, playerData, &error);
     if (saved) {
         if (saveFailing_) engine::Log::info("DataManager: saving works again");
         saveFailing_ = false;
-        return;
+        return true;
     }
     if (!saveFailing_) {
         engine::Log::warning("DataManager: cannot save the player record (", error,
                              "); the previous save is kept");
     }
     saveFailing_ = true;
+    return false;
 }
 
 }  // namespace game

@@ -20,8 +20,9 @@ public:
     // Fills playerData from the save file, or with a new record when there is none or it
     // cannot be read; an unreadable file is moved aside, never overwritten.
     void Load();
-    // Writes playerData to the save file. A failure is logged and the old file kept.
-    void Save();
+    // Writes playerData to the save file; false when it was not written (logged, and the
+    // old file kept).
+    bool Save();
 
     // The data folder followed by "/playerData.dat"; empty when there is no data folder.
     std::filesystem::path savePath() const;

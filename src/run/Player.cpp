@@ -162,7 +162,7 @@ void Player::LoadCar() {
             break;
         }
     }
-    if (chosen) engine().instantiate(*chosen, &object());
+    if (chosen) carModel = &engine().instantiate(*chosen, &object());
 }
 
 void Player::playSound(const char* name) const {

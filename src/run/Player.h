@@ -85,6 +85,8 @@ public:
     engine::Ref<engine::Object> circleEffect;
     // The car models; each template's name is the car's name.
     std::vector<engine::Ref<engine::Object>> cars;
+    // The copy LoadCar made, named after its template with "(Clone)".
+    engine::Ref<engine::Object> carModel;
     float previousTimeScale = 1.0f;
 
     Player();

@@ -21,6 +21,7 @@
 #include "run/ShieldDisplay.h"
 #include "scenes/AudioDisplay.h"
 #include "scenes/LevelSelectorPanel.h"
+#include "scenes/ShopPanel.h"
 #include "scenes/TutorialPanel.h"
 #include "scenes/UiKit.h"
 
@@ -280,7 +281,6 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
     auto& shop = hidden(
         kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, kLastRow}));
     engine::Ref<Object> canvasRef(&canvas);
-    // The shop panel joins the canvas with the shop itself.
     shop.onClick().bind([canvasRef] {
         Object* c = canvasRef.get();
         if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
@@ -337,11 +337,13 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     Object& tutorial = TutorialPanel::build(canvas, kit);
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
     Object& loseMenu = buildLoseMenu(canvas, kit, game);
+    Object& shop = *ShopPanel::build(scene, canvas, kit, game).panel;
     // Built last: it opens over the menu that opens it.
     Object& selector = *LevelSelectorPanel::build(scene, canvas, kit, game).panel;
     auto& nowPlaying = *card.get<NowPlayingCard>();
-    for (Object* panel : {tutorial.find("Tap"), tutorial.find("Information1"),
-                          tutorial.find("Information2"), out.pauseMenu, &loseMenu, &selector})
+    for (Object* panel :
+         {tutorial.find("Tap"), tutorial.find("Information1"), tutorial.find("Information2"),
+          out.pauseMenu, &loseMenu, &shop, &selector})
         nowPlaying.panels.emplace_back(panel);
     engine::Ref<Object> selectorRef(&selector);
     levels.onClick().bind([selectorRef] {

@@ -28,6 +28,7 @@
 #include "scenes/BeatVisuals.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/Managers.h"
+#include "scenes/PlayerCars.h"
 #include "scenes/RoadLook.h"
 #include "scenes/Scenery.h"
 #include "scenes/TrafficTemplates.h"
@@ -62,21 +63,6 @@ constexpr float kBulletMass = 0.1f;
 // The car's box; the models fit inside it, its bottom on the road at the body's origin.
 constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.6f};
 
-// The cars a player can drive, in garage order; templates are named after them.
-struct PlayerCar {
-    const char* name;
-    CarModels::Kind kind;
-    glm::vec4 paint;
-};
-constexpr PlayerCar kPlayerCars[] = {
-    {"Default Car", CarModels::Kind::SportsCar, {0.1f, 0.6f, 1.0f, 1.0f}},
-    {"Night Sedan", CarModels::Kind::Sedan, {0.55f, 0.2f, 0.95f, 1.0f}},
-    {"Muscle Car", CarModels::Kind::MuscleCar, {0.95f, 0.15f, 0.3f, 1.0f}},
-    {"City Hatch", CarModels::Kind::Hatchback, {0.2f, 0.95f, 0.55f, 1.0f}},
-    {"Yellow Cab", CarModels::Kind::Taxi, {1.0f, 0.78f, 0.05f, 1.0f}},
-    {"Interceptor", CarModels::Kind::Police, {0.95f, 0.95f, 0.97f, 1.0f}},
-    {"Hauler", CarModels::Kind::Pickup, {1.0f, 0.45f, 0.1f, 1.0f}},
-};
 // Reaches a lane to each side: traffic passing through it is a near miss.
 constexpr glm::vec3 kSensorSize{5.6f, 1.6f, 4.6f};
 // Wider than the road, so that a finger beside it still steers to the edge.
@@ -141,14 +127,8 @@ Object& addCar(engine::Scene& scene, const SceneContent& content, Player*& playe
     player = &car.add<Player>();
     player->jumpForce = kJumpForce;
     player->bulletForce = kBulletForce;
-    for (const PlayerCar& c : kPlayerCars) {
-        const CarModels::Model& m = content.library.car(c.kind);
-        Object& model = scene.createTemplate(c.name);
-        model.add<engine::MeshRenderer>(m.body, Material::make(Material::Shading::Lit, c.paint));
-        model.createChild("Lights").add<engine::MeshRenderer>(m.lights,
-                                                              glowMaterial(glm::vec3(1.0f), 2.6f));
-        player->cars.emplace_back(&model);
-    }
+    for (Object* model : PlayerCars::build(scene, content.library))
+        player->cars.emplace_back(model);
 
     Object& sensor = car.createChild("Near Miss Sensor");
     sensor.setLayer(kSensorLayer);

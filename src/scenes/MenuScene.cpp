@@ -21,6 +21,8 @@
 #include "scenes/Managers.h"
 #include "scenes/RoadLook.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/ShopPanel.h"
+#include "shop/ShopLoader.h"
 
 namespace game {
 
@@ -144,8 +146,7 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
 
     auto& garage =
         kit.button(main, "Garage Button", "GARAGE", UiKit::kCyan, kBottom, {440, 130}, {-235, 580});
-    // The garage scene is not built yet: until it is, the button only clicks.
-    bindTo(garage, menu, "PlayButtonClickSound");
+    bindTo(garage, menu, "CarSelectorClick");
 
     auto& music =
         kit.button(main, "Music Button", "MUSIC", UiKit::kMagenta, kBottom, {440, 130}, {235, 580});
@@ -204,6 +205,19 @@ Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey&
     return question;
 }
 
+// The run's shop, opened from the menu's corner; the menu's back key closes it.
+void buildShop(engine::Scene& scene, Object& canvas, const UiKit& kit, Menu& menu) {
+    ShopPanel shop = ShopPanel::build(scene, canvas, kit, menu);
+    shop.loader->handlesBackKey = false;
+    auto& open = kit.button(*canvas.find("Main"), "Shop Button", "SHOP", UiKit::kYellow, {1, 1},
+                            {250, 110}, {-36, -36});
+    bindTo(open, menu, "PlayButtonClickSound");
+    engine::Ref<Object> panel(shop.panel);
+    open.onClick().bind([panel] {
+        if (Object* p = panel.get()) p->setActive(true);
+    });
+}
+
 }  // namespace
 
 void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
@@ -228,6 +242,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     playOnClick(*selector.closeButton, fades, "Menu In");
     menu.levelSelector = selector.panel;
     menu.qualitySlider = SettingsPanel::build(canvas, content.ui).qualitySlider;
+    buildShop(scene, canvas, content.ui, menu);
     buildQuitQuestion(canvas, content.ui, menu, back);
 
     back.canvas = &canvas;
@@ -235,6 +250,8 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
         {"ReviewReminder", "Panel/Later"},
         {"LevelSelector", "CloseButton"},
         {"Settings", ""},
+        {"Shop", "CloseButton"},
+        {"Shop/Item Purchase", "Close"},
         {"Quit Question", "Panel/No"},
     };
     back.quitQuestion = "Quit Question";

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/GarageScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SplashScene.h"
 
@@ -39,6 +40,9 @@ void registerScenes(engine::Engine& engine) {
     });
     engine.registerScene(kGameScene, "Game", [ui, library](engine::Scene& scene) {
         GameScene::build(scene, SceneContent{library->get(), ui->get()});
+    });
+    engine.registerScene(kGarageScene, "Garage", [ui, library](engine::Scene& scene) {
+        GarageScene::build(scene, SceneContent{library->get(), ui->get()});
     });
 }
 

@@ -10,6 +10,7 @@ namespace game {
 constexpr int kSplashScene = 0;
 constexpr int kMenuScene = 1;
 constexpr int kGameScene = 2;
+constexpr int kGarageScene = 3;
 
 // Registers every scene of the game with the engine, by index.
 void registerScenes(engine::Engine& engine);

@@ -1,5 +1,6 @@
 #include "scenes/UiKit.h"
 
+#include "content/ShopIcons.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,7 +18,10 @@ UiKit::UiKit()
       gem(engine::SpriteArt::make(engine::SpriteShape::Gem)),
       shield(engine::SpriteArt::make(engine::SpriteShape::Shield)),
       arrow(engine::SpriteArt::make(engine::SpriteShape::Arrow)),
-      lock(engine::SpriteArt::make(engine::SpriteShape::Lock)) {}
+      lock(engine::SpriteArt::make(engine::SpriteShape::Lock)) {
+    const auto icons = ShopIcons::drawAll();
+    for (std::size_t i = 0; i < shopItems.size(); ++i) shopItems[i].image = icons[i];
+}
 
 engine::Object& UiKit::element(engine::Object& parent, const std::string& name, glm::vec2 anchor,
                                glm::vec2 size, glm::vec2 position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     engine::Sprite shield;
     engine::Sprite arrow;
     engine::Sprite lock;
+    // The shop's upgrades, in the shop's order (full colour: tint them white).
+    std::array<engine::Sprite, 8> shopItems;
 
     static constexpr glm::vec4 kInk{0.06f, 0.03f, 0.12f, 1.0f};
     static constexpr glm::vec4 kPanel{0.09f, 0.05f, 0.2f, 0.94f};

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -19,6 +20,7 @@
 #include "music/PlayerMusic.h"
 #include "platform/TempDataDir.h"
 #include "progress/PlayerDataFile.h"
+#include "progress/SaveCommand.h"
 #include "run/Game.h"
 #include "run/Player.h"
 #include "scenes/SceneCatalog.h"
@@ -48,9 +50,11 @@ TEST(HeadlessRun, TheSameSeedGivesTheSameLinesApartFromRealTime) {
     std::vector<nlohmann::json> second = runLines(dir.path / "b", 2);
     ASSERT_EQ(first.size(), 2u);
     ASSERT_EQ(second.size(), 2u);
-    for (const char* key : {"level", "seed", "score", "gems", "hits", "completed", "ended", "stars",
-                            "frames", "game_seconds", "real_seconds", "max_combo", "near_misses",
-                            "boosts", "strong_boosts", "beats", "track", "spawned", "sounds"})
+    for (const char* key :
+         {"level",       "seed",    "score",         "gems",         "hits",         "completed",
+          "ended",       "stars",   "frames",        "game_seconds", "real_seconds", "max_combo",
+          "near_misses", "boosts",  "strong_boosts", "beats",        "track",        "upgrades",
+          "car",         "spawned", "sounds"})
         EXPECT_TRUE(first[0].contains(key)) << key;
     for (const char* kind : {"lane_waves", "special", "obstacle_waves", "powerups", "gem_rows",
                              "boosters", "jump_pads"})
@@ -63,6 +67,28 @@ TEST(HeadlessRun, TheSameSeedGivesTheSameLinesApartFromRealTime) {
         first[i].erase("real_seconds");
         second[i].erase("real_seconds");
         EXPECT_EQ(first[i].dump(), second[i].dump());
+    }
+}
+
+// A record written by `save write` starts the run with its upgrades and car, and the line
+// names them; an unknown car is driven as the first one.
+TEST(HeadlessRun, TheLineNamesTheOwnedUpgradesAndTheCarDriven) {
+    TempDataDir dir;
+    std::ostringstream out, err;
+    for (const auto& [record, upgrades, car] :
+         {std::tuple{R"({"Gems":7,"DoubleShield":true,"Cannon":true,"selectedCar":"Hauler"})",
+                     R"(["DoubleShield","Cannon"])", "Hauler"},
+          std::tuple{R"({"selectedCar":"No Such Car"})", "[]", "Default Car"}}) {
+        const auto folder = dir.path / car;
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(
+            game::runSaveCommand({"write", (folder / "playerData.dat").string(), record}, out, err),
+            0)
+            << err.str();
+        const std::vector<nlohmann::json> lines = runLines(folder, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["upgrades"].dump(), upgrades);
+        EXPECT_EQ(lines[0]["car"], car);
     }
 }
 

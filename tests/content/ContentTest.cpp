@@ -7,6 +7,7 @@
 
 #include "content/ContentLibrary.h"
 #include "content/MeshBuilder.h"
+#include "content/ShopIcons.h"
 
 using namespace game;
 
@@ -183,6 +184,28 @@ TEST(Content, SceneryHasEightKindsOrMoreAndSkiesGlowAtTheHorizon) {
         int horizon = static_cast<int>(ContentLibrary::kSkyHorizon * sky->height) - 30;
         EXPECT_GT(level(horizon), 2 * level(5));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopIcons, EightOpaqueDistinctPicturesAndNoneForAnUnknownItem) {
+    const auto icons = game::ShopIcons::drawAll();
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (const auto& icon : icons) {
+        ASSERT_EQ(icon->width, game::ShopIcons::kSize);
+        int covered = 0;
+        for (std::size_t i = 3; i < icon->rgba.size(); i += 4) covered += icon->rgba[i] > 128;
+        // A clear shape: between a sixth and two thirds of the square.
+        const int all = icon->width * icon->height;
+        EXPECT_GT(covered, all / 6);
+        EXPECT_LT(covered, all * 2 / 3);
+        distinct.insert(icon->rgba);
+    }
+    EXPECT_EQ(distinct.size(), icons.size());
+    const auto none = game::ShopIcons::draw(8);
+    for (std::size_t i = 3; i < none->rgba.size(); i += 4) ASSERT_EQ(none->rgba[i], 0);
 }
 
 }  // namespace

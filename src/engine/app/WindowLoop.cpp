@@ -69,6 +69,12 @@ void WindowLoop::pressKey(int sym, bool repeat) {
         case SDLK_DOWN:
             keys_ |= keySet(Key::Down);
             break;
+        case SDLK_LEFT:
+            keys_ |= keySet(Key::Left);
+            break;
+        case SDLK_RIGHT:
+            keys_ |= keySet(Key::Right);
+            break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (!repeat) keys_ |= keySet(Key::Enter);

@@ -7,7 +7,7 @@ namespace engine {
 
 // The keys a panel can be driven with besides the pointer (a list's highlight, going into
 // and out of entries); the back key stays separate because every platform has one.
-enum class Key { Up, Down, Enter, Backspace, Count };
+enum class Key { Up, Down, Left, Right, Enter, Backspace, Count };
 
 // The keys that went down in one frame.
 using KeySet = std::bitset<static_cast<std::size_t>(Key::Count)>;

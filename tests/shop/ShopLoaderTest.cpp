@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShopFixture.h"
+#include "engine/ui/UiImage.h"
+#include "frontend/MenuFixture.h"
+#include "run/Player.h"
+#include "services/GPGSIds.h"
+#include "shop/ShopLoader.h"
+
+using shoptest::SceneRun;
+
+namespace {
+
+using game::ShopLoader;
+
+constexpr int kPrices[] = {1250, 2500, 3500, 3500, 3500, 3500, 3500, 7500};
+constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+game::PlayerData withGems(int gems) {
+    game::PlayerData d;
+    d.Gems = gems;
+    d.currentLevel = 2;
+    return d;
+}
+
+ShopLoader& openShop(SceneRun& r) {
+    r.at("Shop").setActive(true);
+    r.step();
+    return *r.at("Shop").get<ShopLoader>();
+}
+
+engine::Object& tile(ShopLoader& shop, int id) {
+    return *shop.items[static_cast<std::size_t>(id)].objec;
+}
+
+std::string tileText(ShopLoader& shop, int id, const char* path) {
+    return tile(shop, id).find(path)->get<engine::TextLabel>()->text();
+}
+
+void buy(SceneRun& r, ShopLoader& shop, int id) {
+    tile(shop, id).get<engine::Button>()->click();
+    r.click("Shop/Item Purchase/Confirm");
+}
+
+void expectOwnedLook(ShopLoader& shop, int id, bool owned) {
+    engine::Object& t = tile(shop, id);
+    EXPECT_EQ(t.get<engine::UiImage>()->color() == kGreen, owned) << id;
+    EXPECT_EQ(tileText(shop, id, "Cost"),
+              owned ? "Owned" : std::to_string(kPrices[static_cast<std::size_t>(id)]));
+    EXPECT_EQ(t.find("Cost/Gem")->activeSelf(), !owned) << id;
+    EXPECT_EQ(t.find("LockedCover")->activeSelf(), !owned) << id;
+}
+
+TEST(ShopLoader, AFreshRecordShowsEightPricedTilesAndEveryConfirmFails) {
+    SceneRun r(withGems(0));
+    ShopLoader& shop = openShop(r);
+    ASSERT_EQ(shop.items.size(), 8u);
+    const char* titles[] = {"Initial Shield",     "Double Shield",  "Boost Duration",
+                            "Powerup Collection", "Boosting Combo", "Gems Multiplier",
+                            "Combo Protector",    "Cannon"};
+    for (int id = 0; id < 8; ++id) {
+        EXPECT_EQ(shop.items[static_cast<std::size_t>(id)].id, id);
+        EXPECT_EQ(tileText(shop, id, "Title"), titles[id]);
+        EXPECT_TRUE(tile(shop, id).find("Image")->get<engine::UiImage>()->sprite());
+        expectOwnedLook(shop, id, false);
+    }
+    EXPECT_EQ(r.text("Shop/Gems"), "0");
+    for (int id = 0; id < 8; ++id) {
+        const int errors = r.plays("Error");
+        buy(r, shop, id);
+        EXPECT_EQ(r.plays("Error"), errors + 1);
+        EXPECT_TRUE(r.shown("Shop/Item Purchase")) << "the dialog stays open";
+        EXPECT_EQ(r.text("Shop/Item Purchase/Item/Title"), titles[id]);
+        EXPECT_EQ(r.text("Shop/Item Purchase/Item/Cost"), std::to_string(kPrices[id]));
+    }
+    EXPECT_EQ(r.saved(), withGems(0)) << "nothing was saved";
+    for (int id : {-1, 8}) EXPECT_FALSE(shop.checkOwnage(id));
+}
+
+TEST(ShopLoader, AnExactBalanceBuysAndTheSaveHoldsFlagAndPayment) {
+    SceneRun r(withGems(1250));
+    ShopLoader& shop = openShop(r);
+    const int opened = r.plays("Store Open");
+    buy(r, shop, 0);
+    EXPECT_TRUE(r.data().InitialShield);
+    EXPECT_EQ(r.data().Gems, 0);
+    const game::PlayerData file = r.saved();
+    EXPECT_TRUE(file.InitialShield);
+    EXPECT_EQ(file.Gems, 0);
+    EXPECT_EQ(r.plays("Store Open"), opened + 1);
+    EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+    expectOwnedLook(shop, 0, true);
+    EXPECT_EQ(r.text("Shop/Gems"), "0");
+    EXPECT_EQ(game::Player::instance->gemsText->text(), "0") << "the car's counter follows";
+
+    // An owned tile only says no.
+    const int errors = r.plays("Error");
+    tile(shop, 0).get<engine::Button>()->click();
+    EXPECT_EQ(r.plays("Error"), errors + 1);
+    EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+}
+
+TEST(ShopLoader, TheDialogBuysOnlyTheLastItemOpened) {
+    SceneRun r(withGems(10000));
+    ShopLoader& shop = openShop(r);
+    tile(shop, 7).get<engine::Button>()->click();
+    r.click("Shop/Item Purchase/Close");
+    EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+    buy(r, shop, 2);
+    EXPECT_TRUE(r.data().BoostDuration);
+    EXPECT_FALSE(r.data().Cannon);
+    EXPECT_EQ(r.data().Gems, 10000 - 3500);
+}
+
+TEST(ShopLoader, AchievementsComeWithTheFirstFourthAndEighthItemOwned) {
+    SceneRun r(withGems(30000));
+    ShopLoader& shop = openShop(r);
+    const std::vector<std::string_view> expected = {game::GPGSIds::achievement_the_negotiator,
+                                                    {},
+                                                    {},
+                                                    game::GPGSIds::achievement_the_educated_shopper,
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    game::GPGSIds::achievement_the_brand_loyalist};
+    // Bought out of catalogue order: the count matters, not the item.
+    const int order[] = {5, 0, 7, 2, 1, 6, 3, 4};
+    for (int k = 0; k < 8; ++k) {
+        r.services->unlocked.clear();
+        buy(r, shop, order[k]);
+        std::vector<std::string> want;
+        if (!expected[static_cast<std::size_t>(k)].empty())
+            want.emplace_back(expected[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(r.services->unlocked, want) << "purchase " << k + 1;
+    }
+    EXPECT_EQ(r.data().Gems, 30000 - 28750);
+}
+
+TEST(ShopLoader, ItemsOwnedBeforeTheShopOpensAreBuiltOwnedAndCount) {
+    game::PlayerData d = withGems(3500);
+    d.DoubleShield = d.GemsMultiplier = d.Cannon = true;
+    SceneRun r(d);
+    ShopLoader& shop = openShop(r);
+    for (int id = 0; id < 8; ++id) expectOwnedLook(shop, id, id == 1 || id == 5 || id == 7);
+    EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+    tile(shop, 1).get<engine::Button>()->click();
+    EXPECT_FALSE(r.shown("Shop/Item Purchase")) << "an owned tile opens no dialog";
+    buy(r, shop, 6);
+    EXPECT_EQ(
+        r.services->unlocked,
+        std::vector<std::string>{std::string(game::GPGSIds::achievement_the_educated_shopper)});
+}
+
+TEST(ShopLoader, ReopeningShowsTheBalanceEarnedMeanwhile) {
+    SceneRun r(withGems(40));
+    openShop(r);
+    EXPECT_EQ(r.text("Shop/Gems"), "40");
+    r.click("Shop/CloseButton");
+    EXPECT_FALSE(r.shown("Shop"));
+    for (int i = 0; i < 3; ++i) game::Player::instance->EarnGem();
+    openShop(r);
+    EXPECT_EQ(r.text("Shop/Gems"), "43");
+}
+
+TEST(ShopLoader, AFailedSaveBuysNothingAndSaysSo) {
+    SceneRun r(withGems(5000));
+    ShopLoader& shop = openShop(r);
+    r.breakSaving();
+    buy(r, shop, 1);
+    EXPECT_FALSE(r.data().DoubleShield);
+    EXPECT_EQ(r.data().Gems, 5000);
+    expectOwnedLook(shop, 1, false);
+    EXPECT_EQ(r.text("Shop/Gems"), "5000");
+    EXPECT_TRUE(r.shown("Shop/Item Purchase"));
+    EXPECT_EQ(r.text("Shop/Item Purchase/Notice"), "Could not save. Nothing was bought.");
+    EXPECT_TRUE(r.services->unlocked.empty());
+
+    // Once saving works again the same dialog buys it.
+    std::filesystem::remove_all(r.savePath());
+    r.click("Shop/Item Purchase/Confirm");
+    EXPECT_TRUE(r.saved().DoubleShield);
+    EXPECT_EQ(r.saved().Gems, 2500);
+}
+
+TEST(ShopLoader, TheLoseMenusShopButtonOpensIt) {
+    SceneRun r(withGems(0));
+    r.at("LoseMenu").setActive(true);
+    r.at("LoseMenu/ShopButton").setActive(true);
+    r.click("LoseMenu/ShopButton");
+    r.step();
+    EXPECT_TRUE(r.shown("Shop"));
+    EXPECT_EQ(r.at("Shop").get<ShopLoader>()->items.size(), 8u);
+}
+
+TEST(ShopLoader, TheKeyboardWalksTheTilesBuysAndCloses) {
+    SceneRun r(withGems(4000));
+    ShopLoader& shop = openShop(r);
+    EXPECT_EQ(shop.highlighted(), -1) << "no highlight for the pointer";
+    r.press(engine::Key::Right);
+    EXPECT_EQ(shop.highlighted(), 0);
+    EXPECT_TRUE(tile(shop, 0).find("Highlight")->activeSelf());
+    r.press(engine::Key::Down);
+    EXPECT_EQ(shop.highlighted(), 2);
+    r.press(engine::Key::Left);
+    r.press(engine::Key::Left);
+    EXPECT_EQ(shop.highlighted(), 0);
+    r.press(engine::Key::Left);
+    EXPECT_EQ(shop.highlighted(), 7) << "wraps";
+    EXPECT_FALSE(tile(shop, 0).find("Highlight")->activeSelf());
+    r.press(engine::Key::Up);
+    r.press(engine::Key::Up);
+    r.press(engine::Key::Up);
+    r.press(engine::Key::Up);
+    EXPECT_EQ(shop.highlighted(), 1) << "up stops at the first row";
+    r.press(engine::Key::Enter);
+    ASSERT_TRUE(r.shown("Shop/Item Purchase"));
+    EXPECT_EQ(r.text("Shop/Item Purchase/Item/Title"), "Double Shield");
+    r.back();
+    EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+    EXPECT_TRUE(r.shown("Shop"));
+    r.press(engine::Key::Enter);
+    r.press(engine::Key::Enter);
+    EXPECT_TRUE(r.data().DoubleShield);
+    EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+    r.back();
+    EXPECT_FALSE(r.shown("Shop"));
+}
+
+TEST(ShopLoader, TheMenuOpensTheSameShopAndItsBackKeyClosesItStepByStep) {
+    MenuRun m;
+    game::DataManager::instance->playerData.Gems = 1300;
+    m.tap("Main/Shop Button");
+    ASSERT_TRUE(m.shown("Shop"));
+    auto& shop = *m.at("Shop").get<ShopLoader>();
+    EXPECT_EQ(m.at("Shop/Gems").get<engine::TextLabel>()->text(), "1300");
+    shop.items[0].objec->get<engine::Button>()->click();
+    ASSERT_TRUE(m.shown("Shop/Item Purchase"));
+    m.back();
+    EXPECT_FALSE(m.shown("Shop/Item Purchase"));
+    EXPECT_TRUE(m.shown("Shop"));
+    m.back();
+    EXPECT_FALSE(m.shown("Shop"));
+    EXPECT_FALSE(m.shown("Quit Question")) << "one press closes one thing";
+    m.tap("Main/Shop Button");
+    shop.items[0].objec->get<engine::Button>()->click();
+    m.click("Shop/Item Purchase/Confirm");
+    EXPECT_TRUE(game::PlayerDataFile::load(m.dir.path / "playerData.dat").data.InitialShield);
+}
+
+}  // namespace
