@@ -17,6 +17,8 @@
 #include "frontend/BackKey.h"
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
+#include "platform/DailyRewardsScreen.h"
+#include "scenes/DailyRewardsPanel.h"
 #include "scenes/LevelSelectorPanel.h"
 #include "scenes/Managers.h"
 #include "scenes/RoadLook.h"
@@ -234,12 +236,14 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     menu.levelSelector = selector.panel;
     menu.qualitySlider = SettingsPanel::build(canvas, content.ui).qualitySlider;
     buildQuitQuestion(canvas, content.ui, menu, back);
+    DailyRewardsPanel::build(scene, canvas, main, content.ui);
 
     back.canvas = &canvas;
     back.panels = {
         {"ReviewReminder", "Panel/Later"},
         {"LevelSelector", "CloseButton"},
         {"Settings", ""},
+        {engine::DailyRewardsScreen::kName, engine::DailyRewardsScreen::kCloseButton},
         {"Quit Question", "Panel/No"},
     };
     back.quitQuestion = "Quit Question";
