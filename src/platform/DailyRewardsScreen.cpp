@@ -125,7 +125,7 @@ Object& DailyRewardsScreen::buildDay(Object& panel, const DailyRewards::Reward& 
     picture.add<UiImage>(reward.sprite, kWhite).setRaycastTarget(false);
     label(tile, "Amount", reward.reward < 1 ? reward.unit : std::to_string(reward.reward), 46.0f,
           {0.5f, 0.0f}, {200, 60}, {0, 14}, kWhite);
-    Object& mark = RectTransform::placedChild(tile, "Claimed", {1.0f, 1.0f}, {64, 64}, {-6, -6});
+    Object& mark = RectTransform::placedChild(tile, "Claimed", {1.0f, 1.0f}, {60, 60}, {20, 20});
     mark.add<UiImage>(ui.sprite(SpriteShape::Star), kAccent).setRaycastTarget(false);
     out.mark = &mark;
     return tile;

@@ -12,6 +12,10 @@ using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;
 constexpr int kFractionDigits = 7;
 // Real zones lie within -12:00 and +14:00.
 constexpr int kMaxOffsetHours = 14;
+// The clock counts nanoseconds in 64 bits, from 1678 to 2261; years outside these are no
+// time the game wrote.
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2200;
 
 // Reads exactly `count` digits at `pos`; snprintf and from_chars never look at the locale.
 bool digits(std::string_view text, std::size_t& pos, std::size_t count, int& out) {
@@ -99,7 +103,8 @@ std::optional<IsoTime::Clock::time_point> IsoTime::parse(std::string_view text) 
         digits(text, pos, 2, h) && expect(text, pos, ':') && digits(text, pos, 2, mi) &&
         expect(text, pos, ':') && digits(text, pos, 2, s) && fraction(text, pos, ticks) &&
         zone(text, pos, offsetMinutes) && pos == text.size();
-    if (!read || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (!read || y < kFirstYear || y > kLastYear || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
     const year_month_day date{year(y), month(static_cast<unsigned>(mo)),
                               day(static_cast<unsigned>(d))};
     if (!date.ok()) return std::nullopt;
