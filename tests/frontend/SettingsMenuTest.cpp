@@ -21,8 +21,8 @@
 #include "engine/ui/UiSystem.h"
 #include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
-#include "platform/local/LocalNotifications.h"
 #include "platform/TempDataDir.h"
+#include "platform/local/LocalNotifications.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiKit.h"
 
