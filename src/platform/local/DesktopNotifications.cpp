@@ -1,17 +1,10 @@
 #include "platform/local/DesktopNotifications.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -56,11 +49,6 @@ bool pathExists(const std::filesystem::path& p) {
 }  // namespace
 
 DesktopNotifications::DesktopNotifications(Engine& engine) : EngineService(engine) {}
-
-DesktopNotifications::~DesktopNotifications() {
-    // The last focus change before quitting still schedules its reminder.
-    pump(true);
-}
 
 bool DesktopNotifications::available() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -111,9 +99,9 @@ void DesktopNotifications::registerChannel(const NotificationChannel&) {
 
 void DesktopNotifications::cancelAll() {
     // A schedule still waiting its turn would only be stopped again.
-    queue_.clear();
-    queue_.push_back({cancelCommand(), false});
-    pump(false);
+    commands_.dropWaiting();
+    // Fails when nothing is pending, which is no news.
+    commands_.push(cancelCommand(), false);
 }
 
 void DesktopNotifications::schedule(const Notification& notification, const std::string&) {
@@ -123,66 +111,11 @@ void DesktopNotifications::schedule(const Notification& notification, const std:
                      "\" is not plain text; not scheduled");
         return;
     }
-    queue_.push_back({std::move(command), true});
-    pump(false);
+    commands_.push(std::move(command));
 }
 
 void DesktopNotifications::frameBegin() {
-    if (running_ > 0 || !queue_.empty()) pump(false);
-}
-
-void DesktopNotifications::pump(bool wait) {
-    while (true) {
-        if (running_ > 0) {
-            int status = 0;
-            const pid_t done = waitpid(running_, &status, WNOHANG);
-            const auto elapsed = std::chrono::steady_clock::now() - startedAt_;
-            if (done == 0 && elapsed < std::chrono::duration<double>(kCommandTimeout)) {
-                if (!wait) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                continue;
-            }
-            if (done == 0) {
-                kill(running_, SIGKILL);
-                waitpid(running_, &status, 0);
-            }
-            const bool ok = done == running_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            if (!ok && runningReports_ && !failureLogged_) {
-                Log::warning("notifications: the desktop did not take the reminder");
-                failureLogged_ = true;
-            } else if (ok && runningReports_) {
-                failureLogged_ = false;
-            }
-            running_ = -1;
-        }
-        if (queue_.empty()) return;
-        Queued next = std::move(queue_.front());
-        queue_.pop_front();
-        start(next);
-    }
-}
-
-bool DesktopNotifications::start(const Queued& queued) {
-    std::vector<char*> argv;
-    for (const auto& a : queued.command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        if (queued.reportFailure && !failureLogged_)
-            Log::warning("notifications: cannot run ", queued.command.front());
-        failureLogged_ = failureLogged_ || queued.reportFailure;
-        return false;
-    }
-    running_ = pid;
-    runningReports_ = queued.reportFailure;
-    startedAt_ = std::chrono::steady_clock::now();
-    return true;
+    if (!commands_.idle()) commands_.pump();
 }
 
 }  // namespace engine
