@@ -22,7 +22,7 @@ public:
     // The icon theme name the notification shows.
     static constexpr const char* kIcon = "ruvelta";
     // A command still running after this long is stopped.
-    static constexpr std::chrono::milliseconds kCommandTimeout{10000};
+    static constexpr std::chrono::milliseconds kCommandTimeout{3000};
 
     explicit DesktopNotifications(Engine& engine);
 
