@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "frontend/SettingsMenu.h"
 #include "music/MusicCommands.h"
+#include "platform/local/DesktopNotifications.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
@@ -197,6 +198,9 @@ int Launcher::window() {
     // Declared before the engine so that it closes after the engine is gone.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine(config);
+    // Only a player's own game reminds them of itself; the attract mode keeps to its folder.
+    if (!o.autoplay && engine::DesktopNotifications::available())
+        engine.service<engine::DesktopNotifications>();
     // The scenes' shared pictures and meshes start building now, while the window opens.
     registerScenes(engine);
     std::string error;

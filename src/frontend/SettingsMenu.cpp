@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "music/AudioManager.h"
+#include "platform/NotificationService.h"
 #include "run/Game.h"
 
 namespace game {
@@ -56,6 +57,8 @@ void SettingsMenu::showStoredValues() {
     if (fullscreenToggle)
         fullscreenToggle->setIsOnWithoutNotify(w ? w->fullscreen() : fullscreen(s));
     if (reducedMotionToggle) reducedMotionToggle->setIsOnWithoutNotify(reducedMotion(s));
+    if (notificationsToggle)
+        notificationsToggle->setIsOnWithoutNotify(s.getInt(kNotifications, 1) != 0);
 }
 
 void SettingsMenu::storeShownValues() {
@@ -65,6 +68,7 @@ void SettingsMenu::storeShownValues() {
     if (effectsVolumeSlider) s.setFloat(kEffectsVolume, effectsVolumeSlider->value());
     if (fullscreenToggle) s.setInt(kFullscreen, fullscreenToggle->isOn() ? 1 : 0);
     if (reducedMotionToggle) s.setInt(kReducedMotion, reducedMotionToggle->isOn() ? 1 : 0);
+    if (notificationsToggle) s.setInt(kNotifications, notificationsToggle->isOn() ? 1 : 0);
 }
 
 void SettingsMenu::setQuality(float quality) {
@@ -103,6 +107,11 @@ void SettingsMenu::setFullscreen(bool on) {
 
 void SettingsMenu::setReducedMotion(bool on) {
     settings().setInt(kReducedMotion, on ? 1 : 0);
+}
+
+void SettingsMenu::setNotifications(bool on) {
+    settings().setInt(kNotifications, on ? 1 : 0);
+    if (!on) engine::NotificationService::of(engine()).cancelAll();
 }
 
 void SettingsMenu::Close() {

@@ -12,9 +12,9 @@ class WindowControl;
 
 namespace game {
 
-// The settings panel: graphics quality, music and effects volume, fullscreen and reduced
-// motion. Each change is stored and takes effect at once; closing the panel, however it is
-// closed, stores what it shows and writes the stored settings.
+// The settings panel: graphics quality, music and effects volume, fullscreen, reduced
+// motion and the comeback reminder. Each change is stored and takes effect at once; closing the
+// panel, however it is closed, stores what it shows and writes the stored settings.
 class SettingsMenu : public engine::Behaviour {
     ENGINE_COMPONENT(SettingsMenu)
 public:
@@ -23,6 +23,7 @@ public:
     static constexpr const char* kEffectsVolume = "EffectsVolume";
     static constexpr const char* kFullscreen = "Fullscreen";
     static constexpr const char* kReducedMotion = "ReducedMotion";
+    static constexpr const char* kNotifications = "Notifications";
     static constexpr float kDefaultQuality = 0.2f;
     static constexpr float kDefaultVolume = 1.0f;
 
@@ -31,6 +32,7 @@ public:
     engine::Ref<engine::Slider> effectsVolumeSlider;
     engine::Ref<engine::Toggle> fullscreenToggle;
     engine::Ref<engine::Toggle> reducedMotionToggle;
+    engine::Ref<engine::Toggle> notificationsToggle;
 
     SettingsMenu();
 
@@ -43,6 +45,8 @@ public:
     void setEffectsVolume(float volume);
     void setFullscreen(bool on);
     void setReducedMotion(bool on);
+    // Off also cancels the reminder already pending.
+    void setNotifications(bool on);
     // Plays "Button Click" and closes the panel.
     void Close();
 

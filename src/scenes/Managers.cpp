@@ -9,6 +9,7 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/GooglePlayServices.h"
+#include "services/NotificationsManager.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void Managers::build(engine::Scene& scene, const ContentLibrary& library) {
     controller.add<AdManager>();
     controller.add<GooglePlayServices>();
     controller.add<AnalyticsManager>();
+    controller.add<NotificationsManager>();
     scene.create("AudioManager").add<AudioManager>();
     scene.create("BackgroundHolder").add<BackgroundHolder>().images = library.skies();
 }

@@ -17,6 +17,8 @@
 #include "frontend/BackKey.h"
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
+#include "platform/DailyRewardsScreen.h"
+#include "scenes/DailyRewardsPanel.h"
 #include "scenes/LevelSelectorPanel.h"
 #include "scenes/Managers.h"
 #include "scenes/RoadLook.h"
@@ -244,6 +246,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     menu.qualitySlider = SettingsPanel::build(canvas, content.ui).qualitySlider;
     buildShop(scene, canvas, content.ui, menu);
     buildQuitQuestion(canvas, content.ui, menu, back);
+    DailyRewardsPanel::build(scene, canvas, main, content.ui);
 
     back.canvas = &canvas;
     back.panels = {
@@ -252,6 +255,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
         {"Settings", ""},
         {"Shop", "CloseButton"},
         {"Shop/Item Purchase", "Close"},
+        {engine::DailyRewardsScreen::kName, engine::DailyRewardsScreen::kCloseButton},
         {"Quit Question", "Panel/No"},
     };
     back.quitQuestion = "Quit Question";

@@ -103,17 +103,20 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     auto& hintText = UiKit::label(hint, "No camera shake, roll or beat pulses", 36,
                                   glm::vec4(1, 1, 1, 0.7f), Align::Left, engine::FontRole::Body);
     hintText.setWrap(true);
+    out.notificationsToggle = &toggleRow(panel, kit, "Notifications", "NOTIFICATIONS", -1180);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
     bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);
     bindTo(out.effectsVolumeSlider->onValueChanged(), menu, &SettingsMenu::setEffectsVolume);
     bindTo(out.fullscreenToggle->onValueChanged(), menu, &SettingsMenu::setFullscreen);
     bindTo(out.reducedMotionToggle->onValueChanged(), menu, &SettingsMenu::setReducedMotion);
+    bindTo(out.notificationsToggle->onValueChanged(), menu, &SettingsMenu::setNotifications);
     menu.qualitySlider = out.qualitySlider;
     menu.musicVolumeSlider = out.musicVolumeSlider;
     menu.effectsVolumeSlider = out.effectsVolumeSlider;
     menu.fullscreenToggle = out.fullscreenToggle;
     menu.reducedMotionToggle = out.reducedMotionToggle;
+    menu.notificationsToggle = out.notificationsToggle;
 
     auto& close =
         kit.button(panel, "CloseButton", "CLOSE", UiKit::kWhite, kBottom, {420, 130}, {0, 70});

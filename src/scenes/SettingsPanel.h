@@ -12,8 +12,8 @@ class SettingsMenu;
 class UiKit;
 
 // The settings panel, "Settings" on the canvas, inactive until something opens it: the
-// quality slider, the music and effects volumes, the fullscreen and reduced-motion switches
-// and CLOSE. It works on its own in any scene.
+// quality slider, the music and effects volumes, the fullscreen, reduced-motion and notifications
+// switches and CLOSE. It works on its own in any scene.
 struct SettingsPanel {
     engine::Object* panel = nullptr;
     SettingsMenu* menu = nullptr;
@@ -22,6 +22,7 @@ struct SettingsPanel {
     engine::Slider* effectsVolumeSlider = nullptr;
     engine::Toggle* fullscreenToggle = nullptr;
     engine::Toggle* reducedMotionToggle = nullptr;
+    engine::Toggle* notificationsToggle = nullptr;
 
     static SettingsPanel build(engine::Object& canvas, const UiKit& kit);
 };

@@ -22,6 +22,7 @@
 #include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
 #include "platform/TempDataDir.h"
+#include "platform/local/LocalNotifications.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiKit.h"
 
@@ -190,6 +191,21 @@ TEST(SettingsMenu, TheFullscreenSwitchChangesTheWindowAtOnce) {
         control.attach(nullptr);
     }
     EXPECT_EQ(stored(dir).getInt("Fullscreen"), 1);
+}
+
+TEST(SettingsMenu, TheNotificationsSwitchTurnsTheReminderOffAndCancelsThePendingOne) {
+    TempDataDir dir;
+    SettingsWorld w(dir.path);
+    auto& notifications = w.engine->service<engine::LocalNotifications>();
+    notifications.schedule({"Ruvelta is waiting for you!", "Gave up already!?", "large_icon", {}},
+                           "RuveltaReminder");
+    w.open();
+    EXPECT_TRUE(w.panel.notificationsToggle->isOn()) << "on until the player says otherwise";
+    w.press(*w.panel.notificationsToggle);
+    EXPECT_EQ(w.engine->settings().getInt(SettingsMenu::kNotifications, 1), 0);
+    EXPECT_TRUE(notifications.pending().empty());
+    w.close();
+    EXPECT_EQ(stored(dir).getInt(SettingsMenu::kNotifications, 1), 0);
 }
 
 }  // namespace

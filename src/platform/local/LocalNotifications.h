@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/EngineService.h"
+#include "platform/NotificationService.h"
+#include "platform/local/JsonStore.h"
+
+namespace engine {
+
+// Notifications where the system cannot show them later: the registered channels and the
+// pending notifications are kept in the data folder, so a player or a tool can see what
+// would have been shown, and when.
+class LocalNotifications : public EngineService, public NotificationService {
+public:
+    static constexpr const char* kFile = "notifications.json";
+
+    explicit LocalNotifications(Engine& engine);
+
+    void registerChannel(const NotificationChannel& channel) override;
+    void cancelAll() override;
+    void schedule(const Notification& notification, const std::string& channelId) override;
+
+    // The pending notifications as stored: title, text, large icon, channel and fire time.
+    const nlohmann::json& pending() const { return pending_; }
+    const nlohmann::json& channels() const { return channels_; }
+
+private:
+    void write();
+
+    JsonStore store_;
+    nlohmann::json channels_ = nlohmann::json::object();
+    nlohmann::json pending_ = nlohmann::json::array();
+    bool announced_ = false;
+};
+
+}  // namespace engine
