@@ -207,12 +207,13 @@ Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey&
     return question;
 }
 
-// The run's shop, opened from the menu's corner; the menu's back key closes it.
+// The run's shop, opened from the menu's top-left corner (the rewards take the right one);
+// the menu's back key closes it.
 void buildShop(engine::Scene& scene, Object& canvas, const UiKit& kit, Menu& menu) {
     ShopPanel shop = ShopPanel::build(scene, canvas, kit, menu);
     shop.loader->handlesBackKey = false;
-    auto& open = kit.button(*canvas.find("Main"), "Shop Button", "SHOP", UiKit::kYellow, {1, 1},
-                            {250, 110}, {-36, -36});
+    auto& open = kit.button(*canvas.find("Main"), "Shop Button", "SHOP", UiKit::kCyan, {0, 1},
+                            {250, 100}, {40, -40});
     bindTo(open, menu, "PlayButtonClickSound");
     engine::Ref<Object> panel(shop.panel);
     open.onClick().bind([panel] {

@@ -16,12 +16,16 @@ std::filesystem::path fileIn(const Engine& engine) {
 }  // namespace
 
 LocalNotifications::LocalNotifications(Engine& engine)
-    : EngineService(engine), store_(fileIn(engine), "notifications") {
-    auto doc = store_.load();
-    if (!doc) return;
+    : EngineService(engine), store_(fileIn(engine), "notifications", kMaxFileBytes) {
     // Only the parts of the right shape are kept; the next write drops the rest.
-    if (auto c = doc->find("channels"); c != doc->end() && c->is_object()) channels_ = *c;
-    if (auto p = doc->find("pending"); p != doc->end() && p->is_array()) pending_ = *p;
+    store_.load([this](const nlohmann::json& doc) -> std::optional<std::size_t> {
+        std::size_t skipped = 0;
+        if (auto c = doc.find("channels"); c != doc.end())
+            c->is_object() ? void(channels_ = *c) : void(++skipped);
+        if (auto p = doc.find("pending"); p != doc.end())
+            p->is_array() ? void(pending_ = *p) : void(++skipped);
+        return skipped;
+    });
 }
 
 void LocalNotifications::registerChannel(const NotificationChannel& channel) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/EngineService.h"
 #include "platform/NotificationService.h"
-#include "platform/local/JsonStore.h"
+#include "engine/core/JsonStore.h"
 
 namespace engine {
 
@@ -17,6 +17,8 @@ namespace engine {
 class LocalNotifications : public EngineService, public NotificationService {
 public:
     static constexpr const char* kFile = "notifications.json";
+    // A pending reminder and a few channels; anything larger is not ours.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     explicit LocalNotifications(Engine& engine);
 

@@ -54,21 +54,19 @@ TEST(LocalNotifications, KeepsThePendingNotificationInTheDataFolder) {
     EXPECT_EQ(n.channels()["RuveltaReminder"]["enableVibration"], false);
 }
 
+// A file of no use is moved aside; one with values of the wrong shape keeps a copy beside
+// it. Either way the next reminder is kept.
 TEST(LocalNotifications, AnUnreadableFileIsMovedAsideAndReplaced) {
-    struct Case {
-        const char* content;
-        bool movedAside;
-    };
-    for (const Case& k : {Case{"{not json", true}, Case{"[1, 2]", true},
-                          Case{"{\"pending\": 7, \"channels\": []}", false}}) {
-        SCOPED_TRACE(k.content);
+    for (const char* content :
+         {"{not json", "[1, 2]", "{\"pending\": 7, \"channels\": []}"}) {
+        SCOPED_TRACE(content);
         TempDataDir dir;
         const auto file = dir.path / LocalNotifications::kFile;
-        std::ofstream(file) << k.content;
+        std::ofstream(file) << content;
         Engine engine(dir.config());
         auto& n = engine.service<LocalNotifications>();
         EXPECT_TRUE(n.pending().empty());
-        EXPECT_EQ(std::filesystem::exists(file.string() + ".corrupt"), k.movedAside);
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
         n.schedule(reminder(), "RuveltaReminder");
         EXPECT_EQ(Engine(dir.config()).service<LocalNotifications>().pending().size(), 1u);
     }
