@@ -17,6 +17,7 @@
 #include "frontend/BackKey.h"
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
+#include "scenes/Decorations.h"
 #include "scenes/LevelSelectorPanel.h"
 #include "scenes/Managers.h"
 #include "scenes/RoadLook.h"
@@ -151,6 +152,7 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
         kit.button(main, "Music Button", "MUSIC", UiKit::kMagenta, kBottom, {440, 130}, {235, 580});
     bindTo(music, menu, "OpenMusicDirectorySelector");
     buildMusicHint(music.object(), kit);
+    Decorations::turningRecord(music.object(), kit);
 
     bindTo(kit.button(main, "Leaderboard Button", "LEADERBOARD", UiKit::kGreen, kBottom, {440, 110},
                       {-235, 380}),
