@@ -25,8 +25,8 @@ void SpawnEffect::frameStep() {
 void SpawnEffect::apply() {
     engine::MeshRenderer* renderer = _renderer.get();
     if (!renderer) return;
-    const float progress = spawnEffectTime > 0.0f ? std::clamp(timer / spawnEffectTime, 0.0f, 1.0f)
-                                                  : 1.0f;
+    const float progress =
+        spawnEffectTime > 0.0f ? std::clamp(timer / spawnEffectTime, 0.0f, 1.0f) : 1.0f;
     renderer->material().setFloat(shaderProperty, fadeIn.evaluate(progress));
 }
 

@@ -15,9 +15,13 @@ rotation::rotation() {
     method("clickOff", &rotation::clickOff);
 }
 
-void rotation::awake() { clickOn(); }
+void rotation::awake() {
+    clickOn();
+}
 
-void rotation::onDisable() { cancelInvoke(); }
+void rotation::onDisable() {
+    cancelInvoke();
+}
 
 void rotation::rotate() {
     object().setLocalEulerAngles(object().localEulerAngles() +
@@ -30,6 +34,8 @@ void rotation::clickOn() {
     invokeRepeating("rotate", kPeriod, kPeriod);
 }
 
-void rotation::clickOff() { cancelInvoke(); }
+void rotation::clickOff() {
+    cancelInvoke();
+}
 
 }  // namespace game

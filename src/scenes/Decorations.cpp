@@ -36,8 +36,8 @@ constexpr float kRingFill = 0.7f;
 constexpr float kRingSpeed = 140.0f;
 // A record's turn: 33 1/3 a minute is 200 degrees a second.
 constexpr float kRecordSpeed = 200.0f;
-constexpr float kRecordSize = 92.0f;
-constexpr float kRecordX = -150.0f;
+constexpr float kRecordSize = 84.0f;
+constexpr float kRecordX = -158.0f;
 // Degrees per step of about a sixtieth of a second: the road's own spins (150 and 120
 // degrees a second).
 constexpr float kGemTurn = 2.5f;
@@ -104,8 +104,8 @@ void turnAll(Object& root, const char* tag, float degrees) {
 }  // namespace
 
 Object& Decorations::loadingSpinner(Object& parent, const UiKit& kit, glm::vec2 position) {
-    Object& spinner = UiKit::element(parent, "Loading Spinner", kCenter,
-                                     glm::vec2(kSpinnerDisc), position);
+    Object& spinner =
+        UiKit::element(parent, "Loading Spinner", kCenter, glm::vec2(kSpinnerDisc), position);
     kit.image(spinner, kit.circle, UiKit::kShadow).setRaycastTarget(false);
     Object& ring = UiKit::element(spinner, "Ring", kCenter, glm::vec2(kSpinnerRing));
     radial(kit, ring, glm::vec4(glm::vec3(UiKit::kMagenta), 0.8f), kRingFill);
@@ -117,8 +117,8 @@ Object& Decorations::loadingSpinner(Object& parent, const UiKit& kit, glm::vec2 
 }
 
 Object& Decorations::turningRecord(Object& button, const UiKit& kit) {
-    Object& record = UiKit::element(button, "Record", kCenter, glm::vec2(kRecordSize),
-                                    {kRecordX, 0.0f});
+    Object& record =
+        UiKit::element(button, "Record", kCenter, glm::vec2(kRecordSize), {kRecordX, 0.0f});
     kit.image(record, kit.circle, UiKit::kInk).setRaycastTarget(false);
     // The grooves' sheen and the label's mark are what show the turn.
     Object& sheen = UiKit::element(record, "Sheen", kCenter, glm::vec2(kRecordSize * 0.86f));
