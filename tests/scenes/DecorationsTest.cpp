@@ -60,7 +60,8 @@ engine::Image closeUp(const engine::Image& frame, glm::vec2 centre, int size, in
         for (int x = 0; x < out.width; ++x) {
             const int sx = std::clamp(left + x / zoom, 0, frame.width - 1);
             const int sy = std::clamp(top + y / zoom, 0, frame.height - 1);
-            std::copy_n(frame.pixel(sx, sy), 4, &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4]);
+            std::copy_n(frame.pixel(sx, sy), 4,
+                        &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4]);
         }
     return out;
 }
@@ -76,12 +77,11 @@ TEST(Decorations, SplashSpinnerTurnsInsideTheTunnel) {
     const engine::Image frame = s.loop->capture();
     s.keep(frame, "splash-spinner");
     s.loop->step(10);
-    EXPECT_GT(glm::length(glm::vec4(arc->object().localRotation().x,
-                                    arc->object().localRotation().y,
-                                    arc->object().localRotation().z,
-                                    arc->object().localRotation().w) -
-                          glm::vec4(before.x, before.y, before.z, before.w)),
-              0.05f);
+    EXPECT_GT(
+        glm::length(glm::vec4(arc->object().localRotation().x, arc->object().localRotation().y,
+                              arc->object().localRotation().z, arc->object().localRotation().w) -
+                    glm::vec4(before.x, before.y, before.z, before.w)),
+        0.05f);
     s.keep(s.loop->capture(), "splash-spinner-later");
     // The disc darkens the centre; the tunnel's nearest hoops light the frame's edges.
     EXPECT_LT(brightness(frame, kScreen.x / 2 + 20, kScreen.y / 2), 40);
