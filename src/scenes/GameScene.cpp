@@ -26,6 +26,7 @@
 #include "run/StressReceiver.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BeatVisuals.h"
+#include "scenes/Decorations.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/Managers.h"
 #include "scenes/PlayerCars.h"
@@ -160,6 +161,7 @@ void addTemplates(engine::Scene& scene, Player& player) {
     auto& flash = burst(pickup, 60, {1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.1f, 0.0f});
     flash.startSpeed = {4.0f, 10.0f};
     flash.drag = 2.0f;
+    Decorations::randomStartRotation(pickup);
     player.PowerupPickupParticle = &pickup;
 
     Object& explosion = scene.createTemplate("Explosion");
@@ -173,6 +175,7 @@ void addTemplates(engine::Scene& scene, Player& player) {
     sparks.look = engine::ParticleSystem::Look::Shard;
     sparks.startSpeed = {10.0f, 22.0f};
     sparks.gravity = {0.0f, -25.0f, 0.0f};
+    Decorations::randomStartRotation(explosion);
     player.explosionParticle = &explosion;
 
     Object& debris = scene.createTemplate("Debris");

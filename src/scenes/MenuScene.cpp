@@ -19,6 +19,7 @@
 #include "music/CameraBeat.h"
 #include "platform/DailyRewardsScreen.h"
 #include "scenes/DailyRewardsPanel.h"
+#include "scenes/Decorations.h"
 #include "scenes/LevelSelectorPanel.h"
 #include "scenes/Managers.h"
 #include "scenes/RoadLook.h"
@@ -154,6 +155,7 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
         kit.button(main, "Music Button", "MUSIC", UiKit::kMagenta, kBottom, {440, 130}, {235, 580});
     bindTo(music, menu, "OpenMusicDirectorySelector");
     buildMusicHint(music.object(), kit);
+    Decorations::turningRecord(music.object(), kit);
 
     bindTo(kit.button(main, "Leaderboard Button", "LEADERBOARD", UiKit::kGreen, kBottom, {440, 110},
                       {-235, 380}),

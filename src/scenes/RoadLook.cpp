@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "scenes/Decorations.h"
 
 namespace game {
 
@@ -164,6 +165,7 @@ void showcaseRoad(engine::Scene& scene, const ContentLibrary& content) {
                  content.protectionPickup().glow, glow(2.4f, {0.3f, 0.8f, 1.0f}));
     shield.setPosition({-3.0f, 1.3f, 60.0f});
     shield.setTag("ProtectionPowerup");
+    Decorations::turnShowcase(root);
 }
 
 }  // namespace

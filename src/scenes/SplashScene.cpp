@@ -19,6 +19,7 @@
 #include "engine/ui/UiImage.h"
 #include "frontend/SplashScreen.h"
 #include "music/AudioManager.h"
+#include "scenes/Decorations.h"
 
 namespace game {
 
@@ -146,6 +147,7 @@ void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
     // intro; it stays for every later scene.
     scene.create("AudioManager").add<AudioManager>();
     addSparks(scene);
+    Decorations::tunnel(scene);
 
     Object& canvas = scene.create("Canvas");
     canvas.add<engine::Canvas>();
@@ -154,6 +156,7 @@ void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
     screen.menuScene = next;
     addIntroSound(scene.engine(), splash);
     buildTitle(splash);
+    Decorations::loadingSpinner(splash, kit);
     buildQuestion(splash, kit, screen);
 }
 

@@ -20,6 +20,7 @@
 #include "run/CustomRaycast.h"
 #include "run/Enemy.h"
 #include "run/Spawner.h"
+#include "scenes/Decorations.h"
 
 namespace game {
 
@@ -314,6 +315,9 @@ Spawner& TrafficTemplates::build(engine::Scene& scene, const ContentLibrary& con
     spawner.gem = &b.gem();
     spawner.booster = &b.booster();
     spawner.jumpPad = &b.jumpPad();
+    Decorations::dissolveIn(*spawner.defaultEnemy);
+    for (engine::Ref<Object>& t : spawner.specialEnemies) Decorations::dissolveIn(*t);
+    for (engine::Ref<Object>& t : spawner.cars) Decorations::dissolveIn(*t);
     return spawner;
 }
 

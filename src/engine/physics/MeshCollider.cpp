@@ -59,7 +59,14 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(ColliderRecord& record
     for (std::uint32_t i : idx)
         if (i >= points.size()) return refuse("an index is outside the vertex list");
     record.vertices = std::move(points);
-    record.indices.assign(idx.begin(), idx.end());
+    // Bullet takes a triangle's face to be (v1 - v0) x (v2 - v0), right-handed; ours is
+    // left-handed, so each triangle goes in turned over to face the same way.
+    record.indices.resize(idx.size());
+    for (std::size_t i = 0; i < idx.size(); i += 3) {
+        record.indices[i] = static_cast<int>(idx[i]);
+        record.indices[i + 1] = static_cast<int>(idx[i + 2]);
+        record.indices[i + 2] = static_cast<int>(idx[i + 1]);
+    }
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(idx.size() / 3);
     part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(record.indices.data());

@@ -8,7 +8,8 @@
 namespace engine {
 
 // A collider shaped like a mesh: its convex hull, or (convex off) the triangles themselves.
-// A body that moves uses the hull either way, since Bullet moves no triangle soups.
+// A body that moves uses the hull either way, since Bullet moves no triangle soups. Ray
+// casts meet triangles only from the side they face (counter-clockwise seen from there).
 class MeshCollider : public Collider {
     ENGINE_COMPONENT(MeshCollider)
 public:

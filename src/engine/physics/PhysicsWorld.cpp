@@ -11,6 +11,8 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsRecords.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace engine {
 
 namespace {
@@ -63,7 +65,11 @@ ProxyInfo proxyInfo(const btCollisionObject* o) {
 
 // Closest hit among colliders on the wanted layers; triggers count.
 struct ClosestRay : btCollisionWorld::RayResultCallback {
-    explicit ClosestRay(std::uint32_t layers) : layers(layers) {}
+    // Triangle meshes are met from the side they face, as they are drawn: an inside-out
+    // mesh is solid to rays from within.
+    explicit ClosestRay(std::uint32_t layers) : layers(layers) {
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

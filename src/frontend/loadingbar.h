@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiImage.h"
+
+namespace game {
+
+// Shows its picture half filled.
+class loadingbar : public engine::Behaviour {
+    ENGINE_COMPONENT(loadingbar)
+public:
+    engine::Ref<engine::UiImage> imageComp;
+
+    void awake() override;
+};
+
+}  // namespace game

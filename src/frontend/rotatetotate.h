@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+
+namespace game {
+
+// Turns its interface rectangle anticlockwise at a steady speed.
+class rotatetotate : public engine::Behaviour {
+    ENGINE_COMPONENT(rotatetotate)
+public:
+    engine::Ref<engine::RectTransform> rectComponent;
+    engine::Ref<engine::UiImage> imageComp;
+    // Degrees per second.
+    float rotateSpeed = 200.0f;
+
+    void awake() override;
+    void frameStep() override;
+};
+
+}  // namespace game
