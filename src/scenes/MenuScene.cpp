@@ -11,8 +11,9 @@
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/BackKey.h"
 #include "frontend/Menu.h"
@@ -138,6 +139,7 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
                   engine::AnimationPlayer& fades) {
     auto& play =
         kit.button(main, "Play Button", "PLAY", UiKit::kYellow, kBottom, {660, 170}, {0, 780});
+    main.add<engine::FocusScope>().mainActions = {&play.object()};
     bindTo(play, menu, "PlayButtonClickSound");
     bindTo(play, menu, "PlayButtonClicked");
     playOnClick(play, fades, "Menu Out");
@@ -193,6 +195,7 @@ Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
     auto& later = kit.button(panel, "Later", "LATER", UiKit::kWhite, kBottom, {400, 110}, {0, 70});
     bindTo(later, menu, "PlayButtonClickSound");
     bindHide(later, reminder);
+    reminder.add<engine::FocusScope>().mainActions = {&rate.object()};
     reminder.setActive(false);
     return reminder;
 }
@@ -200,8 +203,9 @@ Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
 Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey& back) {
     Object& question = panelScreen(canvas, kit, "Quit Question", {760, 560}, "QUIT?");
     Object& panel = *question.find("Panel");
-    bindTo(kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80}), back,
-           "Quit");
+    auto& yes = kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80});
+    bindTo(yes, back, "Quit");
+    question.add<engine::FocusScope>().mainActions = {&yes.object()};
     auto& no = kit.button(panel, "No", "NO", UiKit::kCyan, kBottom, {300, 130}, {170, 80});
     bindTo(no, menu, "PlayButtonClickSound");
     bindHide(no, question);

@@ -1,0 +1,207 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/app/EventInput.h"
+#include "engine/app/VirtualFinger.h"
+#include "engine/render/Camera.h"
+#include "run/GameRun.h"
+
+using run_test::GameRun;
+
+namespace {
+
+constexpr glm::ivec2 kScreen{540, 960};
+
+// The real run fed with SDL events, as the window loop feeds it.
+struct EventRun : GameRun {
+    EventRun() : GameRun(2) {
+        engine.input().setScreenSize(glm::vec2(kScreen));
+        frames(30);
+    }
+
+    void feed(const SDL_Event& ev) { events.handle(ev, kScreen, glm::vec2(1.0f)); }
+    void key(SDL_Keycode sym, bool down) {
+        SDL_Event ev{};
+        ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        ev.key.keysym.sym = sym;
+        feed(ev);
+    }
+    void padButton(SDL_GameControllerButton button, bool down) {
+        SDL_Event ev{};
+        ev.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        ev.cbutton.button = static_cast<Uint8>(button);
+        feed(ev);
+    }
+    void stick(float x) {
+        SDL_Event ev{};
+        ev.type = SDL_CONTROLLERAXISMOTION;
+        ev.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        ev.caxis.value = static_cast<Sint16>(std::lround(x * 32767.0f));
+        feed(ev);
+    }
+
+    // One frame: the finger is placed, then the engine runs. Returns where on the road the
+    // pointer points as the frame starts (NAN when it is not held).
+    float frame() {
+        engine::Controls c = events.take();
+        engine.service<engine::VirtualFinger>().drive(c, kFrame);
+        engine.input().beginFrame(c);
+        float roadX = NAN;
+        if (c.held) {
+            const engine::Camera* camera = engine::Camera::main(engine);
+            const engine::Ray ray = camera->screenPointToRay(c.position, glm::vec2(kScreen));
+            if (ray.direction.y < 0.0f)
+                roadX = (ray.origin + ray.direction * (-ray.origin.y / ray.direction.y)).x;
+        }
+        if (c.held && !wasHeld) ++presses;
+        wasHeld = c.held;
+        engine.frame(kFrame);
+        return roadX;
+    }
+
+    engine::EventInput events{engine};
+    int presses = 0;
+    bool wasHeld = false;
+};
+
+TEST(EventInput, AHeldKeyMovesTheFingerAcrossTheRoadAndLettingGoReleasesIt) {
+    for (SDL_Keycode right : {SDLK_RIGHT, SDLK_d}) {
+        EventRun run;
+        const float carX = run.player().object().position().x;
+        run.key(right, true);
+        const float first = run.frame();
+        // The hold starts over the car and moves on at once.
+        EXPECT_NEAR(first, carX, 0.3f);
+        float last = first;
+        for (int i = 0; i < 20; ++i) {
+            const float x = run.frame();
+            EXPECT_GT(x, last - 1e-3f);
+            last = x;
+        }
+        EXPECT_GT(last, first + 1.0f);
+        EXPECT_GT(run.player().object().position().x, carX + 0.5f);
+        run.key(right, false);
+        EXPECT_TRUE(std::isnan(run.frame()));
+        EXPECT_FALSE(run.engine.input().pointerHeld());
+        EXPECT_EQ(run.presses, 1);
+        // Held all the way, the finger stops at the road's edge.
+        run.key(SDLK_LEFT, true);
+        for (int i = 0; i < 120; ++i) last = run.frame();
+        EXPECT_NEAR(last, -game::Spawner::platformWidth, 0.05f);
+    }
+}
+
+TEST(EventInput, StickPositionsMapToRoadPositions) {
+    EventRun run;
+    struct Case {
+        float stick, road;
+    };
+    // The small dead zone reads as the middle of the road.
+    for (const Case& c : {Case{0.5f, 2.25f}, Case{1.0f, 4.5f}, Case{-1.0f, -4.5f},
+                          Case{-0.5f, -2.25f}, Case{0.05f, 0.0f}, Case{0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.stick);
+        run.stick(c.stick);
+        EXPECT_NEAR(run.frame(), c.road, 0.05f);
+    }
+    // The d-pad is a stick that only knows the edges.
+    run.padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_NEAR(run.frame(), -4.5f, 0.05f);
+    run.padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    EXPECT_NEAR(run.frame(), 0.0f, 0.05f);
+    // A mouse press takes the finger back.
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 10;
+    down.button.y = 500;
+    run.feed(down);
+    run.frame();
+    EXPECT_EQ(run.engine.input().pointerPosition(), glm::vec2(10.0f, 460.0f));
+}
+
+TEST(EventInput, ATouchAndItsMouseEchoCountOnce) {
+    EventRun run;
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.75f;
+    SDL_Event echo{};
+    echo.type = SDL_MOUSEBUTTONDOWN;
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    echo.button.button = SDL_BUTTON_LEFT;
+    echo.button.x = 400;
+    echo.button.y = 100;
+    run.feed(finger);
+    run.feed(echo);
+    run.frame();
+    EXPECT_TRUE(run.engine.input().pointerPressed());
+    EXPECT_EQ(run.engine.input().pointerPosition(), glm::vec2(135.0f, 240.0f));
+    // A second finger does not take the pointer; the first one's lift releases it.
+    SDL_Event other = finger;
+    other.tfinger.fingerId = 8;
+    other.tfinger.x = 0.9f;
+    run.feed(other);
+    run.frame();
+    EXPECT_EQ(run.engine.input().pointerPosition(), glm::vec2(135.0f, 240.0f));
+    finger.type = SDL_FINGERUP;
+    echo.type = SDL_MOUSEBUTTONUP;
+    run.feed(finger);
+    run.feed(echo);
+    run.frame();
+    EXPECT_FALSE(run.engine.input().pointerHeld());
+    run.frame();
+    EXPECT_EQ(run.presses, 1);
+}
+
+TEST(EventInput, ActionsTapTheBarFireTheCannonAndPause) {
+    EventRun run;
+    game::Player& player = run.player();
+    // Space, or the pad's A, taps the full power-up bar.
+    player.currentGems = player.powerupGems;
+    run.key(SDLK_SPACE, true);
+    run.frame();
+    EXPECT_TRUE(player.Boosting);
+    EXPECT_EQ(player.currentGems, 0);
+    run.frames(600);
+    ASSERT_FALSE(run.game().ended);
+
+    // F, or the pad's X, double taps the car.
+    game::DataManager::instance->playerData.Cannon = true;
+    run.key(SDLK_f, true);
+    for (int i = 0; i < 6; ++i) run.frame();
+    EXPECT_GT(player.lastShot, 0.0);
+
+    // Escape, P or Start pause and resume.
+    for (auto press :
+         {+[](EventRun& r) { r.key(SDLK_ESCAPE, true); }, +[](EventRun& r) { r.key(SDLK_p, true); },
+          +[](EventRun& r) { r.padButton(SDL_CONTROLLER_BUTTON_START, true); }}) {
+        press(run);
+        run.frame();
+        EXPECT_EQ(run.engine.time().timeScale, 0.0f);
+        EXPECT_TRUE(run.game().pauseMenu->activeSelf());
+        press(run);
+        run.frame();
+        EXPECT_GT(run.engine.time().timeScale, 0.0f);
+        EXPECT_FALSE(run.game().pauseMenu->activeSelf());
+    }
+}
+
+TEST(EventInput, UnpluggingTheGamepadPausesTheRun) {
+    EventRun run;
+    run.stick(0.8f);
+    run.frame();
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 3;
+    run.feed(gone);
+    EXPECT_TRUE(run.game().pauseMenu->activeSelf());
+    EXPECT_NEAR(run.engine.input().stick().x, 0.8f, 1e-3f);
+    run.frame();
+    EXPECT_EQ(run.engine.input().stick(), glm::vec2(0.0f));
+    EXPECT_FALSE(run.engine.input().pointerHeld());
+}
+
+}  // namespace
