@@ -18,12 +18,14 @@ namespace engine {
 namespace {
 
 // Canvas units between a control and its highlight, and the highlight's width.
-constexpr float kGap = 10.0f;
-constexpr float kWidth = 7.0f;
+constexpr float kGap = 9.0f;
+constexpr float kWidth = 9.0f;
 // Pulses per second.
 constexpr float kPulse = 1.6f;
 constexpr glm::vec4 kBright{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kDim{0.35f, 0.95f, 1.0f, 0.8f};
+constexpr glm::vec4 kDim{0.75f, 1.0f, 1.0f, 1.0f};
+// Pixels added to the score of a control that is not straight on, more than any screen.
+constexpr float kOffToTheSide = 1e6f;
 
 bool has(const Input& in, Key key) {
     return in.keyPressed(key);
@@ -120,11 +122,12 @@ void FocusNavigator::move(glm::vec2 direction) {
         const glm::vec2 offset = center(b) - center(from);
         const float along = glm::dot(offset, direction);
         if (along <= 1.0f) continue;
-        // Controls that overlap sideways are straight on; others pay for the gap.
+        // Controls straight on (overlapping sideways) come before any off to the side,
+        // the nearest first; others pay for their sideways gap.
         const float reach =
             std::abs(glm::dot(halfFrom + glm::vec2(b.z, b.w) * 0.5f, glm::abs(side)));
         const float gap = std::max(0.0f, std::abs(glm::dot(offset, side)) - reach);
-        const float score = along + 2.0f * gap;
+        const float score = (gap > 0.0f ? kOffToTheSide : 0.0f) + along + 2.0f * gap;
         if (score < best) {
             best = score;
             chosen = c.selectable;
@@ -207,7 +210,9 @@ void FocusNavigator::draw(OverlayBuilder& out, const std::vector<CanvasLayout>& 
     const float ppu = node->pixelsPerUnit;
     const glm::vec4 b = node->screenBounds();
     const float gap = kGap * ppu, w = kWidth * ppu;
-    const glm::vec2 lo = glm::vec2(b.x, b.y) - gap, hi = glm::vec2(b.x + b.z, b.y + b.w) + gap;
+    // Clear of the control by `gap`, so its own edge still shows.
+    const glm::vec2 lo = glm::vec2(b.x, b.y) - (gap + w);
+    const glm::vec2 hi = glm::vec2(b.x + b.z, b.y + b.w) + (gap + w);
     const float pulse = 0.5f + 0.5f * std::sin(time * kPulse * 6.2831853f);
     glm::vec4 color = glm::mix(kDim, kBright, pulse);
     color.a *= node->alpha;
