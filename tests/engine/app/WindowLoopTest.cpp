@@ -77,4 +77,40 @@ TEST(WindowLoop, AQuitMidRunKeepsTheRunsGemsInTheFile) {
     }
 }
 
+// The attract mode: the autopilot drives until the player's first key, click or button.
+TEST(WindowLoop, AnyPressOfThePlayerTakesThePointerFromTheDriver) {
+    struct Press {
+        const char* name;
+        Uint32 type;
+    };
+    for (const Press& press : {Press{"key", SDL_KEYDOWN}, Press{"click", SDL_MOUSEBUTTONDOWN},
+                               Press{"pad button", SDL_CONTROLLERBUTTONDOWN}}) {
+        SCOPED_TRACE(press.name);
+        std::string error;
+        auto window = offscreenWindow(error);
+        if (!window) GTEST_SKIP() << "no window: " << error;
+        TempDataDir dir;
+        engine::Engine engine(dir.config());
+        engine.registerScene(0, "Empty", [](engine::Scene&) {});
+        engine.loadSceneNow(0);
+        engine::WindowLoop loop(engine, *window);
+        loop.closeAfter(12);
+        int driven = 0;
+        loop.drivePointer(
+            [&](bool& held, glm::vec2& position) {
+                held = true;
+                position = {5.0f, 5.0f};
+                if (++driven != 4) return;
+                SDL_Event ev{};
+                ev.type = press.type;
+                ev.button.button = SDL_BUTTON_LEFT;
+                ev.key.keysym.sym = SDLK_SPACE;
+                SDL_PushEvent(&ev);
+            },
+            true);
+        EXPECT_EQ(loop.run(), 0);
+        EXPECT_EQ(driven, 4);
+    }
+}
+
 }  // namespace
