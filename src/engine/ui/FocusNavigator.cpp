@@ -78,6 +78,7 @@ void FocusNavigator::gather(const std::vector<CanvasLayout>& layouts) {
         // A panel that opens starts on its main action.
         scope_ = Ref<FocusScope>(front);
         focus_ = {};
+        moved_ = false;
     }
     panelShown_ = front != nullptr;
 }
@@ -171,11 +172,13 @@ void FocusNavigator::update(const std::vector<CanvasLayout>& layouts, const Inpu
     if (in.pointerPressed()) visible_ = false;
     if (clickShortcut(in.keysPressed())) return;
     const FocusScope* scope = scope_.get();
-    if (!scope || scope->ownKeys || controls_.empty()) {
+    if (!scope || controls_.empty()) {
         focus_ = {};
         return;
     }
-    if (focusedIndex() < 0) focus_ = Ref<Selectable>(mainAction());
+    // Until the player moves it, the focus follows the main action, which may show a few
+    // frames after its panel (a list filled when it opens, buttons a result screen reveals).
+    if (!moved_ || focusedIndex() < 0) focus_ = Ref<Selectable>(mainAction());
     if (has(in, Key::Enter) || has(in, Key::Action)) {
         visible_ = true;
         if (Selectable* s = focus_.get()) s->submit();
@@ -189,6 +192,7 @@ void FocusNavigator::update(const std::vector<CanvasLayout>& layouts, const Inpu
         visible_ = true;
         return;
     }
+    moved_ = true;
     Selectable* s = focus_.get();
     if (has(in, Key::Tab)) cycle(1);
     if (has(in, Key::TabBack)) cycle(-1);

@@ -52,6 +52,8 @@ private:
     Ref<Selectable> focus_;
     bool panelShown_ = false;
     bool visible_ = false;
+    // The player has moved the focus on the panel in front.
+    bool moved_ = false;
 };
 
 }  // namespace engine

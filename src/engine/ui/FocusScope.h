@@ -18,8 +18,6 @@ public:
     // The panel's main action, focused whenever the panel opens: the first shown control
     // that is one of these objects or lies under one (a list filled at run time).
     std::vector<Ref<Object>> mainActions;
-    // The panel reads the keys itself and draws its own highlight: the focus stays off it.
-    bool ownKeys = false;
 };
 
 }  // namespace engine

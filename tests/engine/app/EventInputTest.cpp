@@ -7,6 +7,7 @@
 #include "engine/app/VirtualFinger.h"
 #include "engine/render/Camera.h"
 #include "run/GameRun.h"
+#include "run/Tutorial.h"
 
 using run_test::GameRun;
 
@@ -202,6 +203,23 @@ TEST(EventInput, UnpluggingTheGamepadPausesTheRun) {
     run.frame();
     EXPECT_EQ(run.engine.input().stick(), glm::vec2(0.0f));
     EXPECT_FALSE(run.engine.input().pointerHeld());
+}
+
+// A panel that waits for a tap anywhere (the tutorial's) goes on with Enter, Space or A.
+TEST(EventInput, TheMainActionTapsAWaitingPanel) {
+    for (SDL_Keycode sym : {SDLK_RETURN, SDLK_SPACE}) {
+        EventRun run;
+        auto& tutorial = run.engine.find("Game")->add<game::Tutorial>();
+        for (int i = 0; i < 40; ++i) run.frame();
+        ASSERT_EQ(tutorial.currentStage, game::Tutorial::Stage::TAP);
+        ASSERT_EQ(run.engine.time().timeScale, 0.0f);
+        run.key(sym, true);
+        run.frame();
+        EXPECT_EQ(tutorial.currentStage, game::Tutorial::Stage::NONE);
+        EXPECT_EQ(run.engine.time().timeScale, 1.0f);
+        // The tap was the panel's: the bar was not tapped with it.
+        EXPECT_FALSE(run.player().Boosting);
+    }
 }
 
 }  // namespace

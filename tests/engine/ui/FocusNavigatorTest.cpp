@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "frontend/MenuFixture.h"
 #include "run/GameRun.h"
@@ -127,6 +128,32 @@ TEST(FocusNavigator, ThePauseMenuStartsOnResumeAndItsLevelListGoesBackToIt) {
     run.frames(1);
     EXPECT_FALSE(run.game().pauseMenu->activeSelf());
     EXPECT_GT(run.engine.time().timeScale, 0.0f);
+}
+
+TEST(FocusNavigator, AListScrollsToKeepTheFocusedEntryInView) {
+    MenuRun run;
+    engine::Engine& e = *run.engine;
+    game::DataManager::instance->playerData.unlockedLevel = 40;
+    run.click("Main/Play Button");
+    run.loop->step(180);
+    ASSERT_TRUE(run.shown("LevelSelector"));
+    auto* list = run.at("LevelSelector/Scroll View").get<engine::ScrollView>();
+    EXPECT_EQ(list->scrollOffset(), 0.0f);
+    // Down the first column to the eighth row of ten.
+    for (int i = 0; i < 8; ++i) walk(e, *run.loop, {Key::Down});
+    ASSERT_EQ(focused(e), "LevelButton(Clone)");
+    const engine::UiNode* focus = e.service<engine::UiSystem>().nodeOf(
+        e.service<engine::UiSystem>().focus().focused()->object());
+    const engine::UiNode* view =
+        e.service<engine::UiSystem>().nodeOf(run.at("LevelSelector/Scroll View/Viewport"));
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(list->scrollOffset(), 0.0f);
+    EXPECT_GE(focus->screenBounds().y, view->screenBounds().y - 1.0f);
+    // Enter starts the focused level.
+    walk(e, *run.loop, {Key::Enter});
+    run.loop->step(120);
+    EXPECT_EQ(run.scene(), game::kGameScene);
 }
 
 }  // namespace
