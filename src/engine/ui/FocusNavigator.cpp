@@ -58,16 +58,17 @@ void FocusNavigator::gather(const std::vector<CanvasLayout>& layouts) {
     controls_.clear();
     layout_ = nullptr;
     FocusScope* front = nullptr;
-    // The front layout: the top-most one with a panel or a control in it.
+    // The front layout is the top-most one with a control in it, and the panel in front the
+    // one around its top-most control: none when that control lies outside every panel (a
+    // game's own buttons, or a screen that is not marked as a panel over one that is).
     for (auto l = layouts.rbegin(); l != layouts.rend() && !layout_; ++l) {
         for (const UiNode& n : l->nodes()) {
-            auto* scope = n.object->get<FocusScope>();
-            if (scope && scope->enabled()) front = scope;
             auto* s = n.object->get<Selectable>();
-            if ((scope && scope->enabled()) || (s && navigable(n, *s))) layout_ = &*l;
+            if (!s || !navigable(n, *s)) continue;
+            layout_ = &*l;
+            front = scopeOf(n.object);
         }
     }
-    if (!layout_) front = nullptr;
     if (layout_) {
         for (const UiNode& n : layout_->nodes()) {
             auto* s = n.object->get<Selectable>();
