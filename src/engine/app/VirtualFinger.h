@@ -26,13 +26,11 @@ public:
     // acts on is taken out of the pressed set. `realDeltaTime`: seconds since the last frame.
     void drive(Controls& c, float realDeltaTime);
 
-    // Where track position `t` is on the screen this frame.
-    glm::vec2 screenPoint(const Camera& camera, float t) const;
-    // The track position of the finger held by the keys or the stick.
-    float trackPosition() const { return position_; }
-
 private:
     enum class Source { None, Keys, Stick };
+
+    // Where track position `t` is on the screen this frame.
+    glm::vec2 screenPoint(const Camera& camera, float t) const;
 
     bool tapping(Controls& c, const Camera& camera);
     float anchorPosition() const;
