@@ -158,23 +158,37 @@ TEST(EventInput, ATouchAndItsMouseEchoCountOnce) {
 }
 
 TEST(EventInput, ActionsTapTheBarFireTheCannonAndPause) {
+    struct Device {
+        const char* name;
+        void (*boost)(EventRun&);
+        void (*fire)(EventRun&);
+    };
+    const Device devices[] = {
+        {"keyboard", [](EventRun& r) { r.key(SDLK_SPACE, true); },
+         [](EventRun& r) { r.key(SDLK_f, true); }},
+        {"gamepad", [](EventRun& r) { r.padButton(SDL_CONTROLLER_BUTTON_A, true); },
+         [](EventRun& r) { r.padButton(SDL_CONTROLLER_BUTTON_X, true); }},
+    };
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.name);
+        EventRun run;
+        game::Player& player = run.player();
+        // The full power-up bar is tapped.
+        player.currentGems = player.powerupGems;
+        device.boost(run);
+        run.frame();
+        EXPECT_TRUE(player.Boosting);
+        EXPECT_EQ(player.currentGems, 0);
+        run.frames(600);
+        ASSERT_FALSE(run.game().ended);
+        // The car is double tapped.
+        game::DataManager::instance->playerData.Cannon = true;
+        device.fire(run);
+        for (int i = 0; i < 6; ++i) run.frame();
+        EXPECT_GT(player.lastShot, 0.0);
+    }
+
     EventRun run;
-    game::Player& player = run.player();
-    // Space, or the pad's A, taps the full power-up bar.
-    player.currentGems = player.powerupGems;
-    run.key(SDLK_SPACE, true);
-    run.frame();
-    EXPECT_TRUE(player.Boosting);
-    EXPECT_EQ(player.currentGems, 0);
-    run.frames(600);
-    ASSERT_FALSE(run.game().ended);
-
-    // F, or the pad's X, double taps the car.
-    game::DataManager::instance->playerData.Cannon = true;
-    run.key(SDLK_f, true);
-    for (int i = 0; i < 6; ++i) run.frame();
-    EXPECT_GT(player.lastShot, 0.0);
-
     // Escape, P or Start pause and resume.
     for (auto press :
          {+[](EventRun& r) { r.key(SDLK_ESCAPE, true); }, +[](EventRun& r) { r.key(SDLK_p, true); },
@@ -220,6 +234,47 @@ TEST(EventInput, TheMainActionTapsAWaitingPanel) {
         // The tap was the panel's: the bar was not tapped with it.
         EXPECT_FALSE(run.player().Boosting);
     }
+}
+
+// A gamepad plugged in during a run is opened, its buttons read by SDL's own mapping, and
+// unplugging it pauses the run.
+TEST(EventInput, AGamepadPluggedInDuringARunPlaysAndUnpluggingItPauses) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    EventRun run;
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    auto pump = [&run] {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) run.feed(ev);
+    };
+    pump();
+    SDL_Joystick* stick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks() && !stick; ++i)
+        if (SDL_JoystickIsVirtual(i))
+            stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    ASSERT_NE(stick, nullptr) << "the pad was not opened";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickUpdate();
+    pump();
+    run.frame();
+    EXPECT_TRUE(run.game().pauseMenu->activeSelf());
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickUpdate();
+    pump();
+    run.frame();
+    ASSERT_FALSE(run.game().pauseMenu->activeSelf());
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 0);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickUpdate();
+    pump();
+    // The frame after the pause menu closed.
+    run.frame();
+    EXPECT_NEAR(run.frame(), 4.5f, 0.05f);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_TRUE(run.game().pauseMenu->activeSelf());
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
