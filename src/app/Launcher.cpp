@@ -224,11 +224,15 @@ int Launcher::window() {
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;
     if (o.autoplay) {
-        loop.drivePointer([&pilot](bool& held, glm::vec2& position) {
-            const Autopilot::Pointer p = pilot.decide();
-            held = p.held;
-            position = p.position;
-        });
+        // As an arcade cabinet's attract mode: the player's first click, key or button
+        // takes the car over.
+        loop.drivePointer(
+            [&pilot](bool& held, glm::vec2& position) {
+                const Autopilot::Pointer p = pilot.decide();
+                held = p.held;
+                position = p.position;
+            },
+            true);
     }
     if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
     return loop.run();

@@ -16,6 +16,14 @@ void DataManager::awake() {
     Load();
 }
 
+void DataManager::onFocusChanged(bool focused) {
+    if (!focused && instance.get() == this) Save();
+}
+
+void DataManager::onQuit() {
+    if (instance.get() == this) Save();
+}
+
 std::filesystem::path DataManager::savePath() const {
     const auto& folder = engine().folders().dataDir;
     if (folder.empty()) return {};

@@ -17,6 +17,9 @@ public:
     PlayerData playerData;
 
     void awake() override;
+    // What the player earned so far reaches the file before the app may be gone.
+    void onFocusChanged(bool focused) override;
+    void onQuit() override;
     // Fills playerData from the save file, or with a new record when there is none or it
     // cannot be read; an unreadable file is moved aside, never overwritten.
     void Load();

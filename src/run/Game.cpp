@@ -325,6 +325,17 @@ void Game::Pause() {
     playSound("Pause");
 }
 
+void Game::onFocusChanged(bool focused) {
+    if (!focused) onControlsLost();
+}
+
+void Game::onControlsLost() {
+    // Only where the player could press pause: not once the run is over, already paused or
+    // on a tutorial panel.
+    if (ended || !pauseButton || !pauseButton->activeInHierarchy()) return;
+    Pause();
+}
+
 void Game::Resume() {
     engine().time().timeScale = previousTimeScale;
     if (pauseButton) pauseButton->setActive(true);

@@ -87,6 +87,10 @@ public:
     void start() override;
     void frameStep() override;
     void physicsStep() override;
+    // Switching away from the window, or losing the gamepad, opens the pause menu as the
+    // pause button would; the run waits there for the player.
+    void onFocusChanged(bool focused) override;
+    void onControlsLost() override;
 
     engine::Routine CompleteLevel();
     void CallEnd();

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -102,6 +103,7 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     auto& pause =
         kit.button(canvas, "PauseButton", "II", UiKit::kWhite, {1, 1}, {120, 120}, {-36, -36});
     bindTo(pause, game, "Pause");
+    pause.addShortcut(engine::Key::Pause);
     out.pauseButton = &pause.object();
 
     out.progressSlider =
@@ -149,7 +151,9 @@ void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player&
     Object& bar = UiKit::element(canvas, "PowerupBar", kBottom, {700, 104}, {0, 70});
     // A neon rim around a dark well, so the empty bar still reads on a dark road.
     kit.image(bar, kit.panel, glm::vec4(0.3f, 0.9f, 1.0f, 0.55f));
-    bindTo(bar.add<engine::Button>(), player, "ActivatePowerup");
+    auto& tap = bar.add<engine::Button>();
+    bindTo(tap, player, "ActivatePowerup");
+    tap.addShortcut(engine::Key::Action);
     Object& well = UiKit::stretched(bar, "Well", 5.0f);
     kit.image(well, kit.panel, glm::vec4(0.04f, 0.02f, 0.1f, 0.92f)).setRaycastTarget(false);
     Object& fill = UiKit::stretched(bar, "Fill", 12.0f);
@@ -202,8 +206,12 @@ void buildEffects(Object& canvas, const UiKit& kit, GameCanvas& out) {
 engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     Object& menu = kit.dimmedPanel(canvas, "PauseMenu", {860, 1240}, "PAUSED");
     Object& panel = *menu.find("Panel");
-    bindTo(kit.button(panel, "Resume", "RESUME", UiKit::kGreen, kTop, {620, 130}, {0, -230}), game,
-           "Resume");
+    auto& resume =
+        kit.button(panel, "Resume", "RESUME", UiKit::kGreen, kTop, {620, 130}, {0, -230});
+    bindTo(resume, game, "Resume");
+    resume.addShortcut(engine::Key::Pause);
+    resume.addShortcut(engine::Key::Back);
+    menu.add<engine::FocusScope>().mainActions = {&resume.object()};
     bindTo(kit.button(panel, "Restart", "RESTART", UiKit::kCyan, kTop, {620, 130}, {0, -390}), game,
            "RestartButton");
     auto& levels =
@@ -275,9 +283,10 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
     auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
                                      kCenter, {700, 120}, {0, kAdRow}));
     bindTo(triple, game, "PlayTripleGemsAd");
-    bindTo(hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
-                             {-185, kLastRow})),
-           game, "ReturnToMenuButton");
+    auto& home = hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
+                                   {-185, kLastRow}));
+    bindTo(home, game, "ReturnToMenuButton");
+    home.addShortcut(engine::Key::Back);
     auto& shop = hidden(
         kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, kLastRow}));
     engine::Ref<Object> canvasRef(&canvas);
@@ -285,6 +294,9 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         Object* c = canvasRef.get();
         if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
     });
+    // The keys start on whichever of next level and retry the run's end shows.
+    menu.add<engine::FocusScope>().mainActions = {menu.find("NextLevelButton"),
+                                                  menu.find("RestartButton")};
     menu.setActive(false);
     return menu;
 }
@@ -339,7 +351,9 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     Object& loseMenu = buildLoseMenu(canvas, kit, game);
     Object& shop = *ShopPanel::build(scene, canvas, kit, game).panel;
     // Built last: it opens over the menu that opens it.
-    Object& selector = *LevelSelectorPanel::build(scene, canvas, kit, game).panel;
+    LevelSelectorPanel selectorPanel = LevelSelectorPanel::build(scene, canvas, kit, game);
+    Object& selector = *selectorPanel.panel;
+    selectorPanel.closeButton->addShortcut(engine::Key::Back);
     auto& nowPlaying = *card.get<NowPlayingCard>();
     for (Object* panel :
          {tutorial.find("Tap"), tutorial.find("Information1"), tutorial.find("Information2"),

@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "content/MeshBuilder.h"
+#include "engine/app/FingerTrack.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,6 +24,7 @@
 #include "music/CameraBeat.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "run/Spawner.h"
 #include "run/StressReceiver.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BeatVisuals.h"
@@ -70,6 +72,11 @@ constexpr glm::vec3 kSensorSize{5.6f, 1.6f, 4.6f};
 constexpr glm::vec3 kGroundSize{240.0f, 1.0f, 480.0f};
 // Fireworks of the completion rise this fast (m/s) and arc down under gravity.
 constexpr float kRocketSpeed = 34.0f;
+// Keys and a stick hold the finger on the road this far ahead of the car (world units),
+// clear of the power-up bar; a held key crosses the road's width in this many seconds.
+constexpr float kFingerAhead = 8.0f;
+constexpr float kKeyCrossSeconds = 0.7f;
+constexpr float kStickDeadZone = 0.15f;
 
 std::shared_ptr<Material> glowMaterial(glm::vec3 color, float strength) {
     auto m = std::make_shared<Material>(Material::Shading::Unlit);
@@ -276,6 +283,13 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     player->barImage = ui.barImage;
     player->circleEffect = ui.circleEffect;
     player->cameraShaker = &shake;
+
+    auto& finger = game.object().add<engine::FingerTrack>();
+    finger.center = {0.0f, 0.0f, kFingerAhead};
+    finger.axis = {Spawner::platformWidth, 0.0f, 0.0f};
+    finger.keySpeed = 2.0f / kKeyCrossSeconds;
+    finger.deadZone = kStickDeadZone;
+    finger.anchor = &car;
 }
 
 }  // namespace game

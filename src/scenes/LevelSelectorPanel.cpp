@@ -7,6 +7,7 @@
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -109,6 +110,8 @@ LevelSelectorPanel LevelSelectorPanel::build(engine::Scene& scene, Object& canva
         if (Object* s = selectorRef.get()) s->setActive(false);
     });
     close.onClick().bind(engine::Ref<engine::Behaviour>(&owner), "PlayButtonClickSound");
+    // The keys start on the first level of the list.
+    selector.add<engine::FocusScope>().mainActions = {&content};
     selector.setActive(false);
     return {&selector, &close};
 }

@@ -11,8 +11,9 @@
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/BackKey.h"
 #include "frontend/Menu.h"
@@ -143,6 +144,7 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
                   engine::AnimationPlayer& fades) {
     auto& play =
         kit.button(main, "Play Button", "PLAY", UiKit::kYellow, kBottom, {660, 170}, {0, 780});
+    main.add<engine::FocusScope>().mainActions = {&play.object()};
     bindTo(play, menu, "PlayButtonClickSound");
     bindTo(play, menu, "PlayButtonClicked");
     playOnClick(play, fades, "Menu Out");
@@ -190,6 +192,7 @@ Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
     auto& later = kit.button(panel, "Later", "LATER", UiKit::kWhite, kBottom, {400, 110}, {0, 70});
     bindTo(later, menu, "PlayButtonClickSound");
     bindHide(later, reminder);
+    reminder.add<engine::FocusScope>().mainActions = {&rate.object()};
     reminder.setActive(false);
     return reminder;
 }
@@ -200,8 +203,9 @@ Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey&
     Object& ask = UiKit::element(panel, "Text", kTop, {680, 90}, {0, -200});
     UiKit::label(ask, "Leave the road for now?", 46, kSoftText, Align::Center,
                  engine::FontRole::Body);
-    bindTo(kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80}), back,
-           "Quit");
+    auto& yes = kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80});
+    bindTo(yes, back, "Quit");
+    question.add<engine::FocusScope>().mainActions = {&yes.object()};
     auto& no = kit.button(panel, "No", "NO", UiKit::kCyan, kBottom, {300, 130}, {170, 80});
     bindTo(no, menu, "PlayButtonClickSound");
     bindHide(no, question);

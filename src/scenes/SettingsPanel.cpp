@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -121,6 +122,8 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     auto& close =
         kit.button(panel, "CloseButton", "CLOSE", UiKit::kWhite, kBottom, {420, 130}, {0, 70});
     close.onClick().bind(engine::Ref<engine::Behaviour>(&menu), "Close");
+
+    screen.add<engine::FocusScope>().mainActions = {&out.qualitySlider->object()};
 
     out.panel = &screen;
     out.menu = &menu;

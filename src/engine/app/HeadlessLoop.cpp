@@ -1,15 +1,18 @@
 #include "engine/app/HeadlessLoop.h"
 
+#include "engine/app/VirtualFinger.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 
 void HeadlessLoop::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
-        engine_.input().beginFrame(held_, position_, wheel_, back_, keys_);
-        wheel_ = 0.0f;
-        back_ = false;
-        keys_.reset();
+        Controls frame = controls_;
+        engine_.service<VirtualFinger>().drive(frame, dt);
+        engine_.input().beginFrame(frame);
+        controls_.wheel = 0.0f;
+        controls_.back = false;
+        controls_.pressed.reset();
         engine_.frame(dt);
     }
 }
@@ -25,10 +28,12 @@ int HeadlessLoop::runFor(double gameSeconds, float dt, int maxFrames) {
 }
 
 void HeadlessLoop::hold(glm::vec2 position) {
-    held_ = true;
-    position_ = position;
+    controls_.held = true;
+    controls_.position = position;
 }
 
-void HeadlessLoop::release() { held_ = false; }
+void HeadlessLoop::release() {
+    controls_.held = false;
+}
 
 }  // namespace engine

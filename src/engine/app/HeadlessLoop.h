@@ -8,8 +8,9 @@ namespace engine {
 
 class Engine;
 
-// Drives an engine without a window: fixed frame times and a scripted pointer. Tests,
-// benchmarks and the headless run use it.
+// Drives an engine without a window: fixed frame times, a scripted pointer, keys and stick.
+// Keys and the stick reach the finger as in a window (see VirtualFinger). Tests, benchmarks
+// and the headless run use it.
 class HeadlessLoop {
 public:
     explicit HeadlessLoop(Engine& engine) : engine_(engine) {}
@@ -22,20 +23,21 @@ public:
     // The pointer from the next frame on: held at `position` (pixels, y from the bottom).
     void hold(glm::vec2 position);
     void release();
-    void scroll(float steps) { wheel_ += steps; }
-    void pressBack() { back_ = true; }
+    void scroll(float steps) { controls_.wheel += steps; }
+    void pressBack() { controls_.back = true; }
     // `key` goes down in the next frame.
-    void pressKey(Key key) { keys_ |= keySet(key); }
+    void pressKey(Key key) { controls_.pressed |= keySet(key); }
+    // `key` is held from the next frame on, until let go.
+    void holdKey(Key key) { controls_.heldKeys |= keySet(key); }
+    void releaseKey(Key key) { controls_.heldKeys &= ~keySet(key); }
+    // The stick (each axis -1 to 1) from the next frame on.
+    void setStick(glm::vec2 stick) { controls_.stick = stick; }
 
     Engine& engine() const { return engine_; }
 
 private:
     Engine& engine_;
-    bool held_ = false;
-    bool back_ = false;
-    KeySet keys_;
-    float wheel_ = 0.0f;
-    glm::vec2 position_{0.0f};
+    Controls controls_;
 };
 
 }  // namespace engine

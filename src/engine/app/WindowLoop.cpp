@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/app/EventInput.h"
+#include "engine/app/QuitSignal.h"
+#include "engine/app/VirtualFinger.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowControl.h"
 #include "engine/core/Engine.h"
@@ -12,80 +15,6 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-
-void WindowLoop::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scale) {
-    switch (ev.type) {
-        case SDL_QUIT:
-            running_ = false;
-            break;
-        case SDL_KEYDOWN:
-            if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
-                window_.setFullscreen(!window_.fullscreen());
-            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
-                back_ = true;
-            pressKey(ev.key.keysym.sym, ev.key.repeat != 0);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as finger events; skip their mouse echo.
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            held_ = ev.type == SDL_MOUSEBUTTONDOWN;
-            pointer_ = {ev.button.x * scale.x, drawable.y - ev.button.y * scale.y};
-            break;
-        case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-            pointer_ = {ev.motion.x * scale.x, drawable.y - ev.motion.y * scale.y};
-            break;
-        case SDL_MOUSEWHEEL:
-            wheel_ += static_cast<float>(ev.wheel.y);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            if (ev.type == SDL_FINGERDOWN && !fingerDown_) {
-                finger_ = ev.tfinger.fingerId;
-                fingerDown_ = true;
-            }
-            if (!fingerDown_ || ev.tfinger.fingerId != finger_) break;
-            pointer_ = {ev.tfinger.x * drawable.x, (1.0f - ev.tfinger.y) * drawable.y};
-            if (ev.type == SDL_FINGERUP) fingerDown_ = false;
-            held_ = fingerDown_;
-            break;
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.setFocus(true);
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.setFocus(false);
-            break;
-        default:
-            break;
-    }
-}
-
-void WindowLoop::pressKey(int sym, bool repeat) {
-    // Held arrows walk a list; a held Enter or Backspace would skip through folders.
-    switch (sym) {
-        case SDLK_UP:
-            keys_ |= keySet(Key::Up);
-            break;
-        case SDLK_DOWN:
-            keys_ |= keySet(Key::Down);
-            break;
-        case SDLK_LEFT:
-            keys_ |= keySet(Key::Left);
-            break;
-        case SDLK_RIGHT:
-            keys_ |= keySet(Key::Right);
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if (!repeat) keys_ |= keySet(Key::Enter);
-            break;
-        case SDLK_BACKSPACE:
-            if (!repeat) keys_ |= keySet(Key::Backspace);
-            break;
-        default:
-            break;
-    }
-}
 
 int WindowLoop::run() {
     Renderer& renderer = engine_.service<Renderer>();
@@ -96,29 +25,44 @@ int WindowLoop::run() {
     }
     WindowControl& control = engine_.service<WindowControl>();
     control.attach(&window_);
+    // Gamepads announce themselves as events once their subsystem runs.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::warning("window: no gamepads: ", SDL_GetError());
+    const QuitSignal stop;
+    EventInput events(engine_);
+    VirtualFinger& finger = engine_.service<VirtualFinger>();
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     std::uint64_t shown = 0;
-    while (running_) {
+    bool running = true;
+    float realDelta = 0.0f;
+    while (running) {
         glm::ivec2 drawable = window_.drawableSize();
         glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window_.size()), glm::vec2(1));
-        wheel_ = 0.0f;
-        back_ = false;
-        keys_.reset();
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) handle(ev, drawable, scale);
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
+                window_.setFullscreen(!window_.fullscreen());
+            events.handle(ev, drawable, scale);
+        }
+        // A stop signal is acted on here, between frames, on the main thread.
+        if (events.quitAsked() || stop.raised()) break;
         renderer.resize(drawable);
         engine_.input().setScreenSize(glm::vec2(drawable));
-        if (driver_) driver_(held_, pointer_);
-        engine_.input().beginFrame(held_, pointer_, wheel_, back_, keys_);
+        if (driver_ && untilPlayerActs_ && events.userActed()) driver_ = nullptr;
+        Controls controls = events.take();
+        if (driver_) driver_(controls.held, controls.position);
+        finger.drive(controls, realDelta);
+        engine_.input().beginFrame(controls);
         Uint64 now = SDL_GetPerformanceCounter();
-        engine_.frame(static_cast<float>(static_cast<double>(now - last) / frequency));
+        realDelta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        engine_.frame(realDelta);
         last = now;
         window_.swap();
         // Timed runs (bench/run-level) watch for this line; it bypasses the log, which the
         // game may have switched off by then.
         if (++shown == 1 && closeAfter_ > 0) std::fprintf(stderr, "window: first frame shown\n");
-        if (closeAfter_ > 0 && shown >= closeAfter_) running_ = false;
+        if (closeAfter_ > 0 && shown >= closeAfter_) running = false;
         // Vsync paces the frame; a target frame rate below the display's caps it further.
         int target = engine_.time().targetFrameRate;
         if (target > 0) {
@@ -127,9 +71,9 @@ int WindowLoop::run() {
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+    engine_.quit();
     control.attach(nullptr);
     renderer.detach();
-    engine_.settings().saveIfChanged();
     return 0;
 }
 

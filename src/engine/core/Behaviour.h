@@ -32,6 +32,11 @@ public:
     virtual void frameStep() {}
     virtual void lateFrameStep() {}
     virtual void onFocusChanged(bool /*focused*/) {}
+    // The player's controller went away (a gamepad was unplugged).
+    virtual void onControlsLost() {}
+    // The app is about to end: its window was closed, a quit was asked or the process was
+    // told to stop. The last chance to keep what must not be lost.
+    virtual void onQuit() {}
     virtual void onContactBegin(const Contact& /*contact*/) {}
     virtual void onTriggerEnter(const Contact& /*contact*/) {}
 

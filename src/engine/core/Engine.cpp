@@ -167,6 +167,15 @@ void Engine::setFocus(bool focused) {
     forEachBehaviour([focused](Behaviour& b) { b.onFocusChanged(focused); });
 }
 
+void Engine::controlsLost() {
+    forEachBehaviour([](Behaviour& b) { b.onControlsLost(); });
+}
+
+void Engine::quit() {
+    forEachBehaviour([](Behaviour& b) { b.onQuit(); });
+    settings_.saveIfChanged();
+}
+
 // ---- scenes
 
 void Engine::registerScene(int index, std::string name, SceneBuilder builder) {

@@ -91,6 +91,10 @@ public:
 
     // The app gained or lost focus.
     void setFocus(bool focused);
+    // A controller the player may have been using was disconnected.
+    void controlsLost();
+    // The app ends: every behaviour's quit call, then the stored settings are saved.
+    void quit();
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }

@@ -2,14 +2,17 @@
 
 namespace engine {
 
-void Input::beginFrame(bool held, glm::vec2 position, float wheel, bool back, KeySet keys) {
-    pressed_ = held && !held_;
-    released_ = !held && held_;
-    held_ = held;
-    position_ = position;
-    wheel_ = wheel;
-    back_ = back;
-    keys_ = keys;
+void Input::beginFrame(const Controls& c) {
+    pressed_ = c.held && !held_;
+    released_ = !c.held && held_;
+    held_ = c.held;
+    position_ = c.position;
+    wheel_ = c.wheel;
+    keys_ = c.pressed;
+    back_ = c.back || keys_.test(static_cast<std::size_t>(Key::Back));
+    if (back_) keys_ |= keySet(Key::Back);
+    heldKeys_ = c.heldKeys;
+    stick_ = c.stick;
 }
 
 }  // namespace engine

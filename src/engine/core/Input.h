@@ -5,14 +5,50 @@
 
 namespace engine {
 
-// The keys a panel can be driven with besides the pointer (a list's highlight, going into
-// and out of entries); the back key stays separate because every platform has one.
-enum class Key { Up, Down, Left, Right, Enter, Backspace, Count };
+// What the keyboard and a gamepad say, by meaning rather than by key: the platform maps
+// its keys and buttons onto these (arrows and the d-pad onto Up/Down/Left/Right, Enter and
+// the pad's A onto Enter, and so on). The back key stays separate because every platform
+// has one; Back mirrors it here so that a control can be bound to it.
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Enter,
+    Backspace,
+    // The next and the previous control of a panel.
+    Tab,
+    TabBack,
+    // The main action of a screen without a panel (Space, the pad's A).
+    Action,
+    // The second action (F, the pad's X).
+    Fire,
+    // Escape, P, the pad's Start.
+    Pause,
+    Back,
+    // Held to steer: the left and right arrows, A and D.
+    SteerLeft,
+    SteerRight,
+    Count
+};
 
-// The keys that went down in one frame.
+// A set of keys: those that went down in one frame, or those held.
 using KeySet = std::bitset<static_cast<std::size_t>(Key::Count)>;
 
-// The primary pointer (a finger or the mouse) and the screen, for this frame.
+// What the platform gathered for one frame, before the engine reads it.
+struct Controls {
+    bool held = false;
+    // Pixels, y from the bottom.
+    glm::vec2 position{0.0f};
+    float wheel = 0.0f;
+    bool back = false;
+    // Went down (or repeated) this frame.
+    KeySet pressed;
+    KeySet heldKeys;
+    glm::vec2 stick{0.0f};
+};
+
+// The primary pointer (a finger or the mouse), the keys and the screen, for this frame.
 class Input {
 public:
     bool pointerHeld() const { return held_; }
@@ -27,13 +63,17 @@ public:
     float wheel() const { return wheel_; }
     // The back key (Escape on a desktop) went down this frame.
     bool backPressed() const { return back_; }
-    // `key` went down (or repeated, for the arrows) this frame.
+    // `key` went down (or repeated, for the arrows and Tab) this frame.
     bool keyPressed(Key key) const { return keys_.test(static_cast<std::size_t>(key)); }
+    KeySet keysPressed() const { return keys_; }
+    // `key` is held down.
+    bool keyHeld(Key key) const { return heldKeys_.test(static_cast<std::size_t>(key)); }
+    // A gamepad's left stick (or its d-pad), each axis -1 to 1, y up.
+    glm::vec2 stick() const { return stick_; }
 
     // The platform's state for the coming frame; pressed and released follow from the
     // change of `held` since the last frame.
-    void beginFrame(bool held, glm::vec2 position, float wheel = 0.0f, bool back = false,
-                    KeySet keys = {});
+    void beginFrame(const Controls& controls);
     void setScreenSize(glm::vec2 size) { screenSize_ = size; }
 
 private:
@@ -42,12 +82,14 @@ private:
     bool released_ = false;
     bool back_ = false;
     KeySet keys_;
+    KeySet heldKeys_;
+    glm::vec2 stick_{0.0f};
     float wheel_ = 0.0f;
     glm::vec2 position_{0.0f};
     glm::vec2 screenSize_{1080.0f, 1920.0f};
 };
 
-// The set of one key, for feeding Input::beginFrame.
+// The set of one key.
 inline KeySet keySet(Key key) {
     return KeySet().set(static_cast<std::size_t>(key));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -18,9 +21,17 @@ public:
     void click();
 
     void pointerUp(const UiNode& node, glm::vec2 position, bool inside) override;
+    void submit() override { click(); }
+
+    // A key that clicks it while it is shown and its panel is the one in front (or, outside
+    // any panel, while no panel is open).
+    void addShortcut(Key key) { shortcuts_.set(static_cast<std::size_t>(key)); }
+    bool answers(const KeySet& pressed) const { return (shortcuts_ & pressed).any(); }
+    bool hasShortcuts() const { return shortcuts_.any(); }
 
 private:
     UiEvent<> onClick_;
+    KeySet shortcuts_;
 };
 
 }  // namespace engine

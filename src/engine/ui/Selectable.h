@@ -45,6 +45,11 @@ public:
     virtual void pointerCancel();
     // Whether a drag on this control should move a scroll view around it instead.
     virtual bool passesDragToScroll() const { return true; }
+    // The focus pressed it (Enter, the pad's A): what a tap on it does.
+    virtual void submit() {}
+    // The focus pushed it sideways by `direction` (-1 or 1); false when sideways moves
+    // the focus on instead.
+    virtual bool step(int /*direction*/) { return false; }
 
     // Eases the look towards the current state.
     void updateVisual(float realDeltaTime);

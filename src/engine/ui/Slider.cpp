@@ -86,4 +86,11 @@ void Slider::dragTo(const UiNode& node, glm::vec2 position) {
     setNormalizedValue((x - node.min.x) / length);
 }
 
+bool Slider::step(int direction) {
+    if (!interactable()) return true;
+    const float amount = whole_ ? 1.0f : (max_ - min_) / 20.0f;
+    setValue(value_ + static_cast<float>(direction) * amount);
+    return true;
+}
+
 }  // namespace engine

@@ -49,6 +49,8 @@ public:
     void pointerDown(const UiNode& node, glm::vec2 position) override;
     void pointerDrag(const UiNode& node, glm::vec2 position) override;
     bool passesDragToScroll() const override { return false; }
+    // A twentieth of the range (one, with whole numbers) per step.
+    bool step(int direction) override;
     // "value" or "normalizedValue".
     bool setAnimatedValue(std::string_view property, float value) override;
 

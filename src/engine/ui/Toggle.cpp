@@ -28,4 +28,8 @@ void Toggle::pointerUp(const UiNode& node, glm::vec2 position, bool inside) {
     if (wasPressed && inside && interactable() && isActiveAndEnabled()) setIsOn(!on_);
 }
 
+void Toggle::submit() {
+    if (interactable() && isActiveAndEnabled()) setIsOn(!on_);
+}
+
 }  // namespace engine

@@ -24,6 +24,7 @@ public:
     UiEvent<bool>& onValueChanged() { return onValueChanged_; }
 
     void pointerUp(const UiNode& node, glm::vec2 position, bool inside) override;
+    void submit() override;
 
 private:
     void set(bool on, bool notify);

@@ -237,6 +237,8 @@ void UiSystem::frameBegin() {
     handlePointer();
     // A handler may have removed or added elements: the old layout can point at freed ones.
     if (handlersMayRun) relayout(in.screenSize());
+    focus_.update(layouts_, in);
+    if (in.keysPressed().any()) relayout(in.screenSize());
     updateControls(engine().time().unscaledDeltaTime);
     updateAnimations();
 }
@@ -255,6 +257,7 @@ void UiSystem::appendOverlay(OverlayDrawList& list, glm::vec2 screenSize) {
             }
         }
     }
+    focus_.draw(out, layouts_, static_cast<float>(engine().time().realtimeSinceStartup));
     if (busy_) drawBusyIndicator(out, screenSize);
 }
 

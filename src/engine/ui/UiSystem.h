@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/OverlayDrawList.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteArt.h"
 
@@ -50,6 +51,11 @@ public:
     // The laid-out node of an element, or nullptr when it is not shown.
     const UiNode* nodeOf(const Object& object);
 
+    // The keyboard and gamepad focus.
+    const FocusNavigator& focus() const { return focus_; }
+    // A panel is in front, so keys and buttons work the interface rather than the game.
+    bool focusPanelShown() const { return focus_.panelShown(); }
+
     void frameBegin() override;
     void appendOverlay(OverlayDrawList& list, glm::vec2 screenSize) override;
 
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::map<SpriteShape, Sprite> sprites_;
     Press press_;
+    FocusNavigator focus_;
     bool busy_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +59,8 @@ GameServicesScreen& GameServicesScreen::open(Engine& engine, const LocalGameServ
     engine.beginBatch();
     Object& root = engine.persistentScene().create("GameServicesScreen");
     root.add<Canvas>().setSortOrder(kSortOrder);
+    // Keys and a gamepad move through its controls too.
+    root.add<FocusScope>();
     root.add<RectTransform>().stretch();
     Object& backdrop = root.createChild("Backdrop");
     backdrop.add<RectTransform>().stretch();

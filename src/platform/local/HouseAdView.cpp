@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
@@ -62,6 +63,8 @@ HouseAdView& HouseAdView::open(Engine& engine, const LocalAdService& ads) {
     engine.beginBatch();
     Object& root = engine.persistentScene().create("HouseAd");
     root.add<Canvas>().setSortOrder(kSortOrder);
+    // Keys and a gamepad move through its controls too.
+    root.add<FocusScope>();
     root.add<RectTransform>().stretch();
 
     // The backdrop takes every press, so nothing under the ad reacts to it.

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+
+#include "engine/core/Input.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+
+// Turns the window's SDL events into one frame's input: the mouse is the finger and a touch
+// is a touch (its mouse echo is not counted again), keys and gamepad buttons by meaning, the
+// left stick, focus changes and the window's close. Gamepads come and go while it runs
+// (SDL's own mapping database names their buttons); losing one tells the engine.
+class EventInput {
+public:
+    explicit EventInput(Engine& engine) : engine_(engine) {}
+    ~EventInput();
+    EventInput(const EventInput&) = delete;
+    EventInput& operator=(const EventInput&) = delete;
+
+    // `drawable`: the drawable size in pixels; `scale`: drawable pixels per window unit.
+    void handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scale);
+    // The gathered state for the coming frame; gathering starts over for the next one.
+    Controls take();
+
+    bool quitAsked() const { return quit_; }
+    // The player clicked, touched, pressed a key or a pad button since the last frame.
+    bool userActed() const { return acted_; }
+
+private:
+    // The physical keys that steer, each tracked on its own so that letting go of one
+    // while another is held keeps steering.
+    enum Steer { LeftArrow, KeyA, RightArrow, KeyD, SteerCount };
+
+    void key(const SDL_Event& ev);
+    void padButton(int button, bool down);
+    void padAxis(int axis, int value);
+    void padAdded(int deviceIndex);
+    void padRemoved(std::int32_t instance);
+    void press(Key k) { keys_.set(static_cast<std::size_t>(k)); }
+    void focus(bool focused);
+    void windowEvent(int event);
+
+    Engine& engine_;
+    bool quit_ = false;
+    bool acted_ = false;
+    bool focused_ = true;
+    bool held_ = false;
+    bool back_ = false;
+    KeySet keys_;
+    std::bitset<SteerCount> steerKeys_;
+    float wheel_ = 0.0f;
+    glm::vec2 pointer_{0.0f};
+    // The finger that acts as the pointer until it lifts.
+    std::int64_t finger_ = 0;
+    bool fingerDown_ = false;
+    glm::vec2 stick_{0.0f};
+    // The d-pad as a stick: left, right, down, up.
+    std::bitset<4> dpad_;
+    // Open gamepads by SDL instance id.
+    std::map<std::int32_t, void*> pads_;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/app/FingerTrack.h"
+
+#include "engine/app/VirtualFinger.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void FingerTrack::onEnable() {
+    engine().service<VirtualFinger>().setTrack(*this);
+}
+
+}  // namespace engine

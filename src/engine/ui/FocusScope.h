@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Object;
+
+// Marks a panel whose controls the keys and a gamepad move through while it is the one in
+// front (the top-most shown). Controls under it belong to it, unless a panel nested inside
+// holds them.
+class FocusScope final : public Component {
+    ENGINE_COMPONENT(FocusScope)
+public:
+    // The panel's main action, focused whenever the panel opens: the first shown control
+    // that is one of these objects or lies under one (a list filled at run time).
+    std::vector<Ref<Object>> mainActions;
+};
+
+}  // namespace engine
