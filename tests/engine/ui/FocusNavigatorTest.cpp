@@ -45,10 +45,11 @@ TEST(FocusNavigator, TheMenuStartsOnPlayAndTheArrowsGoToTheNearestButton) {
                                   "Settings Button", "Leaderboard Button", "Achievements Button",
                                   "Music Button", "Garage Button", "Play Button"}));
     EXPECT_EQ(walk(e, *run.loop,
-                   {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::TabBack}),
+                   {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
+                    Key::TabBack}),
               (std::vector<std::string>{"Garage Button", "Music Button", "Leaderboard Button",
-                                        "Achievements Button", "Settings Button", "Play Button",
-                                        "Settings Button"}));
+                                        "Achievements Button", "Settings Button", "Shop Button",
+                                        "Rewards Button", "Play Button", "Rewards Button"}));
     // A pointer press hides the highlight again.
     run.tap("Main/Tagline");
     EXPECT_FALSE(e.service<engine::UiSystem>().focus().highlightShown());
@@ -57,7 +58,7 @@ TEST(FocusNavigator, TheMenuStartsOnPlayAndTheArrowsGoToTheNearestButton) {
 TEST(FocusNavigator, EnterOpensAPanelOnItsMainActionAndBackReturnsToTheMenu) {
     MenuRun run;
     engine::Engine& e = *run.engine;
-    walk(e, *run.loop, {Key::TabBack, Key::TabBack});
+    walk(e, *run.loop, {Key::TabBack, Key::TabBack, Key::TabBack, Key::TabBack});
     ASSERT_EQ(focused(e), "Settings Button");
     walk(e, *run.loop, {Key::Enter});
     ASSERT_TRUE(run.shown("Settings"));
