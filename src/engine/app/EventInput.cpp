@@ -38,7 +38,7 @@ void EventInput::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events; skip their mouse echo.
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            held_ = ev.type == SDL_MOUSEBUTTONDOWN;
+            setHeld(ev.type == SDL_MOUSEBUTTONDOWN);
             acted_ = acted_ || held_;
             pointer_ = {ev.button.x * scale.x, drawable.y - ev.button.y * scale.y};
             break;
@@ -60,7 +60,7 @@ void EventInput::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
             if (!fingerDown_ || ev.tfinger.fingerId != finger_) break;
             pointer_ = {ev.tfinger.x * drawable.x, (1.0f - ev.tfinger.y) * drawable.y};
             if (ev.type == SDL_FINGERUP) fingerDown_ = false;
-            held_ = fingerDown_;
+            setHeld(fingerDown_);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -244,6 +244,19 @@ void EventInput::windowEvent(int event) {
     }
 }
 
+void EventInput::setHeld(bool held) {
+    // A quick tap can go down and up between two frames: it is held for one frame, so the
+    // frame still sees the press, and let go in the next.
+    if (held) {
+        pressedSinceTake_ = held_ ? pressedSinceTake_ : true;
+        releaseAfterTake_ = false;
+    } else if (pressedSinceTake_) {
+        releaseAfterTake_ = true;
+        return;
+    }
+    held_ = held;
+}
+
 void EventInput::focus(bool focused) {
     // A minimised window also loses focus: one call per change.
     if (focused == focused_) return;
@@ -274,6 +287,9 @@ Controls EventInput::take() {
     back_ = false;
     keys_.reset();
     acted_ = false;
+    if (releaseAfterTake_) held_ = false;
+    pressedSinceTake_ = false;
+    releaseAfterTake_ = false;
     return c;
 }
 

@@ -44,6 +44,7 @@ private:
     void padAdded(int deviceIndex);
     void padRemoved(std::int32_t instance);
     void press(Key k) { keys_.set(static_cast<std::size_t>(k)); }
+    void setHeld(bool held);
     void focus(bool focused);
     void windowEvent(int event);
 
@@ -52,6 +53,8 @@ private:
     bool acted_ = false;
     bool focused_ = true;
     bool held_ = false;
+    bool pressedSinceTake_ = false;
+    bool releaseAfterTake_ = false;
     bool back_ = false;
     KeySet keys_;
     std::bitset<SteerCount> steerKeys_;

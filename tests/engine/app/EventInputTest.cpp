@@ -157,6 +157,35 @@ TEST(EventInput, ATouchAndItsMouseEchoCountOnce) {
     EXPECT_EQ(run.presses, 1);
 }
 
+// A click or tap that goes down and up between two frames still presses for one frame.
+TEST(EventInput, AQuickClickBetweenTwoFramesStillPresses) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        EventRun run;
+        SDL_Event down{};
+        if (touch) {
+            down.type = SDL_FINGERDOWN;
+            down.tfinger.x = 0.5f;
+            down.tfinger.y = 0.5f;
+        } else {
+            down.type = SDL_MOUSEBUTTONDOWN;
+            down.button.button = SDL_BUTTON_LEFT;
+            down.button.x = 270;
+            down.button.y = 480;
+        }
+        SDL_Event up = down;
+        up.type = touch ? SDL_FINGERUP : SDL_MOUSEBUTTONUP;
+        run.feed(down);
+        run.feed(up);
+        run.frame();
+        EXPECT_TRUE(run.engine.input().pointerPressed());
+        run.frame();
+        EXPECT_FALSE(run.engine.input().pointerHeld());
+        EXPECT_TRUE(run.engine.input().pointerReleased());
+        EXPECT_EQ(run.presses, 1);
+    }
+}
+
 TEST(EventInput, ActionsTapTheBarFireTheCannonAndPause) {
     struct Device {
         const char* name;
