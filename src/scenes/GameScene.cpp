@@ -30,6 +30,7 @@
 #include "run/StressReceiver.h"
 #include "scenes/Backdrop.h"
 #include "scenes/GameCanvas.h"
+#include "scenes/KochVisuals.h"
 #include "scenes/RoadLook.h"
 #include "scenes/Scenery.h"
 #include "scenes/TrafficTemplates.h"
@@ -301,6 +302,7 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     game.qualitySlider = ui.qualitySlider;
     game.progressSlider = ui.progressSlider;
     game.environmentColor = look.environmentMaterial;
+    game.Kochs = KochVisuals::build(scene);
 
     player->cameraAnimator = &addCameraAnimator(*look.cameraHolder);
     player->canvasAnimator = ui.canvasAnimator;
