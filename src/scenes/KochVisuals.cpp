@@ -22,15 +22,16 @@ static_assert(KochVisuals::kDistance > TrafficTemplates::kSpawnZ,
               "the outlines must stand behind the traffic");
 
 // At the far end of the road one pixel of a 960-high frame is about 0.3 units: the lines
-// are four pixels wide, and outlines reaching about 45 units from their centre on the
-// road's axis ring the sun and rise from the horizon to just under the HUD's top rows,
-// their lower halves sunk in the ground.
+// are four pixels wide. Below a height of about 37 units an outline stays under the HUD's
+// top rows: the lines ring the sun from a centre on the horizon, their lower halves sunk in
+// the ground; the trails, centred higher, keep more of their heads in sight.
 constexpr float kLineWidth = 1.4f;
 // Emission above 1 is what the bloom picks up; white, so the level's colour filter and
 // bloom tint give the colour. Fog is off: an additive glow would fade to nothing there.
 constexpr float kLineGlow = 2.6f;
-constexpr float kTrailWidth = 1.4f;
-constexpr float kTrailSeconds = 0.7f;
+// Trails long and wide enough to read as sweeping arcs from that far.
+constexpr float kTrailWidth = 2.6f;
+constexpr float kTrailSeconds = 1.2f;
 // Trail heads move this far per second at an audio strength of 1 (a beat band of 5).
 constexpr float kTrailSpeed = 60.0f;
 
@@ -66,6 +67,8 @@ struct Outline {
     int smoothSteps = 8;
     // Turn about the road's axis, degrees.
     float roll = 0.0f;
+    // Height of the centre above the road.
+    float height = 0.0f;
 };
 
 // Every outline stands upright across the road, facing the camera.
@@ -81,7 +84,7 @@ void configure(KochGenerator& koch, const Outline& o) {
 
 engine::Object& place(engine::Scene& scene, const Outline& o) {
     engine::Object& root = scene.createTemplate(o.name);
-    root.setPosition({0.0f, 0.0f, KochVisuals::kDistance});
+    root.setPosition({0.0f, o.height, KochVisuals::kDistance});
     root.setEulerAngles({0.0f, 0.0f, o.roll});
     return root;
 }
@@ -129,7 +132,7 @@ std::vector<engine::Ref<engine::Object>> KochVisuals::build(engine::Scene& scene
     // 193 points: three steps of the snowflake, a vertex straight up.
     const Outline snowflake{.name = "Koch Snowflake",
                             .initiator = Initiator::Triangle,
-                            .size = 42.0f,
+                            .size = 36.0f,
                             .curve = kKochCurve,
                             .steps = {{true, 1.0f}, {true, 1.0f}, {true, 1.0f}},
                             .roll = 90.0f};
@@ -144,18 +147,21 @@ std::vector<engine::Ref<engine::Object>> KochVisuals::build(engine::Scene& scene
     // 101 points; the heads run the first step's battlements.
     const Outline box{.name = "Koch Battlements",
                       .initiator = Initiator::Square,
-                      .size = 34.0f,
+                      .size = 27.0f,
                       .curve = kBoxCurve,
-                      .steps = {{true, 1.0f}, {true, 0.7f}}};
-    // 321 points smoothed into 1600: five heads on a star of rounded spikes.
+                      .steps = {{true, 1.0f}, {true, 0.7f}},
+                      .height = 8.0f};
+    // 21 points smoothed into 100: five heads on a star of rounded spikes. A head passes at
+    // most one point a frame, so a trail's outline stays coarse.
     const Outline star{.name = "Koch Star",
                        .initiator = Initiator::Pentagon,
-                       .size = 34.0f,
+                       .size = 26.0f,
                        .curve = kSpikeCurve,
-                       .steps = {{true, 1.0f}, {false, 0.5f}, {true, 0.4f}},
+                       .steps = {{true, 1.0f}},
                        .smooth = true,
                        .smoothSteps = 10,
-                       .roll = 54.0f};
+                       .roll = 54.0f,
+                       .height = 8.0f};
 
     engine::Object& head = trailHead(scene);
     // Full colours of the heads, above 1 so they bloom; pale, so the level tints them.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -69,6 +70,20 @@ TEST(KochVisuals, EveryTemplateBuildsItsWholeOutlineWithinTheBudget) {
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
 }
 
+// Mean brightness of a band of rows (0 at the top, 1 at the bottom).
+float brightness(const engine::Image& image, float from, float to) {
+    double sum = 0.0;
+    int count = 0;
+    for (int y = static_cast<int>(from * image.height); y < static_cast<int>(to * image.height);
+         ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.pixel(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            ++count;
+        }
+    return count ? static_cast<float>(sum / count) : 0.0f;
+}
+
 // Parked traffic ahead, standing in for the spawner's waves, so a picture shows the
 // outline behind it.
 void parkTraffic(engine::Engine& engine) {
@@ -111,14 +126,25 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
         for (game::KochGenerator* k : visualisers(engine)) engine.destroyImmediate(k->object());
         const auto& kochs = game::Game::instance->Kochs;
         ASSERT_LT(i, kochs.size());
-        engine.instantiate(*kochs[i], kochs[i]->position(), kochs[i]->rotation());
+        engine::Object& shown =
+            engine.instantiate(*kochs[i], kochs[i]->position(), kochs[i]->rotation());
         // Past the quiet intro of the track into its loud part, drawing only the last
         // second, enough for the trails to form.
         loop->input().step(840, 1.0f / 60.0f);
         loop->step(60);
-        const std::string path =
-            std::string(folder ? folder : "/tmp") + "/ruvelta-koch-" + kochs[i]->name() + ".png";
-        EXPECT_TRUE(loop->capture().savePng(path, &error)) << error;
+        std::string name = kochs[i]->name();
+        std::replace(name.begin(), name.end(), ' ', '-');
+        const engine::Image with = loop->capture();
+        EXPECT_TRUE(with.savePng(
+            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png", &error))
+            << error;
+        // The outline glows around the far end of the road, between the HUD and the car.
+        engine.destroyImmediate(shown);
+        loop->step(1);
+        const engine::Image without = loop->capture();
+        EXPECT_GT(brightness(with, 0.2f, 0.36f), brightness(without, 0.2f, 0.36f) + 1.0f) << name;
+        EXPECT_NEAR(brightness(with, 0.55f, 0.75f), brightness(without, 0.55f, 0.75f), 2.0f)
+            << name;
     }
 }
 
