@@ -33,6 +33,8 @@ void KochGenerator::awake() {
     LoadSettings();
     keys = generator;
     lineSegement.clear();
+    // A copy of a live visualiser brings its count along; its outline is built anew.
+    generationCount = 0;
 
     const int n = vertexCount();
     position.assign(static_cast<std::size_t>(n) + 1, glm::vec3(0.0f));

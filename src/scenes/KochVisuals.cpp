@@ -38,7 +38,7 @@ constexpr float kTrailSpeed = 60.0f;
 // The classic step: a triangular bump on the middle third of every edge.
 const std::vector<Key> kKochCurve{
     {0.0f, 0.0f}, {1.0f / 3.0f, 0.0f}, {0.5f, 0.2887f}, {2.0f / 3.0f, 0.0f}, {1.0f, 0.0f}};
-// Two peaks with a dip between them; smoothed, a ring of petals.
+// Two peaks with a dip between them.
 const std::vector<Key> kCrownCurve{
     {0.0f, 0.0f}, {0.25f, 0.22f}, {0.5f, -0.1f}, {0.75f, 0.22f}, {1.0f, 0.0f}};
 // A square bump on the middle third.
@@ -136,7 +136,7 @@ std::vector<engine::Ref<engine::Object>> KochVisuals::build(engine::Scene& scene
                             .curve = kKochCurve,
                             .steps = {{true, 1.0f}, {true, 1.0f}, {true, 1.0f}},
                             .roll = 90.0f};
-    // 97 points smoothed into 624: petals on petals, the second step bent inwards.
+    // 97 points smoothed into 624: peaks on peaks, the second step bent inwards.
     const Outline crown{.name = "Koch Crown",
                         .initiator = Initiator::Hexagon,
                         .size = 34.0f,

@@ -63,6 +63,10 @@ TEST(KochVisuals, EveryTemplateBuildsItsWholeOutlineWithinTheBudget) {
         EXPECT_GE(koch->generationCount, 1) << t->name();
         const auto& shown = koch->useBezierCurves ? koch->bezierPosition : koch->targetPosition;
         EXPECT_LE(shown.size(), static_cast<std::size_t>(game::KochGenerator::kPointBudget));
+        // A copy of a live one builds the same outline.
+        engine::Object& again = engine.instantiate(copy);
+        EXPECT_EQ(again.get<game::KochGenerator>()->targetPosition, koch->targetPosition);
+        EXPECT_EQ(again.get<game::KochGenerator>()->generationCount, koch->generationCount);
         // Beyond the traffic's spawn, so every car passes in front of it.
         EXPECT_GT(copy.position().z, 170.0f) << t->name();
     }
