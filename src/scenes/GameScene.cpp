@@ -30,6 +30,7 @@
 #include "scenes/BeatVisuals.h"
 #include "scenes/Decorations.h"
 #include "scenes/GameCanvas.h"
+#include "scenes/KochVisuals.h"
 #include "scenes/Managers.h"
 #include "scenes/PlayerCars.h"
 #include "scenes/RoadLook.h"
@@ -275,6 +276,7 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     game.qualitySlider = ui.qualitySlider;
     game.progressSlider = ui.progressSlider;
     game.environmentColor = look.environmentMaterial;
+    game.Kochs = KochVisuals::build(scene);
 
     player->cameraAnimator = &addCameraAnimator(*look.cameraHolder);
     player->canvasAnimator = ui.canvasAnimator;
