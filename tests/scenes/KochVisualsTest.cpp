@@ -17,6 +17,7 @@
 #include "progress/DataManager.h"
 #include "run/Game.h"
 #include "run/Spawner.h"
+#include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -74,19 +75,7 @@ TEST(KochVisuals, EveryTemplateBuildsItsWholeOutlineWithinTheBudget) {
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
 }
 
-// Mean brightness of a band of rows (0 at the top, 1 at the bottom).
-float brightness(const engine::Image& image, float from, float to) {
-    double sum = 0.0;
-    int count = 0;
-    for (int y = static_cast<int>(from * image.height); y < static_cast<int>(to * image.height);
-         ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = image.pixel(x, y);
-            sum += (p[0] + p[1] + p[2]) / 3.0;
-            ++count;
-        }
-    return count ? static_cast<float>(sum / count) : 0.0f;
-}
+using scene_test::brightness;
 
 // Parked traffic ahead, standing in for the spawner's waves, so a picture shows the
 // outline behind it.
@@ -117,7 +106,7 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
     engine.settings().setFloat("Quality", 1.0f);
     game::registerScenes(engine);
     std::string error;
-    auto loop = engine::OffscreenLoop::create(engine, {540, 960}, &error);
+    auto loop = engine::OffscreenLoop::create(engine, {360, 640}, &error);
     if (!loop) GTEST_SKIP() << "no offscreen GL: " << error;
     const char* folder = std::getenv("RUVELTA_PICTURES");
     const int levels[] = {3, 7, 12, 22};
@@ -132,10 +121,10 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
         ASSERT_LT(i, kochs.size());
         engine::Object& shown =
             engine.instantiate(*kochs[i], kochs[i]->position(), kochs[i]->rotation());
-        // Past the quiet intro of the track into its loud part, drawing only the last
-        // second, enough for the trails to form.
-        loop->input().step(840, 1.0f / 60.0f);
-        loop->step(60);
+        // A few seconds into the track, drawing only the last half second, enough for the
+        // trails to form.
+        loop->input().step(240, 1.0f / 60.0f);
+        loop->step(30);
         std::string name = kochs[i]->name();
         std::replace(name.begin(), name.end(), ' ', '-');
         const engine::Image with = loop->capture();
