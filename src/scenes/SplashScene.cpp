@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/SplashScreen.h"
 #include "music/AudioManager.h"
@@ -42,11 +43,13 @@ struct Choice {
     const char* hint;
     float quality;
     glm::vec4 color;
+    // Where the keys start: the answer most players want.
+    bool suggested = false;
 };
 // The first-start answers: a light preset for older machines, the full look for new ones.
 constexpr Choice kChoices[] = {
     {"SMOOTH", "for older computers", 0.2f, UiKit::kCyan},
-    {"BALANCED", "glow and scenery", 0.6f, UiKit::kMagenta},
+    {"BALANCED", "glow and scenery", 0.6f, UiKit::kMagenta, true},
     {"BEAUTIFUL", "every effect on", 1.0f, UiKit::kYellow},
 };
 
@@ -81,10 +84,12 @@ void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
     UiKit::label(ask, "How much shine can your computer take?", 44, UiKit::kWhite,
                  engine::TextLabel::Align::Center, engine::FontRole::Body);
     engine::Ref<SplashScreen> target(&screen);
+    auto& focus = question.add<engine::FocusScope>();
     float y = 170.0f;
     for (const Choice& c : kChoices) {
         engine::Button& button =
             kit.button(panel, c.caption, c.caption, c.color, kCenter, {620, 130}, {0, y});
+        if (c.suggested) focus.mainActions = {&button.object()};
         button.onClick().bind<SplashScreen>(
             target, [quality = c.quality](SplashScreen& s) { s.SetQuality(quality); });
         Object& hint = UiKit::element(panel, std::string(c.caption) + " Hint", kCenter, {620, 50},

@@ -85,6 +85,19 @@ TEST(SplashScreen, TheFirstStartAsksForTheQualityAndStoresTheAnswer) {
     }
 }
 
+// Without a mouse: the keys start on the suggested answer and Enter takes it.
+TEST(SplashScreen, TheQuestionCanBeAnsweredWithTheKeys) {
+    Splash s(std::nullopt);
+    s.loop->step(70, kDt);
+    ASSERT_TRUE(s.question()->activeInHierarchy());
+    s.loop->pressKey(engine::Key::Down);
+    s.loop->step(1, kDt);
+    s.loop->pressKey(engine::Key::Enter);
+    s.loop->step(2, kDt);
+    engine::Settings reread(s.dir.path / "settings.json");
+    EXPECT_FLOAT_EQ(reread.getFloat("Quality", -1.0f), 0.6f);
+}
+
 TEST(SplashScreen, AStoredQualityGoesStraightOnAfterTheIntro) {
     Splash s(0.2f);
     s.loop->step(70, kDt);
