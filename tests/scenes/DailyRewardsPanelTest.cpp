@@ -13,6 +13,7 @@
 #include "platform/IsoTime.h"
 #include "progress/DataManager.h"
 #include "scenes/DailyRewardsPanel.h"
+#include "scenes/RunPictures.h"
 
 using engine::DailyRewards;
 using namespace std::chrono;
@@ -95,15 +96,8 @@ protected:
         engine_.reset();
         engine::Log::setEnabled(true);
     }
-    engine::Image shoot(const char* name, int frames) {
-        loop_->step(frames);
-        engine::Image frame = loop_->capture();
-        const char* folder = std::getenv("RUVELTA_PICTURES");
-        const std::string path =
-            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(frame.savePng(path, &error)) << error;
-        return frame;
+    engine::Image shoot(const std::string& name, int frames) {
+        return scene_test::shoot(*loop_, name, frames);
     }
     // The mean colour of an element's rectangle on screen.
     glm::vec3 colourOf(const engine::Image& image, const std::string& path) {

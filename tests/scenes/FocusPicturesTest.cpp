@@ -11,6 +11,7 @@
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDataDir.h"
+#include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -37,13 +38,7 @@ protected:
     }
     // Writes the frame; true when the middle of the highlight's top edge is near-white.
     bool shoot(const char* name, int frames) {
-        loop_->step(frames);
-        engine::Image frame = loop_->capture();
-        const char* folder = std::getenv("RUVELTA_PICTURES");
-        std::string error;
-        const std::string path =
-            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
-        EXPECT_TRUE(frame.savePng(path, &error)) << error;
+        const engine::Image frame = scene_test::shoot(*loop_, name, frames);
         auto& ui = engine_->service<engine::UiSystem>();
         const engine::Selectable* focused = ui.focus().focused();
         const engine::UiNode* node = focused ? ui.nodeOf(focused->object()) : nullptr;

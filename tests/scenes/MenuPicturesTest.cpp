@@ -32,15 +32,8 @@ protected:
         engine_.reset();
         engine::Log::setEnabled(true);
     }
-    engine::Image shoot(const char* name, int frames) {
-        loop_->step(frames);
-        engine::Image frame = loop_->capture();
-        const char* folder = std::getenv("RUVELTA_PICTURES");
-        const std::string path =
-            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(frame.savePng(path, &error)) << error;
-        return frame;
+    engine::Image shoot(const std::string& name, int frames) {
+        return scene_test::shoot(*loop_, name, frames);
     }
     engine::Object& at(const std::string& path) { return *engine_->find("Canvas")->find(path); }
 

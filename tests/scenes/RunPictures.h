@@ -22,6 +22,18 @@ namespace scene_test {
 
 // Renders the run at the moments worth looking at and writes them to /tmp (or to
 // $RUVELTA_PICTURES), in a window of `size_` pixels on level `level_`.
+// Runs `frames` frames, then keeps the last one as ruvelta-<name>.png in $RUVELTA_PICTURES
+// (or /tmp) for a person to look at.
+inline engine::Image shoot(engine::OffscreenLoop& loop, const std::string& name, int frames) {
+    loop.step(frames);
+    engine::Image frame = loop.capture();
+    const char* folder = std::getenv("RUVELTA_PICTURES");
+    const std::string path = std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
+    std::string error;
+    EXPECT_TRUE(frame.savePng(path, &error)) << error;
+    return frame;
+}
+
 class RunPictures : public ::testing::Test {
 protected:
     RunPictures() = default;
@@ -65,15 +77,8 @@ protected:
             o.setPosition(c.at);
         }
     }
-    engine::Image shoot(const char* name, int frames) {
-        loop_->step(frames);
-        engine::Image frame = loop_->capture();
-        const char* folder = std::getenv("RUVELTA_PICTURES");
-        const std::string path =
-            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(frame.savePng(path, &error)) << error;
-        return frame;
+    engine::Image shoot(const std::string& name, int frames) {
+        return scene_test::shoot(*loop_, name, frames);
     }
 
     glm::ivec2 size_{540, 960};

@@ -13,6 +13,7 @@
 #include "platform/TempDataDir.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerDataFile.h"
+#include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
 #include "shop/CarSelector.h"
 #include "shop/ShopLoader.h"
@@ -43,14 +44,7 @@ protected:
         engine::Log::setEnabled(true);
     }
     engine::Image shoot(const std::string& name, int frames) {
-        loop_->step(frames);
-        engine::Image frame = loop_->capture();
-        const char* folder = std::getenv("RUVELTA_PICTURES");
-        const std::string path =
-            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(frame.savePng(path, &error)) << error;
-        return frame;
+        return scene_test::shoot(*loop_, name, frames);
     }
     engine::Object& at(const std::string& path) { return *engine_->find("Canvas")->find(path); }
     // The colour at the middle of an element, as drawn.
