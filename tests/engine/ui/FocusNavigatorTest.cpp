@@ -98,6 +98,18 @@ TEST(FocusNavigator, TheLoseMenuStartsOnItsMainActionAndGoesDownItsRows) {
         seen.push_back(walk(run.engine, run.loop, {Key::Down}).front());
     EXPECT_EQ(seen, down);
     EXPECT_EQ(walk(run.engine, run.loop, {Key::Right}), std::vector<std::string>{"ShopButton"});
+    // The shop opens over it on its first tile; back closes the shop only.
+    walk(run.engine, run.loop, {Key::Enter});
+    engine::Object& shop = *run.engine.find("Canvas")->find("Shop");
+    ASSERT_TRUE(shop.activeInHierarchy());
+    run.frames(1);
+    EXPECT_EQ(focused(run.engine), "PurchaseableItem(Clone)");
+    run.loop.pressBack();
+    run.frames(60);
+    EXPECT_FALSE(shop.activeInHierarchy());
+    EXPECT_TRUE(lose.activeInHierarchy());
+    EXPECT_EQ(run.engine.activeScene()->index(), game::kGameScene);
+    EXPECT_EQ(focused(run.engine), "RestartButton");
     // In the run the arrows steer: nothing is focused there.
     run_test::GameRun running(2);
     running.frames(30);
