@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
@@ -107,9 +108,12 @@ DailyRewardsScreen& DailyRewardsScreen::build(Object& canvas, DailyRewards& cale
     });
     screen.claimButton_ = &claim.object();
     Ref<Object> self(&root);
-    button(panel, "Close", "CLOSE", kWhite, 60, ui).onClick().bind([self] {
+    Button& close = button(panel, "Close", "CLOSE", kWhite, 60, ui);
+    close.onClick().bind([self] {
         if (Object* o = self.get()) o->setActive(false);
     });
+    // The claim while a reward waits, otherwise the way out.
+    root.add<FocusScope>().mainActions = {&claim.object(), &close.object()};
     return screen;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "music/CameraBeat.h"
@@ -204,6 +205,12 @@ void buildCanvas(engine::Scene& scene, const UiKit& kit, CarSelector& selector) 
         UiKit::label(notice, "", 44, UiKit::kMagenta, Align::Center, engine::FontRole::Body), 3.0f);
     bindTo(kit.button(canvas, "BackButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 120}),
            selector, "Exit");
+
+    // Enter buys or chooses the car shown; with nothing to do for it, it shows the next one
+    // rather than leave. The turntable keeps the sideways arrows for browsing.
+    auto& focus = canvas.add<engine::FocusScope>();
+    focus.mainActions = {&buy.object(), &select.object(), canvas.find("Next")};
+    focus.ownKeys = engine::keySet(engine::Key::Left) | engine::keySet(engine::Key::Right);
 }
 
 }  // namespace

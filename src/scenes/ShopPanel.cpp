@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -27,8 +28,6 @@ constexpr int kColumns = 2;
 // A tile for sale; an owned one turns pure green.
 constexpr glm::vec4 kTileColor{0.55f, 0.45f, 1.0f, 1.0f};
 constexpr glm::vec4 kCover{0.02f, 0.0f, 0.06f, 0.4f};
-constexpr glm::vec4 kHighlight = UiKit::kYellow;
-constexpr float kFrame = 10.0f;
 
 void bindTo(engine::Button& button, engine::Behaviour& target, const char* method) {
     button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
@@ -52,21 +51,6 @@ void price(Object& parent, const UiKit& kit, glm::vec2 anchor, glm::vec2 size, g
     kit.image(gem, kit.gem, UiKit::kCyan).setRaycastTarget(false);
 }
 
-// The keyboard's highlight: a yellow frame around the tile.
-void highlightFrame(Object& tile) {
-    Object& frame = UiKit::stretched(tile, "Highlight", -kFrame);
-    const glm::vec2 w = kTileSize + glm::vec2(2 * kFrame);
-    struct Bar {
-        glm::vec2 anchor, size;
-    };
-    for (const Bar& b : {Bar{{0.5f, 1.0f}, {w.x, kFrame}}, Bar{{0.5f, 0.0f}, {w.x, kFrame}},
-                         Bar{{0.0f, 0.5f}, {kFrame, w.y}}, Bar{{1.0f, 0.5f}, {kFrame, w.y}}}) {
-        Object& bar = UiKit::element(frame, "Bar", b.anchor, b.size);
-        bar.add<engine::UiImage>(engine::Sprite{}, kHighlight).setRaycastTarget(false);
-    }
-    frame.setActive(false);
-}
-
 Object& tileTemplate(engine::Scene& scene, const UiKit& kit) {
     Object& tile = scene.createTemplate("PurchaseableItem");
     tile.add<engine::RectTransform>().setSizeDelta(kTileSize);
@@ -83,7 +67,6 @@ Object& tileTemplate(engine::Scene& scene, const UiKit& kit) {
     // In the corner the price leaves free, clear of long titles.
     Object& lock = UiKit::element(cover, "Lock", {0, 0}, {50, 50}, {16, 14});
     kit.image(lock, kit.lock, UiKit::kInk).setRaycastTarget(false);
-    highlightFrame(tile);
     return tile;
 }
 
@@ -106,7 +89,9 @@ engine::TextLabel& buildDialog(Object& shop, const UiKit& kit, engine::Behaviour
     auto& words = UiKit::label(text, "", 44, UiKit::kWhite, Align::Center, engine::FontRole::Body);
     words.setWrap(true);
 
-    kit.button(dialog, "Confirm", "BUY", UiKit::kGreen, kCenter, {520, 130}, {0, -400});
+    auto& confirm =
+        kit.button(dialog, "Confirm", "BUY", UiKit::kGreen, kCenter, {520, 130}, {0, -400});
+    dialog.add<engine::FocusScope>().mainActions = {&confirm.object()};
     auto& cancel =
         kit.button(dialog, "Close", "CANCEL", UiKit::kWhite, kCenter, {400, 100}, {0, -540});
     bindTo(cancel, owner, "PlayButtonClickSound");
@@ -157,7 +142,7 @@ ShopPanel ShopPanel::build(engine::Scene& scene, Object& canvas, const UiKit& ki
     loader.purchaseableItem = &tileTemplate(scene, kit);
     loader.gemsText = &gems;
     loader.tileParent = &items;
-    loader.columns = kColumns;
+    loader.focusScope = &shop.add<engine::FocusScope>();
     loader.noticeText = &notice;
     loader.InitialShieldSprite = kit.shopItems[0];
     loader.DoubleShieldSprite = kit.shopItems[1];

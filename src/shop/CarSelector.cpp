@@ -195,12 +195,6 @@ void CarSelector::keys() {
     }
     if (in.keyPressed(engine::Key::Right)) DisplayDifferentCar(true);
     if (in.keyPressed(engine::Key::Left)) DisplayDifferentCar(false);
-    if (in.keyPressed(engine::Key::Enter)) {
-        if (buyButton && buyButton->activeSelf())
-            Buy();
-        else if (selectButton && selectButton->activeSelf())
-            SelectCar();
-    }
 }
 
 void CarSelector::play(const char* state) const {

@@ -17,8 +17,8 @@ namespace game {
 class CameraBeat;
 
 // The garage's turntable: shows one car at a time, turns it with a drag, browses, buys
-// and chooses the car the run drives. Keyboard: the arrows browse, Enter buys or chooses
-// the car shown, the back key leaves.
+// and chooses the car the run drives. Keyboard: the left and right arrows browse and the
+// back key leaves; Enter presses the focused button, which is BUY or SELECT whenever shown.
 class CarSelector : public engine::Behaviour {
     ENGINE_COMPONENT(CarSelector)
 public:

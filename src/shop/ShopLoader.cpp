@@ -1,12 +1,12 @@
 #include "shop/ShopLoader.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "music/AudioManager.h"
@@ -108,6 +108,8 @@ void ShopLoader::buildTiles() {
 }
 
 void ShopLoader::onEnable() {
+    if (engine::FocusScope* scope = focusScope.get())
+        scope->mainActions = {tileParent ? tileParent : engine::Ref<engine::Object>(&object())};
     const PlayerData* data = record();
     if (gemsText) gemsText->setText(std::to_string(data ? data->Gems : 0));
 }
@@ -157,6 +159,7 @@ void ShopLoader::onButtonClick(int id) {
         });
     }
     purchase->setActive(true);
+    if (engine::FocusScope* scope = focusScope.get()) scope->mainActions = {item.objec};
     playSound("Button Click");
 }
 
@@ -203,50 +206,17 @@ void ShopLoader::onPurchaseConfirm(int id) {
 }
 
 void ShopLoader::frameStep() {
-    keys();
+    if (handlesBackKey && input().backPressed()) backKey();
 }
 
-void ShopLoader::keys() {
-    const engine::Input& in = input();
+void ShopLoader::backKey() {
     engine::Object* purchase = dialog();
     const bool asking = purchase && purchase->activeSelf();
-    if (handlesBackKey && in.backPressed()) {
-        engine::Object* close = asking ? purchase->find("Close") : object().find("CloseButton");
-        if (engine::Button* button = close ? close->get<engine::Button>() : nullptr)
-            button->click();
-        else
-            (asking ? *purchase : object()).setActive(false);
-        return;
-    }
-    if (asking) {
-        engine::Object* confirm = purchase->find("Confirm");
-        if (in.keyPressed(engine::Key::Enter) && confirm)
-            if (engine::Button* button = confirm->get<engine::Button>()) button->click();
-        return;
-    }
-    const int count = static_cast<int>(items.size());
-    if (count == 0) return;
-    const int from = std::max(highlight_, 0);
-    int to = highlight_;
-    if (in.keyPressed(engine::Key::Right)) to = highlight_ < 0 ? 0 : (from + 1) % count;
-    if (in.keyPressed(engine::Key::Left)) to = highlight_ < 0 ? 0 : (from + count - 1) % count;
-    // Up and down keep to the column and stop at the first and last rows.
-    if (in.keyPressed(engine::Key::Down))
-        to = highlight_ < 0 ? 0 : from + columns < count ? from + columns : from;
-    if (in.keyPressed(engine::Key::Up))
-        to = highlight_ < 0 ? 0 : from - columns >= 0 ? from - columns : from;
-    if (to != highlight_) setHighlight(to);
-    if (in.keyPressed(engine::Key::Enter) && highlight_ >= 0) {
-        engine::Object* tile = items[static_cast<std::size_t>(highlight_)].objec.get();
-        if (engine::Button* button = tile ? tile->get<engine::Button>() : nullptr) button->click();
-    }
-}
-
-void ShopLoader::setHighlight(int index) {
-    highlight_ = index;
-    for (const PurchaseableItem& item : items)
-        if (engine::Object* tile = item.objec.get())
-            setActive(*tile, "Highlight", item.id == index);
+    engine::Object* close = asking ? purchase->find("Close") : object().find("CloseButton");
+    if (engine::Button* button = close ? close->get<engine::Button>() : nullptr)
+        button->click();
+    else
+        (asking ? *purchase : object()).setActive(false);
 }
 
 void ShopLoader::playSound(const char* name) const {

@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 
 namespace engine {
+class FocusScope;
 class Object;
 class TextLabel;
 }  // namespace engine
@@ -15,9 +16,8 @@ class TextLabel;
 namespace game {
 
 // The upgrade shop on its "Shop" panel: builds a tile per upgrade, opens the purchase
-// dialog and carries out purchases. Keyboard: the arrows walk the tiles, Enter opens the
-// highlighted one or confirms the dialog, and (unless the scene's back key does it) the
-// back key closes the dialog, then the shop.
+// dialog and carries out purchases. The keyboard focus walks the tiles and presses them;
+// unless the scene's back key does it, the back key closes the dialog, then the shop.
 class ShopLoader : public engine::Behaviour {
     ENGINE_COMPONENT(ShopLoader)
 public:
@@ -44,10 +44,11 @@ public:
     engine::Sprite InitialShieldSprite, DoubleShieldSprite, GemsMultiplier, BoostDuration,
         BoostingCombo, ComboProtector, PowerupCollection, CannonSprite;
 
-    // Where the tiles go (the shop's own object when empty) and how many share a row, for
-    // the arrow keys.
+    // Where the tiles go (the shop's own object when empty).
     engine::Ref<engine::Object> tileParent;
-    int columns = 2;
+    // The shop's focus panel: it opens on the first tile, and a closed dialog hands the
+    // focus back to the tile that opened it.
+    engine::Ref<engine::FocusScope> focusScope;
     // The dialog's line that says a purchase could not be saved.
     engine::Ref<engine::TextLabel> noticeText;
     // Off where a scene-wide back key closes the panels itself.
@@ -62,17 +63,11 @@ public:
     void onButtonClick(int id);
     void onPurchaseConfirm(int id);
 
-    // The tile the arrow keys have reached; -1 until an arrow is pressed.
-    int highlighted() const { return highlight_; }
-
 private:
     void buildTiles();
-    void keys();
-    void setHighlight(int index);
+    void backKey();
     engine::Object* dialog() const;
     void playSound(const char* name) const;
-
-    int highlight_ = -1;
 };
 
 }  // namespace game

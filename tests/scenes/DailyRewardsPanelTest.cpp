@@ -8,6 +8,7 @@
 #include "engine/app/OffscreenLoop.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "frontend/MenuFixture.h"
 #include "platform/DailyRewards.h"
 #include "platform/IsoTime.h"
@@ -71,6 +72,53 @@ TEST(DailyRewardsPanel, TooEarlyTheCalendarCountsDownAndMarksTheStreak) {
     EXPECT_TRUE(m.shown("DailyRewards/Panel/Day 2/Claimed"));
     EXPECT_FALSE(m.shown("DailyRewards/Panel/Day 3/Claimed"));
     m.tap("DailyRewards/Panel/Close");
+    EXPECT_FALSE(m.shown("DailyRewards"));
+}
+
+std::string focused(MenuRun& m) {
+    const engine::Selectable* s = m.engine->service<engine::UiSystem>().focus().focused();
+    return s ? s->object().name() : "";
+}
+
+void press(MenuRun& m, engine::Key key) {
+    m.loop->pressKey(key);
+    m.loop->step(1);
+}
+
+TEST(DailyRewardsPanel, TheFocusStartsOnTheClaimWhileOneWaitsAndOnCloseOtherwise) {
+    MenuRun m(claimed(hours(30), 2));
+    m.tap("Main/Rewards Button");
+    m.loop->step(1);
+    EXPECT_EQ(focused(m), "Claim");
+    press(m, engine::Key::Down);
+    press(m, engine::Key::Down);
+    EXPECT_EQ(focused(m), "Close");
+    press(m, engine::Key::Up);
+    EXPECT_EQ(focused(m), "Claim");
+    const int gems = game::DataManager::instance->playerData.Gems;
+    press(m, engine::Key::Enter);
+    EXPECT_EQ(game::DataManager::instance->playerData.Gems, gems + 100);
+    EXPECT_EQ(text(m, "DailyRewards/Panel/Result"), "You got 100 gems!");
+    // The claim button goes; the focus goes on to the way out, and Enter takes it.
+    m.loop->step(1);
+    EXPECT_EQ(focused(m), "Close");
+    press(m, engine::Key::Enter);
+    EXPECT_FALSE(m.shown("DailyRewards"));
+    EXPECT_EQ(game::DataManager::instance->playerData.Gems, gems + 100);
+    m.loop->step(1);
+    EXPECT_EQ(focused(m), "Play Button") << "the menu again, on its main action";
+}
+
+TEST(DailyRewardsPanel, TooEarlyTheFocusStartsOnCloseAndBackClosesToo) {
+    MenuRun m(claimed(hours(23), 2));
+    m.tap("Main/Rewards Button");
+    m.loop->step(1);
+    EXPECT_EQ(focused(m), "Close");
+    m.back();
+    EXPECT_FALSE(m.shown("DailyRewards"));
+    m.tap("Main/Rewards Button");
+    m.loop->step(1);
+    press(m, engine::Key::Enter);
     EXPECT_FALSE(m.shown("DailyRewards"));
 }
 

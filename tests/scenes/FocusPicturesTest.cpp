@@ -17,7 +17,7 @@
 namespace {
 
 // The keyboard focus as a player sees it, written to /tmp (or to $RUVELTA_PICTURES): a
-// focused button on the menu and on the pause menu.
+// focused button on the menu, the pause menu, the shop, the garage and the rewards calendar.
 class FocusPictures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,24 +36,35 @@ protected:
         loop_->input().pressKey(key);
         loop_->step(1);
     }
-    // Writes the frame; true when the middle of the highlight's top edge is near-white.
+    // Writes the frame; true when the focused control's highlight shows in it.
     bool shoot(const char* name, int frames) {
-        const engine::Image frame = scene_test::shoot(*loop_, name, frames);
-        auto& ui = engine_->service<engine::UiSystem>();
-        const engine::Selectable* focused = ui.focus().focused();
-        const engine::UiNode* node = focused ? ui.nodeOf(focused->object()) : nullptr;
+        frame_ = scene_test::shoot(*loop_, name, frames);
+        const engine::Selectable* focused = ui().focus().focused();
+        return focused && framed(focused->object());
+    }
+    // Whether the last frame has a near-white edge where a highlight around `o` would run,
+    // in the middle of its top.
+    bool framed(const engine::Object& o) {
+        const engine::UiNode* node = ui().nodeOf(o);
         if (!node) return false;
         const glm::vec4 b = node->screenBounds();
         const float top = b.y + b.w + 13.5f * node->pixelsPerUnit;
-        const std::uint8_t* p = frame.pixel(static_cast<int>(b.x + b.z * 0.5f),
-                                            frame.height - 1 - static_cast<int>(top));
+        const std::uint8_t* p = frame_.pixel(static_cast<int>(b.x + b.z * 0.5f),
+                                             frame_.height - 1 - static_cast<int>(top));
         return p[0] > 170 && p[1] > 170 && p[2] > 170;
+    }
+    engine::UiSystem& ui() { return engine_->service<engine::UiSystem>(); }
+    engine::Object& at(const char* path) { return *engine_->find("Canvas")->find(path); }
+    std::string focusedName() {
+        const engine::Selectable* s = ui().focus().focused();
+        return s ? s->object().name() : "";
     }
     bool highlighted() { return engine_->service<engine::UiSystem>().focus().highlightShown(); }
 
     TempDataDir dir_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::OffscreenLoop> loop_;
+    engine::Image frame_;
 };
 
 TEST_F(FocusPictures, AFocusedButtonOnTheMenuAndOnThePauseMenu) {
@@ -73,6 +84,40 @@ TEST_F(FocusPictures, AFocusedButtonOnTheMenuAndOnThePauseMenu) {
     press(engine::Key::Down);
     ASSERT_TRUE(highlighted());
     EXPECT_TRUE(shoot("focus-pause", 1));
+}
+
+TEST_F(FocusPictures, AFocusedTileInTheShopAFocusedButtonInTheGarageAndOnTheCalendar) {
+    engine_->loadSceneNow(game::kMenuScene);
+    loop_->step(30);
+    for (engine::Key k : {engine::Key::Up, engine::Key::Up, engine::Key::Enter}) press(k);
+    ASSERT_TRUE(at("Shop").activeInHierarchy());
+    loop_->step(2);
+    press(engine::Key::Right);
+    engine::Object& second = at("Shop/Items").child(1);
+    ASSERT_EQ(&ui().focus().focused()->object(), &second);
+    EXPECT_TRUE(shoot("focus-shop", 10));
+    // One highlight: none around the tiles the focus has left or not reached.
+    EXPECT_FALSE(framed(at("Shop/Items").child(0)));
+    EXPECT_FALSE(framed(at("Shop/Items").child(6)));
+    press(engine::Key::Enter);
+    loop_->step(2);
+    ASSERT_EQ(focusedName(), "Confirm");
+    EXPECT_TRUE(shoot("focus-shop-dialog", 10));
+
+    engine_->loadSceneNow(game::kGarageScene);
+    loop_->step(30);
+    press(engine::Key::Right);
+    loop_->step(1);
+    ASSERT_EQ(focusedName(), "BuyButton");
+    EXPECT_TRUE(shoot("focus-garage", 10));
+
+    engine_->loadSceneNow(game::kMenuScene);
+    loop_->step(30);
+    for (engine::Key k : {engine::Key::Up, engine::Key::Right, engine::Key::Enter}) press(k);
+    ASSERT_TRUE(at("DailyRewards").activeInHierarchy());
+    loop_->step(2);
+    ASSERT_EQ(focusedName(), "Claim");
+    EXPECT_TRUE(shoot("focus-rewards", 10));
 }
 
 }  // namespace

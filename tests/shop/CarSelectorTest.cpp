@@ -6,6 +6,7 @@
 
 #include "ShopFixture.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/UiSystem.h"
 #include "frontend/MenuFixture.h"
 #include "run/Player.h"
 #include "shop/CarSelector.h"
@@ -35,6 +36,12 @@ struct Garage : SceneRun {
     bool marker() const { return shown("Selected"); }
     bool buyShown() const { return shown("BuyButton"); }
     bool selectShown() const { return shown("SelectButton"); }
+    // The focus once it has caught up with this frame's buttons.
+    std::string focused() {
+        step();
+        const engine::Selectable* s = engine->service<engine::UiSystem>().focus().focused();
+        return s ? s->object().name() : "";
+    }
     void browse(bool next) {
         selector().DisplayDifferentCar(next);
         step();
@@ -183,18 +190,49 @@ TEST(CarSelector, DraggingTurnsTheCarByTheSensitivityAndAStillPointerNot) {
 
 TEST(CarSelector, TheKeyboardBrowsesBuysChoosesAndLeaves) {
     Garage g(record(1000));
+    // With nothing to buy or choose, Enter shows the next car; BUY and SELECT take the
+    // focus whenever they show, so each Enter does one thing.
+    EXPECT_EQ(g.focused(), "Next");
+    g.press(engine::Key::Enter);
+    EXPECT_EQ(g.shownCar(), "Night Sedan");
+    EXPECT_EQ(g.focused(), "BuyButton");
+    g.press(engine::Key::Left);
     g.press(engine::Key::Left);
     EXPECT_EQ(g.shownCar(), "Neon Van");
     g.press(engine::Key::Right);
     g.press(engine::Key::Right);
     EXPECT_EQ(g.shownCar(), "Night Sedan");
+    EXPECT_EQ(g.focused(), "BuyButton") << "the sideways arrows browse, not move the focus";
     g.press(engine::Key::Enter);
     EXPECT_EQ(g.data().Gems, 0);
     EXPECT_TRUE(g.selectShown());
+    EXPECT_EQ(g.saved().selectedCar, "Default Car") << "one Enter, one step";
+    EXPECT_EQ(g.focused(), "SelectButton");
     g.press(engine::Key::Enter);
     EXPECT_EQ(g.saved().selectedCar, "Night Sedan");
     g.back();
     EXPECT_EQ(g.engine->activeScene()->index(), game::kGarageScene);
+    g.step(30);
+    EXPECT_EQ(g.engine->activeScene()->index(), game::kMenuScene);
+}
+
+TEST(CarSelector, UpAndDownReachBackAndEnterThereLeaves) {
+    Garage g(record(0));
+    g.press(engine::Key::Right);
+    ASSERT_EQ(g.focused(), "BuyButton");
+    g.press(engine::Key::Down);
+    EXPECT_TRUE(g.engine->service<engine::UiSystem>().focus().highlightShown());
+    g.press(engine::Key::Down);
+    EXPECT_EQ(g.focused(), "BackButton");
+    g.press(engine::Key::Up);
+    EXPECT_EQ(g.focused(), "BuyButton");
+    g.press(engine::Key::Down);
+    // Browsing keeps the focus where the player put it.
+    g.press(engine::Key::Right);
+    EXPECT_EQ(g.shownCar(), "Muscle Car");
+    EXPECT_EQ(g.focused(), "BackButton");
+    g.press(engine::Key::Enter);
+    EXPECT_EQ(g.data().Gems, 0);
     g.step(30);
     EXPECT_EQ(g.engine->activeScene()->index(), game::kMenuScene);
 }

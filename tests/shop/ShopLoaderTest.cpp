@@ -5,6 +5,7 @@
 
 #include "ShopFixture.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "frontend/MenuFixture.h"
 #include "run/Player.h"
 #include "services/GPGSIds.h"
@@ -195,36 +196,59 @@ TEST(ShopLoader, TheLoseMenusShopButtonOpensIt) {
     EXPECT_EQ(r.at("Shop").get<ShopLoader>()->items.size(), 8u);
 }
 
-TEST(ShopLoader, TheKeyboardWalksTheTilesBuysAndCloses) {
+TEST(ShopLoader, TheFocusWalksTheTilesBuysAndCloses) {
     SceneRun r(withGems(4000));
     ShopLoader& shop = openShop(r);
-    EXPECT_EQ(shop.highlighted(), -1) << "no highlight for the pointer";
-    r.press(engine::Key::Right);
-    EXPECT_EQ(shop.highlighted(), 0);
-    EXPECT_TRUE(tile(shop, 0).find("Highlight")->activeSelf());
-    r.press(engine::Key::Down);
-    EXPECT_EQ(shop.highlighted(), 2);
-    r.press(engine::Key::Left);
-    r.press(engine::Key::Left);
-    EXPECT_EQ(shop.highlighted(), 0);
-    r.press(engine::Key::Left);
-    EXPECT_EQ(shop.highlighted(), 7) << "wraps";
-    EXPECT_FALSE(tile(shop, 0).find("Highlight")->activeSelf());
-    r.press(engine::Key::Up);
-    r.press(engine::Key::Up);
-    r.press(engine::Key::Up);
-    r.press(engine::Key::Up);
-    EXPECT_EQ(shop.highlighted(), 1) << "up stops at the first row";
-    r.press(engine::Key::Enter);
+    const auto& focus = r.engine->service<engine::UiSystem>().focus();
+    // The focus's frame is the only highlight: the tiles carry none of their own.
+    for (int id = 0; id < 8; ++id) EXPECT_EQ(tile(shop, id).find("Highlight"), nullptr) << id;
+    auto focused = [&] {
+        const engine::Selectable* s = focus.focused();
+        if (!s) return std::string();
+        for (const auto& item : shop.items)
+            if (&s->object() == item.objec.get()) return std::to_string(item.id);
+        return s->object().name();
+    };
+    auto walk = [&](std::initializer_list<engine::Key> keys) {
+        std::vector<std::string> seen;
+        for (engine::Key k : keys) {
+            r.press(k);
+            seen.push_back(focused());
+        }
+        return seen;
+    };
+    using engine::Key;
+    EXPECT_EQ(focused(), "0") << "the shop opens on its first tile";
+    EXPECT_FALSE(focus.highlightShown());
+    EXPECT_EQ(walk({Key::Right, Key::Right, Key::Down, Key::Left, Key::Left, Key::Down, Key::Down,
+                    Key::Down, Key::Down, Key::Up, Key::Up}),
+              (std::vector<std::string>{"0", "1", "3", "2", "2", "4", "6", "CloseButton",
+                                        "CloseButton", "6", "4"}));
+    EXPECT_TRUE(focus.highlightShown());
+    walk({Key::Up, Key::Up, Key::Right});
+    ASSERT_EQ(focused(), "1");
+
+    // Enter opens the focused tile only; the dialog takes the focus on BUY.
+    r.press(Key::Enter);
     ASSERT_TRUE(r.shown("Shop/Item Purchase"));
     EXPECT_EQ(r.text("Shop/Item Purchase/Item/Title"), "Double Shield");
+    EXPECT_EQ(r.data().Gems, 4000);
+    r.step();
+    EXPECT_EQ(walk({Key::Down, Key::Up}), (std::vector<std::string>{"Close", "Confirm"}));
+    // Back closes the dialog and hands the focus back to its tile.
     r.back();
     EXPECT_FALSE(r.shown("Shop/Item Purchase"));
     EXPECT_TRUE(r.shown("Shop"));
-    r.press(engine::Key::Enter);
-    r.press(engine::Key::Enter);
+    r.step();
+    EXPECT_EQ(focused(), "1");
+    r.press(Key::Enter);
+    r.step();
+    r.press(Key::Enter);
     EXPECT_TRUE(r.data().DoubleShield);
+    EXPECT_EQ(r.data().Gems, 4000 - 2500) << "one Enter, one purchase";
     EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+    r.step();
+    EXPECT_EQ(focused(), "1");
     r.back();
     EXPECT_FALSE(r.shown("Shop"));
 }

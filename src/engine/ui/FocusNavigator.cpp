@@ -27,8 +27,8 @@ constexpr glm::vec4 kDim{0.75f, 1.0f, 1.0f, 1.0f};
 // Pixels added to the score of a control that is not straight on, more than any screen.
 constexpr float kOffToTheSide = 1e6f;
 
-bool has(const Input& in, Key key) {
-    return in.keyPressed(key);
+bool has(const KeySet& keys, Key key) {
+    return keys.test(static_cast<std::size_t>(key));
 }
 
 bool navigable(const UiNode& n, const Selectable& s) {
@@ -180,13 +180,14 @@ void FocusNavigator::update(const std::vector<CanvasLayout>& layouts, const Inpu
     // Until the player moves it, the focus follows the main action, which may show a few
     // frames after its panel (a list filled when it opens, buttons a result screen reveals).
     if (!moved_ || focusedIndex() < 0) focus_ = Ref<Selectable>(mainAction());
-    if (has(in, Key::Enter) || has(in, Key::Action)) {
+    const KeySet keys = in.keysPressed() & ~scope->ownKeys;
+    if (has(keys, Key::Enter) || has(keys, Key::Action)) {
         visible_ = true;
         if (Selectable* s = focus_.get()) s->submit();
         return;
     }
-    const bool moving = has(in, Key::Up) || has(in, Key::Down) || has(in, Key::Left) ||
-                        has(in, Key::Right) || has(in, Key::Tab) || has(in, Key::TabBack);
+    const bool moving = has(keys, Key::Up) || has(keys, Key::Down) || has(keys, Key::Left) ||
+                        has(keys, Key::Right) || has(keys, Key::Tab) || has(keys, Key::TabBack);
     if (!moving) return;
     // The first key only shows where the focus is.
     if (!visible_) {
@@ -195,12 +196,12 @@ void FocusNavigator::update(const std::vector<CanvasLayout>& layouts, const Inpu
     }
     moved_ = true;
     Selectable* s = focus_.get();
-    if (has(in, Key::Tab)) cycle(1);
-    if (has(in, Key::TabBack)) cycle(-1);
-    if (has(in, Key::Up)) move({0.0f, 1.0f});
-    if (has(in, Key::Down)) move({0.0f, -1.0f});
-    if (has(in, Key::Left) && !(s && s->step(-1))) move({-1.0f, 0.0f});
-    if (has(in, Key::Right) && !(s && s->step(1))) move({1.0f, 0.0f});
+    if (has(keys, Key::Tab)) cycle(1);
+    if (has(keys, Key::TabBack)) cycle(-1);
+    if (has(keys, Key::Up)) move({0.0f, 1.0f});
+    if (has(keys, Key::Down)) move({0.0f, -1.0f});
+    if (has(keys, Key::Left) && !(s && s->step(-1))) move({-1.0f, 0.0f});
+    if (has(keys, Key::Right) && !(s && s->step(1))) move({1.0f, 0.0f});
     scrollIntoView(layouts);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ public:
     // The panel's main action, focused whenever the panel opens: the first shown control
     // that is one of these objects or lies under one (a list filled at run time).
     std::vector<Ref<Object>> mainActions;
+    // Keys the panel's own behaviour answers (a turntable's arrows): the focus neither moves
+    // nor presses with them.
+    KeySet ownKeys;
 };
 
 }  // namespace engine

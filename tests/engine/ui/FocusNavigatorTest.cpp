@@ -98,6 +98,18 @@ TEST(FocusNavigator, TheLoseMenuStartsOnItsMainActionAndGoesDownItsRows) {
         seen.push_back(walk(run.engine, run.loop, {Key::Down}).front());
     EXPECT_EQ(seen, down);
     EXPECT_EQ(walk(run.engine, run.loop, {Key::Right}), std::vector<std::string>{"ShopButton"});
+    // The shop opens over it on its first tile; back closes the shop only.
+    walk(run.engine, run.loop, {Key::Enter});
+    engine::Object& shop = *run.engine.find("Canvas")->find("Shop");
+    ASSERT_TRUE(shop.activeInHierarchy());
+    run.frames(1);
+    EXPECT_EQ(focused(run.engine), "PurchaseableItem(Clone)");
+    run.loop.pressBack();
+    run.frames(60);
+    EXPECT_FALSE(shop.activeInHierarchy());
+    EXPECT_TRUE(lose.activeInHierarchy());
+    EXPECT_EQ(run.engine.activeScene()->index(), game::kGameScene);
+    EXPECT_EQ(focused(run.engine), "RestartButton");
     // In the run the arrows steer: nothing is focused there.
     run_test::GameRun running(2);
     running.frames(30);
@@ -155,6 +167,30 @@ TEST(FocusNavigator, AListScrollsToKeepTheFocusedEntryInView) {
     walk(e, *run.loop, {Key::Enter});
     run.loop->step(120);
     EXPECT_EQ(run.scene(), game::kGameScene);
+}
+
+TEST(FocusNavigator, TheCornerButtonsLieAbovePlayAndOpenTheirScreensOnTheirMainActions) {
+    MenuRun run;
+    engine::Engine& e = *run.engine;
+    walk(e, *run.loop, {Key::Up});
+    EXPECT_EQ(
+        walk(e, *run.loop,
+             {Key::Up, Key::Up, Key::Right, Key::Right, Key::Down, Key::Up, Key::Left, Key::Down}),
+        (std::vector<std::string>{"Shop Button", "Shop Button", "Rewards Button", "Rewards Button",
+                                  "Play Button", "Shop Button", "Shop Button", "Play Button"}));
+    walk(e, *run.loop, {Key::Up, Key::Enter});
+    ASSERT_TRUE(run.shown("Shop"));
+    run.loop->step(1);
+    EXPECT_EQ(&e.service<engine::UiSystem>().focus().focused()->object(),
+              &run.at("Shop/Items").child(0));
+    run.back();
+    ASSERT_FALSE(run.shown("Shop"));
+    run.loop->step(1);
+    EXPECT_EQ(focused(e), "Play Button");
+    walk(e, *run.loop, {Key::Up, Key::Right, Key::Enter});
+    ASSERT_TRUE(run.shown("DailyRewards"));
+    run.loop->step(1);
+    EXPECT_EQ(focused(e), "Claim") << "a fresh record has its first day to claim";
 }
 
 }  // namespace
