@@ -159,6 +159,7 @@ int Launcher::screenshot() {
     if (o.quality >= 0.0f) engine.settings().setFloat("Quality", std::min(o.quality, 1.0f));
     engine.loadSceneNow(o.scene);
     playLevelInMemory(o.level);
+    if (o.daily && o.scene == kGameScene) startDaily(engine, o.date);
     if (!engine.activeScene()) {
         std::fprintf(stderr, "ruvelta: there is no scene %d to render\n", o.scene);
         return 2;
