@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/HeadlessRun.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
 #include "platform/TempDataDir.h"
@@ -109,4 +112,47 @@ TEST(DailyRoad, AnotherDayIsAnotherRoad) {
     const std::size_t n = std::min(today.placed.size(), tomorrow.placed.size());
     ASSERT_GE(n, 10u);
     EXPECT_NE(first(today.placed, n), first(tomorrow.placed, n));
+}
+
+namespace {
+
+std::vector<nlohmann::json> dailyLines(const std::filesystem::path& dataDir, const char* date) {
+    engine::EngineConfig config;
+    config.folders.dataDir = dataDir;
+    config.seed = game::DailyChallenge::forDate(date, 40)->seed;
+    game::HeadlessRun::Options options;
+    options.seconds = 4.0;
+    options.runs = 2;
+    options.seed = config.seed;
+    options.daily = date;
+    std::ostringstream out;
+    EXPECT_EQ(game::HeadlessRun(config, options).run(out), 0);
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+        lines.back().erase("real_seconds");
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Headless, the day's line names the day and its level, and repeats itself; the restart
+// plays the day again.
+TEST(DailyRoad, TheHeadlessLineNamesTheDayAndRepeats) {
+    TempDataDir dir;
+    const auto first = dailyLines(dir.path / "a", "2026-12-24");
+    const auto second = dailyLines(dir.path / "b", "2026-12-24");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first, second);
+    const auto day = game::DailyChallenge::forDate("2026-12-24", 40);
+    for (const auto& line : first) {
+        EXPECT_EQ(line["daily"], "2026-12-24");
+        EXPECT_EQ(line["level"], day->level);
+        EXPECT_EQ(line["track"], first[0]["track"]);
+    }
+    const auto other = dailyLines(dir.path / "c", "2026-12-25");
+    EXPECT_EQ(other[0]["daily"], "2026-12-25");
+    EXPECT_NE(other[0]["seed"], first[0]["seed"]);
 }

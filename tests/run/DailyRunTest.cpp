@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RunWorld.h"
 #include "engine/ui/TextLabel.h"
+#include "progress/LevelLoader.h"
 #include "progress/LevelManager.h"
 #include "progress/PlayerDataFile.h"
 #include "run/DailyRun.h"
@@ -65,7 +68,8 @@ TEST(DailyRun, TheChallengeLeavesTheLevelsProgressAlone) {
     EXPECT_GT(saved.data.Gems, 5);
 }
 
-// The day's track is the same whatever the engine's seed; another day may pick another.
+// The day's track is a built-in one, the same whatever the engine's seed and the player's
+// own music.
 TEST(DailyRun, TheDayPicksItsBuiltInTrack) {
     std::string first;
     for (std::uint64_t seed : {1u, 2u, 3u}) {
@@ -73,13 +77,36 @@ TEST(DailyRun, TheDayPicksItsBuiltInTrack) {
             [](game::PlayerData&) {
                 game::DataManager::instance->engine().service<game::DailyRun>().challenge =
                     game::DailyChallenge::forDate(kDay, 40);
+                // The player's own music is not the day's.
+                game::AudioManager::instance->externalMusicList = {"/music/own.mp3"};
             },
             -1.0f, seed);
         const auto* track = game::AudioManager::instance->currentMusic.get();
         ASSERT_TRUE(track);
+        EXPECT_NE(std::find_if(game::AudioManager::instance->musicList.begin(),
+                               game::AudioManager::instance->musicList.end(),
+                               [track](const auto& t) { return t.get() == track; }),
+                  game::AudioManager::instance->musicList.end());
         if (first.empty()) first = track->name;
         EXPECT_EQ(track->name, first);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A level picked from the pause menu's level selector is a normal run of that level.
+TEST(DailyRun, PickingALevelEndsTheChallenge) {
+    RunWorld w = dailyWorld(5);
+    engine::Object* content = w.find("Canvas")->find("LevelSelector/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    w.find("Canvas")->find("LevelSelector")->setActive(true);
+    w.step();
+    content->get<game::LevelLoader>()->onButtonClick(3);
+    EXPECT_FALSE(game::DailyRun::active(*w.engine));
+    for (int i = 0; i < 600 && w.game().currentLevel.id != 3; ++i) w.step();
+    EXPECT_EQ(w.game().currentLevel.id, 3);
 }
 
 }  // namespace
