@@ -12,6 +12,7 @@
 #include "music/AudioManager.h"
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
+#include "run/DailyRun.h"
 #include "run/Game.h"
 #include "run/Player.h"
 #include "run/RunStats.h"
@@ -96,6 +97,9 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
         {"jump_pads", s.jumpPads}};
     j["sounds"] = nlohmann::ordered_json::object();
     for (const auto& [name, plays] : stats.sounds) j["sounds"][name] = plays;
+    if (game)
+        if (const DailyChallenge* daily = DailyRun::active(game->engine()))
+            j["daily"] = daily->date;
     return j;
 }
 
@@ -133,6 +137,16 @@ int HeadlessRun::run(std::ostream& out) {
         engine.settings().setFloat("Quality", std::clamp(options_.quality, 0.0f, 1.0f));
     registerScenes(engine);
     engine.loadSceneNow(kGameScene);
+    if (!options_.daily.empty()) {
+        // Before the first frame, when the level controller reads its level.
+        const LevelManager* levels = LevelManager::instance.get();
+        engine.service<DailyRun>().challenge = DailyChallenge::forDate(
+            options_.daily, levels ? static_cast<int>(levels->levels.size()) : 1);
+        if (!DailyRun::active(engine)) {
+            engine::Log::warning("headless: '", options_.daily, "' is not a day (YYYY-MM-DD)");
+            return 2;
+        }
+    }
     if (DataManager* data = DataManager::instance.get(); data && options_.level > 0)
         data->playerData.currentLevel = options_.level;
     // The tracks decode in the background; that is loading, not the run's real time.

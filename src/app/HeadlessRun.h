@@ -22,6 +22,8 @@ public:
         float quality = -1.0f;
         // The level every run plays, set on the live record; 0 keeps the saved one.
         int level = 0;
+        // The day ("YYYY-MM-DD") whose challenge every run plays; empty for normal runs.
+        std::string daily;
     };
 
     HeadlessRun(engine::EngineConfig config, Options options)

@@ -19,9 +19,12 @@
 #include "frontend/SettingsMenu.h"
 #include "music/MusicCommands.h"
 #include "platform/local/DesktopNotifications.h"
+#include "progress/DailyChallenge.h"
 #include "progress/DataManager.h"
+#include "progress/LevelManager.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
+#include "run/DailyRun.h"
 #include "scenes/SceneCatalog.h"
 
 namespace game {
@@ -81,6 +84,10 @@ bool checkOptions(const LaunchOptions& o, bool levelGiven) {
         problem = "--seconds wants a finite number of seconds above 0";
     else if (o.runs < 1)
         problem = "--runs wants a whole number, at least 1";
+    else if (!o.date.empty() && !o.daily)
+        problem = "--date needs --daily";
+    else if (!o.date.empty() && !DailyChallenge::forDate(o.date, 1))
+        problem = "--date wants a day of the calendar written YYYY-MM-DD";
     if (problem) std::fprintf(stderr, "ruvelta: %s\n", problem);
     return problem == nullptr;
 }
@@ -107,9 +114,19 @@ private:
     std::filesystem::path path_;
 };
 
+// The day's challenge for the game scene just loaded, before its first frame.
+void startDaily(engine::Engine& engine, const std::string& date) {
+    const LevelManager* levels = LevelManager::instance.get();
+    engine.service<DailyRun>().challenge =
+        DailyChallenge::forDate(date, levels ? static_cast<int>(levels->levels.size()) : 1);
+}
+
 engine::EngineConfig engineConfig(const LaunchOptions& o) {
     engine::EngineConfig config;
     config.seed = o.seed;
+    // Every draw of the challenge, the play's too, follows the day: the run replays alike.
+    if (o.daily)
+        if (const auto day = DailyChallenge::forDate(o.date, 1)) config.seed = day->seed;
     config.folders.dataDir =
         o.dataDir.empty() ? engine::Folders::defaultDataDir() : std::filesystem::path(o.dataDir);
     config.folders.assetDir = engine::Folders::defaultAssetDir();
@@ -142,6 +159,7 @@ int Launcher::screenshot() {
     if (o.quality >= 0.0f) engine.settings().setFloat("Quality", std::min(o.quality, 1.0f));
     engine.loadSceneNow(o.scene);
     playLevelInMemory(o.level);
+    if (o.daily && o.scene == kGameScene) startDaily(engine, o.date);
     if (!engine.activeScene()) {
         std::fprintf(stderr, "ruvelta: there is no scene %d to render\n", o.scene);
         return 2;
@@ -178,6 +196,7 @@ int Launcher::headless() {
     run.runs = o.runs;
     run.seed = o.seed;
     run.quality = o.quality;
+    if (o.daily) run.daily = o.date;
     return HeadlessRun(config, run).run(std::cout);
 }
 
@@ -218,8 +237,9 @@ int Launcher::window() {
         return 1;
     }
     // The attract mode skips the splash and its first-start question: it is a run to watch.
-    engine.loadSceneNow(o.autoplay ? kGameScene : kSplashScene);
+    engine.loadSceneNow(o.autoplay || o.daily ? kGameScene : kSplashScene);
     playLevelInMemory(o.level);
+    if (o.daily) startDaily(engine, o.date);
     engine::WindowLoop loop(engine, *window);
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;
@@ -259,6 +279,9 @@ int Launcher::run(int argc, char** argv) {
     cli.option("--scene", o.scene, "Screenshot: scene index (0 splash, 1 menu, 2 game, 3 garage)");
     cli.option("--size", o.size, "Window or screenshot size WxH");
     cli.option("--close-after", o.closeAfter, "Window: close after this many frames (timing)");
+    cli.flag("--daily", o.daily, "Play the day's challenge, the same road for everyone");
+    cli.option("--date", o.date,
+               "Daily: the challenge of this day (YYYY-MM-DD; default today, UTC)");
 
     std::string saveFile, saveJson, musicDir;
     engine::CommandLine& save = cli.subcommand("save", "Read or write a save file");
@@ -274,6 +297,7 @@ int Launcher::run(int argc, char** argv) {
 
     if (int code = cli.parse(argc, argv); code >= 0) return code;
     if (!checkOptions(o, cli.given("--level"))) return engine::CommandLine::kUsageError;
+    if (o.daily && o.date.empty()) o.date = DailyChallenge::todayUtc();
     if (saveShow.ran()) return runSaveCommand({"show", saveFile}, std::cout, std::cerr);
     if (saveWrite.ran()) return runSaveCommand({"write", saveFile, saveJson}, std::cout, std::cerr);
     if (save.ran()) {

@@ -23,6 +23,9 @@ struct LaunchOptions {
     int scene = 2;
     std::string size;
     int closeAfter = 0;
+    bool daily = false;
+    // The challenge's day, "YYYY-MM-DD"; empty for today (UTC).
+    std::string date;
 };
 
 // Parses the command line and runs what it asks for.

@@ -164,6 +164,25 @@ std::shared_ptr<AudioManager::Sound> AudioManager::randomBuiltInTrack() {
     return nullptr;
 }
 
+void AudioManager::PlayChosenTrack(std::uint32_t pick) {
+    StopMusic();
+    SoundList byName = musicList;
+    std::sort(byName.begin(), byName.end(),
+              [](const auto& a, const auto& b) { return a->name < b->name; });
+    while (!byName.empty() && !currentMusic) {
+        const auto at = byName.begin() + static_cast<std::ptrdiff_t>(pick % byName.size());
+        std::shared_ptr<Sound> track = *at;
+        byName.erase(at);
+        if (waitForClip(*track))
+            currentMusic = track;
+        else
+            std::erase(musicList, track);
+    }
+    if (!currentMusic) engine::Log::warning("Audio: there are no built-in tracks to play");
+    showBuiltInTitle();
+    startAtOneTenth();
+}
+
 void AudioManager::startAtOneTenth() {
     if (auto* voice = musicVoice()) voice->play(kStartPosition);
 }

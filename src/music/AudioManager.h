@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ public:
     // caller runs the sequence.
     engine::Routine PlayRandomMusic();
     void PlayRandomInternalMusic();
+    // Stops the current music and starts the built-in track `pick` picks among them ordered
+    // by name: the same track on every machine, whatever the player's own folder holds.
+    void PlayChosenTrack(std::uint32_t pick);
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();

@@ -12,6 +12,7 @@
 #include "music/AudioManager.h"
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
+#include "run/DailyRun.h"
 #include "run/Game.h"
 
 namespace game {
@@ -93,6 +94,8 @@ void LevelLoader::onButtonClick(int levelId) {
         return;
     }
     data->playerData.currentLevel = levelId;
+    // A level picked during the day's challenge is a normal run of that level.
+    if (auto* daily = engine().findService<DailyRun>()) daily->challenge.reset();
     engine().service<engine::UiSystem>().setBusyIndicator(true);
     if (Game* game = Game::instance.get())
         startRoutine(game->Reset(kGameScene));

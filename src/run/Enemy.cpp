@@ -6,6 +6,7 @@
 #include "music/AudioManager.h"
 #include "music/CameraBeat.h"
 #include "progress/DataManager.h"
+#include "run/DailyRun.h"
 #include "run/EnvironmentGenerator.h"
 #include "run/Game.h"
 #include "run/Player.h"
@@ -36,7 +37,7 @@ void Enemy::start() {
     rb = object().get<engine::Rigidbody>();
     if (!object().compareTag("Enemy")) return;
     for (float* value : {&xVelocity, &yVelocity, &zRotation, &yRotation})
-        if (random().range(0, 1) == 1) *value = -*value;
+        if (DailyRun::road(*this).range(0, 1) == 1) *value = -*value;
     addedRotation = {0.0f, yRotation, zRotation};
     engine::Object* group = object().parent();
     if (!group || group->childCount() < 2) return;
@@ -61,7 +62,8 @@ void Enemy::physicsStep() {
 void Enemy::frameStep() {
     const glm::vec3 p = object().position();
     const float edge = Spawner::platformWidth;
-    if (xVelocity != 0.0f && ((p.x < -edge && xVelocity < 0.0f) || (p.x > edge && xVelocity > 0.0f)))
+    if (xVelocity != 0.0f &&
+        ((p.x < -edge && xVelocity < 0.0f) || (p.x > edge && xVelocity > 0.0f)))
         xVelocity = -xVelocity;
     if (yVelocity != 0.0f &&
         ((p.y > kHighest && yVelocity > 0.0f) || (p.y < kLowest && yVelocity < 0.0f)))

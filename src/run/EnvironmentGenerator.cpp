@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
+#include "run/DailyRun.h"
 #include "run/Enemy.h"
 #include "run/Game.h"
 
@@ -13,9 +14,11 @@ engine::Ref<EnvironmentGenerator> EnvironmentGenerator::instance;
 
 void EnvironmentGenerator::start() {
     instance = this;
+    DailyRun::restartScenery(*this);
     engine::Object& self = object();
     inactiveObjects.reserve(inactiveObjects.size() + self.childCount());
-    for (std::size_t i = 0; i < self.childCount(); ++i) inactiveObjects.emplace_back(&self.child(i));
+    for (std::size_t i = 0; i < self.childCount(); ++i)
+        inactiveObjects.emplace_back(&self.child(i));
     if (prewarm) layOutRoadAhead();
 }
 
@@ -50,11 +53,12 @@ void EnvironmentGenerator::Spawn() {
 
 engine::Object* EnvironmentGenerator::send(float z) {
     if (inactiveObjects.empty()) return nullptr;
-    const int index = random().range(0, static_cast<int>(inactiveObjects.size()) - 1);
+    const int index =
+        DailyRun::scenery(*this).range(0, static_cast<int>(inactiveObjects.size()) - 1);
     engine::Object* piece = inactiveObjects[static_cast<std::size_t>(index)].get();
     inactiveObjects.erase(inactiveObjects.begin() + index);
     if (!piece) return nullptr;
-    if (random().range(0, 1) == 0) {
+    if (DailyRun::scenery(*this).range(0, 1) == 0) {
         piece->rotate({0.0f, 180.0f, 0.0f});
         glm::vec3 p = piece->position();
         piece->setPosition({-p.x, p.y, p.z});

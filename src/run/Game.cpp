@@ -19,6 +19,7 @@
 #include "music/AudioManager.h"
 #include "progress/DataManager.h"
 #include "progress/LevelLoader.h"
+#include "run/DailyRun.h"
 #include "run/EnvironmentGenerator.h"
 #include "run/Player.h"
 #include "run/StressReceiver.h"
@@ -111,7 +112,14 @@ void Game::start() {
         if (raw && BackgroundHolder::instance)
             raw->setTexture(BackgroundHolder::instance->getRandom());
     }
-    if (AudioManager* audio = AudioManager::instance.get()) startRoutine(audio->PlayRandomMusic());
+    // The day's challenge is its own mode: its level and track come from the day, not the record.
+    const DailyChallenge* daily = DailyRun::active(e);
+    if (AudioManager* audio = AudioManager::instance.get()) {
+        if (daily)
+            audio->PlayChosenTrack(daily->track);
+        else
+            startRoutine(audio->PlayRandomMusic());
+    }
     if (cameraHolder && playerPos) cameraOffset = cameraHolder->position() - playerPos->position();
 
     colorAdjustments = {postProcess, &engine::PostProcessVolume::colorAdjustments};
@@ -122,7 +130,9 @@ void Game::start() {
         qualitySlider->setValue(settings().getFloat("Quality", kDefaultQuality, 0.0f, 1.0f));
 
     if (LevelManager* levels = LevelManager::instance.get()) {
-        const int id = DataManager::instance ? DataManager::instance->playerData.currentLevel : 1;
+        const int saved =
+            DataManager::instance ? DataManager::instance->playerData.currentLevel : 1;
+        const int id = daily ? daily->level : saved;
         currentLevel = levels->getLevel(id);
     } else {
         engine::Log::warning("Game: no level catalogue; the run keeps an empty level");
@@ -132,7 +142,8 @@ void Game::start() {
     if (environmentColor) environmentColor->setColor("_BaseColor", currentLevel.environmentColor);
     if (engine::Object* levelText = e.find("LevelText"))
         if (auto* label = levelText->get<engine::TextLabel>())
-            label->setText("Level " + std::to_string(currentLevel.id));
+            label->setText((daily ? "Daily " + daily->date + "  Level " : std::string("Level ")) +
+                           std::to_string(currentLevel.id));
     if (progressSlider)
         progressSlider->setRange(0.0f, static_cast<float>(currentLevel.winningScore));
     randomEventInitializingScore = random().range(100, 1199);
@@ -239,7 +250,9 @@ engine::Routine Game::CompleteLevel() {
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
         analytics->LevelComplete(id);
     Player* player = Player::instance.get();
-    if (DataManager* data = DataManager::instance.get()) {
+    // The day's challenge leaves the levels' progress alone.
+    DataManager* data = DailyRun::active(engine()) ? nullptr : DataManager::instance.get();
+    if (data) {
         PlayerData& pd = data->playerData;
         const int count =
             LevelManager::instance ? static_cast<int>(LevelManager::instance->levels.size()) : 0;

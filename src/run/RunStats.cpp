@@ -1,11 +1,23 @@
 #include "run/RunStats.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
+#include "run/Game.h"
 
 namespace game {
 
 void RunStats::sent(engine::Engine& engine, int Spawned::*what) {
     if (auto* stats = engine.findService<RunStats>()) ++(stats->spawned.*what);
+}
+
+void RunStats::placed(engine::Engine& engine, const std::string& name, float x) {
+    auto* stats = engine.findService<RunStats>();
+    if (!stats) return;
+    const Game* g = Game::instance.get();
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%.2f", static_cast<double>(x));
+    stats->road.push_back(std::to_string(g ? g->score : 0) + " " + name + " " + offset);
 }
 
 void RunStats::beatBand(bool above) {
@@ -21,6 +33,7 @@ void RunStats::reset() {
     musicSeconds = 0.0;
     aboveBeat_ = false;
     spawned = {};
+    road.clear();
     sounds.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineService.h"
 
@@ -27,6 +28,8 @@ public:
 
     // One more of `what` sent, when the engine keeps these counters.
     static void sent(engine::Engine& engine, int Spawned::*what);
+    // The spawner placed a copy of `name` at sideways offset `x`.
+    static void placed(engine::Engine& engine, const std::string& name, float x);
 
     int nearMisses = 0;
     int boosts = 0;
@@ -36,6 +39,8 @@ public:
     // Real seconds the music was playing: beats per second of music come from the two.
     double musicSeconds = 0.0;
     Spawned spawned;
+    // What the spawner placed, in order: "score name x" with x to the centimetre.
+    std::vector<std::string> road;
     // Plays per effect name.
     std::map<std::string, int> sounds;
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "run/DailyRun.h"
 #include "run/Enemy.h"
 #include "run/Game.h"
 #include "run/Player.h"
@@ -33,6 +34,8 @@ constexpr int kGemsPerRow = 5;
 constexpr float kDiagonalLimit = 3.5f;
 constexpr float kDiagonalTurn = -1.5f;
 constexpr float kLevelOneJumpBonus = 1.4f;
+// The road stream's share for the jump-car swap; waves count from 1.
+constexpr std::uint64_t kJumpSwapDraws = 0;
 
 // Score points per step of a level rate; a rate that is not positive counts no steps.
 int steps(int score, int rate) {
@@ -55,6 +58,7 @@ void Spawner::start() {
     const float w = platformWidth + 0.5f;
     lanes = {-w * 0.75f, -w * 0.25f, w * 0.25f, w * 0.75f};
     freeLanes_.reserve(lanes.size());
+    waves_ = 0;
     Spawn();
 }
 
@@ -94,13 +98,14 @@ void Spawner::speedStep() {
         EnemyVelocity += g ? g->currentLevel.enemyVelocityIncrement : 0;
         const int count = static_cast<int>(specialEnemies.size());
         if (EnemyVelocity >= kSpeedForJumpSwap && !removedJumpEnemies && count > kJumpSlotB + 1) {
+            DailyRun::restartRoad(*this, kJumpSwapDraws);
             // Jumps get too quick to time at this speed: other special cars take their slots.
-            const int a = random().range(1, count - 1);
-            specialEnemies[kJumpSlotA] = specialEnemies[static_cast<std::size_t>(
-                a == kJumpSlotB ? kJumpSlotB + 1 : a)];
-            const int b = random().range(1, count - 1);
-            specialEnemies[kJumpSlotB] = specialEnemies[static_cast<std::size_t>(
-                b == kJumpSlotB ? kJumpSlotB - 1 : b)];
+            const int a = road().range(1, count - 1);
+            specialEnemies[kJumpSlotA] =
+                specialEnemies[static_cast<std::size_t>(a == kJumpSlotB ? kJumpSlotB + 1 : a)];
+            const int b = road().range(1, count - 1);
+            specialEnemies[kJumpSlotB] =
+                specialEnemies[static_cast<std::size_t>(b == kJumpSlotB ? kJumpSlotB - 1 : b)];
             removedJumpEnemies = true;
         }
     }
@@ -108,17 +113,18 @@ void Spawner::speedStep() {
 }
 
 void Spawner::Spawn() {
+    DailyRun::restartRoad(*this, ++waves_);
     const double half = static_cast<double>(timeBetweenSpawns) * 0.5;
-    invoke(random().range(0, 4) == 0 ? "SpawnBooster" : "SpawnGems", half);
+    invoke(road().range(0, 4) == 0 ? "SpawnBooster" : "SpawnGems", half);
 
     const Game* g = Game::instance.get();
     const int score = g ? g->score : 0;
-    const int r = random().range(0, kWaveKinds - 1);
+    const int r = road().range(0, kWaveKinds - 1);
     const int specialUpTo = 20 + steps(score, g ? g->currentLevel.EnemiesChanceRate : 0);
     if (r == 0) {
         RunStats::sent(engine(), &RunStats::Spawned::powerups);
         if (engine::Object* p = pick(powerUps))
-            place(*p, {random().range(-platformWidth, platformWidth), 0.0f, 0.0f});
+            place(*p, {road().range(-platformWidth, platformWidth), 0.0f, 0.0f});
     } else if (r < 10) {
         RunStats::sent(engine(), &RunStats::Spawned::laneWaves);
         SpawnCars();
@@ -133,9 +139,9 @@ void Spawner::spawnSpecialCar() {
     const Game* g = Game::instance.get();
     const int count = static_cast<int>(specialEnemies.size());
     if (count == 0) return;
-    const int k = std::min(steps(g ? g->score : 0, g ? g->currentLevel.newEnmiesUnlockRate : 0),
-                           count);
-    const int index = k <= 1 ? 0 : random().range(0, k - 1);
+    const int k =
+        std::min(steps(g ? g->score : 0, g ? g->currentLevel.newEnmiesUnlockRate : 0), count);
+    const int index = k <= 1 ? 0 : road().range(0, k - 1);
     const engine::Object* car = specialEnemies[static_cast<std::size_t>(index)].get();
     if (!car) return;
     place(*car, glm::vec3(0.0f));
@@ -144,29 +150,29 @@ void Spawner::spawnSpecialCar() {
     const Enemy* part = movingPart(*car);
     if (!part || part->jumpStrength <= 0.0f || !jumpPad) return;
     engine::Object& pad =
-        place(*jumpPad, {random().range(1.0f - platformWidth, platformWidth - 1.0f), 0.0f, 0.0f});
+        place(*jumpPad, {road().range(1.0f - platformWidth, platformWidth - 1.0f), 0.0f, 0.0f});
     const bool firstLevel = g && g->currentLevel.id == 1;
     RunStats::sent(engine(), &RunStats::Spawned::jumpPads);
-    pad.setName(jumpPadName(firstLevel ? part->jumpStrength * kLevelOneJumpBonus
-                                       : part->jumpStrength));
+    pad.setName(
+        jumpPadName(firstLevel ? part->jumpStrength * kLevelOneJumpBonus : part->jumpStrength));
 }
 
 void Spawner::spawnObstacles() {
     if (!defaultEnemy) return;
     RunStats::sent(engine(), &RunStats::Spawned::obstacleWaves);
-    for (int made = 0; made < random().range(2, 3); ++made)
-        place(*defaultEnemy, {random().range(-platformWidth, platformWidth), 0.0f, 0.0f});
+    for (int made = 0; made < road().range(2, 3); ++made)
+        place(*defaultEnemy, {road().range(-platformWidth, platformWidth), 0.0f, 0.0f});
 }
 
 void Spawner::SpawnCars() {
     freeLanes_.assign(lanes.begin(), lanes.end());
     const int most = static_cast<int>(lanes.size()) - 2;
     for (int made = 0;; ++made) {
-        const int m = random().range(0, most);
+        const int m = road().range(0, most);
         if (made >= m + 1) break;
         engine::Object* car = pick(cars);
         if (!car) break;
-        const int lane = random().range(0, static_cast<int>(freeLanes_.size()) - 1);
+        const int lane = road().range(0, static_cast<int>(freeLanes_.size()) - 1);
         const float x = freeLanes_[static_cast<std::size_t>(lane)];
         freeLanes_.erase(freeLanes_.begin() + lane);
         place(*car, {x, 0.0f, 0.0f});
@@ -177,8 +183,9 @@ void Spawner::SpawnGems() {
     const engine::Object* original = gem.get();
     if (!original) return;
     RunStats::sent(engine(), &RunStats::Spawned::gemRows);
-    const float x = random().range(-platformWidth, platformWidth);
-    const int d = random().range(0, 2);
+    const float x = road().range(-platformWidth, platformWidth);
+    RunStats::placed(engine(), original->name(), x);
+    const int d = road().range(0, 2);
     const bool straight = d <= 1 || x < -kDiagonalLimit || x > kDiagonalLimit;
     const glm::vec3 base = original->position();
     const glm::quat axes = original->rotation();
@@ -204,18 +211,22 @@ void Spawner::SpawnGems() {
 void Spawner::SpawnBooster() {
     if (!booster) return;
     RunStats::sent(engine(), &RunStats::Spawned::boosters);
-    place(*booster, {random().range(0.2f - platformWidth, platformWidth - 0.2f), 0.0f, 0.0f});
+    place(*booster, {road().range(0.2f - platformWidth, platformWidth - 0.2f), 0.0f, 0.0f});
+}
+
+engine::Random& Spawner::road() const {
+    return DailyRun::road(*this);
 }
 
 engine::Object& Spawner::place(const engine::Object& original, glm::vec3 offset) {
     const glm::quat q = original.rotation();
+    RunStats::placed(engine(), original.name(), offset.x);
     return engine().instantiate(original, original.position() + q * offset, q);
 }
 
 engine::Object* Spawner::pick(const std::vector<engine::Ref<engine::Object>>& list) {
     if (list.empty()) return nullptr;
-    return list[static_cast<std::size_t>(random().range(0, static_cast<int>(list.size()) - 1))]
-        .get();
+    return list[static_cast<std::size_t>(road().range(0, static_cast<int>(list.size()) - 1))].get();
 }
 
 Enemy* Spawner::movingPart(const engine::Object& carTemplate) {

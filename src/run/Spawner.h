@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 
 namespace engine {
 class Object;
-}
+class Random;
+}  // namespace engine
 
 namespace game {
 
@@ -76,9 +78,13 @@ private:
     // A copy of `original` at its own placement, moved by `offset` along its own axes.
     engine::Object& place(const engine::Object& original, glm::vec3 offset);
     engine::Object* pick(const std::vector<engine::Ref<engine::Object>>& list);
+    // The road's own draws in the day's challenge, the engine's otherwise.
+    engine::Random& road() const;
 
     // Working list of free lanes for one lane wave, kept to avoid allocating per wave.
     std::vector<float> freeLanes_;
+    // Waves sent this run.
+    std::uint64_t waves_ = 0;
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "run/Player.h"
 #include "run/ShieldDisplay.h"
 #include "scenes/AudioDisplay.h"
+#include "scenes/DailyBoardPanel.h"
 #include "scenes/LevelSelectorPanel.h"
 #include "scenes/ShopPanel.h"
 #include "scenes/TutorialPanel.h"
@@ -294,6 +295,7 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         Object* c = canvasRef.get();
         if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
     });
+    DailyBoardPanel::build(menu, kit);
     // The keys start on whichever of next level and retry the run's end shows.
     menu.add<engine::FocusScope>().mainActions = {menu.find("NextLevelButton"),
                                                   menu.find("RestartButton")};

@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/BackKey.h"
+#include "frontend/DailyChallengeEntry.h"
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
 #include "platform/DailyRewardsScreen.h"
@@ -148,6 +149,10 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
     bindTo(play, menu, "PlayButtonClickSound");
     bindTo(play, menu, "PlayButtonClicked");
     playOnClick(play, fades, "Menu Out");
+
+    auto& daily = kit.button(main, "Daily Challenge Button", "DAILY CHALLENGE", UiKit::kMagenta,
+                             kBottom, {660, 110}, {0, 960});
+    bindTo(daily, main.add<DailyChallengeEntry>(), "StartDailyChallenge");
 
     auto& garage =
         kit.button(main, "Garage Button", "GARAGE", UiKit::kCyan, kBottom, {440, 130}, {-235, 580});

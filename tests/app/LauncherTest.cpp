@@ -41,14 +41,25 @@ TEST(Launcher, OptionsOutsideWhatTheyAcceptExitTwoWithOneLine) {
         const char* named;
     };
     const Row rows[] = {
-        {"--seconds inf", "--seconds"},  {"--seconds nan", "--seconds"},
-        {"--seconds 0", "--seconds"},    {"--seconds -3", "--seconds"},
-        {"--seconds 1e39", "--seconds"}, {"--seconds soon", "--seconds"},
-        {"--level 0", "--level"},        {"--level 41", "--level"},
-        {"--level -2", "--level"},       {"--level 99999999999", "--level"},
-        {"--seed -1", "--seed"},         {"--seed 18446744073709551616", "--seed"},
-        {"--seed 1.5", "--seed"},        {"--runs 0", "--runs"},
-        {"--runs -1", "--runs"},         {"--no-such-option", "--no-such-option"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds 0", "--seconds"},
+        {"--seconds -3", "--seconds"},
+        {"--seconds 1e39", "--seconds"},
+        {"--seconds soon", "--seconds"},
+        {"--level 0", "--level"},
+        {"--level 41", "--level"},
+        {"--level -2", "--level"},
+        {"--level 99999999999", "--level"},
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed 1.5", "--seed"},
+        {"--runs 0", "--runs"},
+        {"--runs -1", "--runs"},
+        {"--no-such-option", "--no-such-option"},
+        {"--daily --date 2026-02-30", "--date"},
+        {"--daily --date 24.12.2026", "--date"},
+        {"--date 2026-12-24", "--date"},
     };
     TempDataDir dir;
     for (const Row& row : rows) {

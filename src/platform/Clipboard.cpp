@@ -1,0 +1,14 @@
+#include "platform/Clipboard.h"
+
+#include "engine/core/Engine.h"
+#include "platform/local/LocalClipboard.h"
+
+namespace engine {
+
+Clipboard& Clipboard::of(Engine& engine) {
+    auto installed = engine.servicesOf<Clipboard>();
+    if (!installed.empty()) return *installed.front();
+    return engine.service<LocalClipboard>();
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "progress/DailyBoard.h"
+
+#include <limits>
+#include <utility>
+
+#include "progress/DailyChallenge.h"
+
+namespace game {
+
+namespace {
+
+// A count read from the file: a whole number from 0 to the largest int, else -1.
+int count(const nlohmann::json& day, const char* name) {
+    const auto value = day.find(name);
+    if (value == day.end() || !value->is_number_integer()) return -1;
+    if (value->is_number_unsigned())
+        return value->get<std::uint64_t>() <= std::numeric_limits<int>::max() ? value->get<int>()
+                                                                              : -1;
+    const auto n = value->get<std::int64_t>();
+    return n < 0 || n > std::numeric_limits<int>::max() ? -1 : static_cast<int>(n);
+}
+
+bool isDay(std::string_view date) {
+    const auto day = DailyChallenge::forDate(date, 1);
+    // Only the canonical spelling, so that one day has one key.
+    return day && day->date == date;
+}
+
+}  // namespace
+
+DailyBoard::DailyBoard(std::filesystem::path file)
+    : store_(std::move(file), "daily board", kMaxFileBytes) {
+    store_.load([this](const nlohmann::json& doc) { return read(doc); });
+}
+
+std::optional<std::size_t> DailyBoard::read(const nlohmann::json& doc) {
+    const auto days = doc.find("days");
+    if (days == doc.end() || !days->is_object()) return std::nullopt;
+    std::size_t skipped = 0;
+    for (const auto& [date, day] : days->items()) {
+        const int score = day.is_object() ? count(day, "score") : -1;
+        const int gems = day.is_object() ? count(day, "gems") : -1;
+        const int stars = day.is_object() ? count(day, "stars") : -1;
+        if (!isDay(date) || score < 0 || gems < 0 || stars < 0 || stars > 3) {
+            ++skipped;
+            continue;
+        }
+        days_[date] = {date, score, gems, stars};
+    }
+    while (days_.size() > kKeptDays) days_.erase(days_.begin());
+    return skipped;
+}
+
+bool DailyBoard::record(const Entry& entry) {
+    if (!isDay(entry.date)) return false;
+    const auto it = days_.find(entry.date);
+    if (it != days_.end() && it->second.score >= entry.score) return false;
+    days_[entry.date] = entry;
+    while (days_.size() > kKeptDays) days_.erase(days_.begin());
+    return true;
+}
+
+std::optional<DailyBoard::Entry> DailyBoard::best(std::string_view date) const {
+    const auto it = days_.find(date);
+    return it == days_.end() ? std::nullopt : std::optional<Entry>(it->second);
+}
+
+std::optional<DailyBoard::Entry> DailyBoard::bestOfDays(std::string_view date, int days) const {
+    const std::string first = DailyChallenge::daysBefore(date, days - 1);
+    if (first.empty() || days < 1) return std::nullopt;
+    std::optional<Entry> top;
+    for (auto it = days_.lower_bound(first); it != days_.end() && it->first <= date; ++it)
+        if (!top || it->second.score > top->score) top = it->second;
+    return top;
+}
+
+bool DailyBoard::save() {
+    nlohmann::json days = nlohmann::json::object();
+    for (const auto& [date, e] : days_)
+        days[date] = {{"score", e.score}, {"gems", e.gems}, {"stars", e.stars}};
+    return store_.save({{"days", days}});
+}
+
+}  // namespace game

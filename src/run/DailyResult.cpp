@@ -1,0 +1,79 @@
+#include "run/DailyResult.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/TextLabel.h"
+#include "music/AudioManager.h"
+#include "platform/Clipboard.h"
+#include "progress/DailyBoard.h"
+#include "progress/LevelManager.h"
+#include "run/DailyRun.h"
+#include "run/Game.h"
+#include "run/Player.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kWeek = 7;
+
+std::string describe(const DailyBoard::Entry& e) {
+    return std::to_string(e.score) + "   " + std::to_string(e.gems) + " GEMS   " +
+           std::to_string(e.stars) + (e.stars == 1 ? " STAR" : " STARS");
+}
+
+void setText(const engine::Ref<engine::TextLabel>& label, const std::string& text) {
+    if (engine::TextLabel* l = label.get()) l->setText(text);
+}
+
+}  // namespace
+
+DailyResult::DailyResult() {
+    method("CopyShareLine", &DailyResult::CopyShareLine);
+}
+
+void DailyResult::onEnable() {
+    const bool daily = DailyRun::active(engine()) != nullptr;
+    if (engine::Object* c = content.get()) c->setActive(daily);
+    if (daily && !recorded_) showBoard();
+}
+
+void DailyResult::showBoard() {
+    const DailyChallenge& day = *DailyRun::active(engine());
+    const Game* game = Game::instance.get();
+    const Player* player = Player::instance.get();
+    if (!game) return;
+    recorded_ = true;
+    const int winning = game->currentLevel.winningScore;
+    const bool completed = winning > 0 && game->score >= winning;
+    const int hits = player ? player->hits : 0;
+    DailyBoard::Entry run{day.date, game->score, player ? player->collectedGems : 0,
+                          completed ? LevelManager::starsForHits(hits) : 0};
+
+    const std::filesystem::path& folder = engine().folders().dataDir;
+    std::optional<DailyBoard::Entry> today, week;
+    if (folder.empty()) {
+        today = week = run;
+    } else {
+        DailyBoard board(folder / kBoardFile);
+        if (board.record(run)) board.save();
+        today = board.best(day.date);
+        week = board.bestOfDays(day.date, kWeek);
+    }
+    setText(todayText, "TODAY  " + (today ? describe(*today) : describe(run)));
+    setText(weekText, week ? "7 DAYS  " + std::to_string(week->score) + "  ON " + week->date
+                           : std::string("7 DAYS  -"));
+    const std::string key = settings().getString(kCheckKeySetting, kDefaultCheckKey);
+    shareLine_ = DailyChallenge::shareLine(key, day.date, game->currentLevel.id, game->score);
+    setText(shareText, shareLine_);
+}
+
+void DailyResult::CopyShareLine() {
+    if (shareLine_.empty()) return;
+    const bool copied = engine::Clipboard::of(engine()).copy(shareLine_);
+    if (AudioManager* audio = AudioManager::instance.get())
+        audio->PlaySoundEffect(copied ? "Button Click" : "Error", 1.0f);
+    setText(copyCaption, copied ? "COPIED" : "COPY");
+}
+
+}  // namespace game

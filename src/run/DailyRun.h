@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/Random.h"
+#include "progress/DailyChallenge.h"
+
+namespace engine {
+class Behaviour;
+}
+
+namespace game {
+
+// The day's challenge while it is being played, and the road's own random streams: the
+// spawner, the road objects and the scenery draw from them, apart from the draws that
+// depend on play, so that every driver meets the same road. In a normal run the road draws
+// from the engine's random as everything else does.
+class DailyRun : public engine::EngineService {
+public:
+    explicit DailyRun(engine::Engine& engine) : engine::EngineService(engine) {}
+
+    // The challenge being played; empty in a normal run.
+    std::optional<DailyChallenge> challenge;
+
+    // The challenge of this engine's runs, when one is being played.
+    static const DailyChallenge* active(const engine::Engine& engine);
+
+    // Where the road's draws come from.
+    static engine::Random& road(const engine::Behaviour& b);
+    static engine::Random& scenery(const engine::Behaviour& b);
+    // Restarts the road stream for the wave `wave` (or another numbered share of the road's
+    // draws): what one wave draws never shifts the next. Nothing in a normal run.
+    static void restartRoad(const engine::Behaviour& b, std::uint64_t wave);
+    // Restarts the scenery stream at the start of a run. Nothing in a normal run.
+    static void restartScenery(const engine::Behaviour& b);
+
+private:
+    static DailyRun* playing(const engine::Behaviour& b);
+
+    engine::Random road_;
+    engine::Random scenery_;
+};
+
+}  // namespace game
