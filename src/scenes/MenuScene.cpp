@@ -151,7 +151,7 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
     playOnClick(play, fades, "Menu Out");
 
     auto& daily = kit.button(main, "Daily Challenge Button", "DAILY CHALLENGE", UiKit::kMagenta,
-                             kBottom, {660, 110}, {0, 960});
+                             kBottom, {660, 110}, {0, 190});
     bindTo(daily, main.add<DailyChallengeEntry>(), "StartDailyChallenge");
 
     auto& garage =
@@ -172,7 +172,7 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
            menu, "ShowAchievements");
 
     auto& settings = kit.button(main, "Settings Button", "SETTINGS", UiKit::kWhite, kBottom,
-                                {440, 100}, {0, 210});
+                                {440, 100}, {0, 55});
     bindTo(settings, menu, "PlayPaperFlipSlip");
     engine::Ref<Object> canvasRef(&canvas);
     settings.onClick().bind([canvasRef] {

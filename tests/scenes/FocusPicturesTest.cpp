@@ -89,9 +89,7 @@ TEST_F(FocusPictures, AFocusedButtonOnTheMenuAndOnThePauseMenu) {
 TEST_F(FocusPictures, AFocusedTileInTheShopAFocusedButtonInTheGarageAndOnTheCalendar) {
     engine_->loadSceneNow(game::kMenuScene);
     loop_->step(30);
-    // Shown on PLAY, then up past the daily challenge to the shop's corner.
-    for (engine::Key k : {engine::Key::Up, engine::Key::Up, engine::Key::Up, engine::Key::Enter})
-        press(k);
+    for (engine::Key k : {engine::Key::Up, engine::Key::Up, engine::Key::Enter}) press(k);
     ASSERT_TRUE(at("Shop").activeInHierarchy());
     loop_->step(2);
     press(engine::Key::Right);
@@ -115,8 +113,7 @@ TEST_F(FocusPictures, AFocusedTileInTheShopAFocusedButtonInTheGarageAndOnTheCale
 
     engine_->loadSceneNow(game::kMenuScene);
     loop_->step(30);
-    for (engine::Key k : {engine::Key::Up, engine::Key::Up, engine::Key::Right, engine::Key::Enter})
-        press(k);
+    for (engine::Key k : {engine::Key::Up, engine::Key::Right, engine::Key::Enter}) press(k);
     ASSERT_TRUE(at("DailyRewards").activeInHierarchy());
     loop_->step(2);
     ASSERT_EQ(focusedName(), "Claim");

@@ -40,10 +40,11 @@ TEST(FocusNavigator, TheMenuStartsOnPlayAndTheArrowsGoToTheNearestButton) {
     EXPECT_EQ(walk(e, *run.loop,
                    {Key::Down, Key::Down, Key::Down, Key::Down, Key::Up, Key::Right, Key::Up,
                     Key::Left, Key::Up, Key::Up, Key::Down}),
-              (std::vector<std::string>{"Garage Button", "Leaderboard Button", "Settings Button",
-                                        "Settings Button", "Leaderboard Button",
-                                        "Achievements Button", "Music Button", "Garage Button",
-                                        "Play Button", "Daily Challenge Button", "Play Button"}));
+              (std::vector<std::string>{"Garage Button", "Leaderboard Button",
+                                        "Daily Challenge Button", "Settings Button",
+                                        "Daily Challenge Button", "Achievements Button",
+                                        "Music Button", "Garage Button", "Play Button",
+                                        "Shop Button", "Play Button"}));
     EXPECT_EQ(walk(e, *run.loop,
                    {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
                     Key::Tab, Key::TabBack}),
@@ -170,19 +171,16 @@ TEST(FocusNavigator, AListScrollsToKeepTheFocusedEntryInView) {
     EXPECT_EQ(run.scene(), game::kGameScene);
 }
 
-// The corner buttons lie above the daily challenge, which lies above PLAY.
 TEST(FocusNavigator, TheCornerButtonsLieAbovePlayAndOpenTheirScreensOnTheirMainActions) {
     MenuRun run;
     engine::Engine& e = *run.engine;
     walk(e, *run.loop, {Key::Up});
-    EXPECT_EQ(walk(e, *run.loop,
-                   {Key::Up, Key::Up, Key::Up, Key::Right, Key::Right, Key::Down, Key::Up,
-                    Key::Left, Key::Down, Key::Down}),
-              (std::vector<std::string>{"Daily Challenge Button", "Shop Button", "Shop Button",
-                                        "Rewards Button", "Rewards Button",
-                                        "Daily Challenge Button", "Shop Button", "Shop Button",
-                                        "Daily Challenge Button", "Play Button"}));
-    walk(e, *run.loop, {Key::Up, Key::Up, Key::Enter});
+    EXPECT_EQ(
+        walk(e, *run.loop,
+             {Key::Up, Key::Up, Key::Right, Key::Right, Key::Down, Key::Up, Key::Left, Key::Down}),
+        (std::vector<std::string>{"Shop Button", "Shop Button", "Rewards Button", "Rewards Button",
+                                  "Play Button", "Shop Button", "Shop Button", "Play Button"}));
+    walk(e, *run.loop, {Key::Up, Key::Enter});
     ASSERT_TRUE(run.shown("Shop"));
     run.loop->step(1);
     EXPECT_EQ(&e.service<engine::UiSystem>().focus().focused()->object(),
@@ -191,7 +189,7 @@ TEST(FocusNavigator, TheCornerButtonsLieAbovePlayAndOpenTheirScreensOnTheirMainA
     ASSERT_FALSE(run.shown("Shop"));
     run.loop->step(1);
     EXPECT_EQ(focused(e), "Play Button");
-    walk(e, *run.loop, {Key::Up, Key::Up, Key::Right, Key::Enter});
+    walk(e, *run.loop, {Key::Up, Key::Right, Key::Enter});
     ASSERT_TRUE(run.shown("DailyRewards"));
     run.loop->step(1);
     EXPECT_EQ(focused(e), "Claim") << "a fresh record has its first day to claim";
