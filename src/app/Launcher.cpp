@@ -235,6 +235,7 @@ int Launcher::window() {
             true);
     }
     if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
+    loop.printFrameTimes(o.stats);
     return loop.run();
 }
 
@@ -259,6 +260,7 @@ int Launcher::run(int argc, char** argv) {
     cli.option("--scene", o.scene, "Screenshot: scene index (0 splash, 1 menu, 2 game, 3 garage)");
     cli.option("--size", o.size, "Window or screenshot size WxH");
     cli.option("--close-after", o.closeAfter, "Window: close after this many frames (timing)");
+    cli.flag("--stats", o.stats, "Window: print frame-time figures at exit");
 
     std::string saveFile, saveJson, musicDir;
     engine::CommandLine& save = cli.subcommand("save", "Read or write a save file");

@@ -23,6 +23,7 @@ struct LaunchOptions {
     int scene = 2;
     std::string size;
     int closeAfter = 0;
+    bool stats = false;
 };
 
 // Parses the command line and runs what it asks for.
