@@ -85,16 +85,18 @@ void bindTo(engine::UiEvent<Value>& event, SettingsMenu& menu,
                    [setter](SettingsMenu& m, Value v) { (m.*setter)(v); }));
 }
 
-// Its own canvas, above every other, so it stays on screen from scene to scene.
+// Its own canvas, so it stays on screen from scene to scene; below the scenes' own, as it
+// neither covers their panels nor takes their presses or keys.
 void buildFpsReadout(engine::Scene& scene) {
     if (FpsReadout::instance) return;
     Object& root = scene.create("FPS Readout");
-    root.add<engine::Canvas>().setSortOrder(1000);
+    root.add<engine::Canvas>().setSortOrder(-1);
     auto& readout = root.add<FpsReadout>();
     Object& o = UiKit::element(root, "Figure", {0.0f, 0.0f}, {240, 56}, {24, 24});
     readout.label =
         &UiKit::label(o, "", 34, glm::vec4(1, 1, 1, 0.85f), Align::Left, engine::FontRole::Body);
     UiKit::outline(*readout.label, 2.0f);
+    readout.label->setRaycastTarget(false);
     o.setActive(false);
 }
 

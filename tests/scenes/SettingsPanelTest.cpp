@@ -50,11 +50,15 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     if (!loop) GTEST_SKIP() << "no offscreen GL: " << error;
     e.loadSceneNow(2);
     loop->step(2);
-    game::Game::instance->Pause();
     const game::UiKit kit;
     game::SettingsPanel panel = game::SettingsPanel::build(*e.find("Canvas"), kit);
     loop->step(2);
     EXPECT_EQ(e.find("Settings"), nullptr) << "closed until opened";
+    // The frame-rate readout the stored switch asks for, in the corner of the run.
+    const engine::Image before = loop->capture();
+    const engine::Object* figure = e.find("FPS Readout")->find("Figure");
+    ASSERT_TRUE(figure && figure->activeSelf());
+    game::Game::instance->Pause();
     panel.panel->setActive(true);
     loop->step(20);
 
@@ -79,10 +83,7 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
         EXPECT_GT(count(shot, bounds(caption)).bright, 60) << caption;
     EXPECT_GT(count(shot, bounds("Panel/Reduced Motion/Switch")).cyan, 300);
     EXPECT_EQ(count(shot, bounds("Panel/Fullscreen/Switch")).cyan, 0);
-    // The frame-rate readout the stored switch asks for, over the dimmed run.
-    const engine::Object* figure = e.find("FPS Readout")->find("Figure");
-    ASSERT_TRUE(figure && figure->activeSelf());
-    EXPECT_GT(count(shot, ui.nodeOf(*figure)->screenBounds()).bright, 30);
+    EXPECT_GT(count(before, ui.nodeOf(*figure)->screenBounds()).bright, 30);
 }
 
 }  // namespace
