@@ -81,6 +81,7 @@ private:
     // A file that broke is not tried again: a looping track would otherwise reopen it and
     // log its fault every frame.
     bool broken_ = false;
+    bool toldShort_ = false;
     std::jthread worker_;
 };
 

@@ -151,7 +151,7 @@ TEST(StreamedTrack, EndsCleanlyWhereAFileIsCutShort) {
         const DecodeResult streamed = AudioDecoder::openStream(file, 48000);
         ASSERT_TRUE(streamed.clip) << streamed.error;
         fs::resize_file(file, fs::file_size(file) / 3);
-        log.lines.clear();
+        log.warnings.clear();
 
         Player p(streamed.clip);
         p.play(0.1);
@@ -159,12 +159,12 @@ TEST(StreamedTrack, EndsCleanlyWhereAFileIsCutShort) {
         EXPECT_FALSE(p.voice.playing) << name;
         EXPECT_GT(p.blocks, 2u) << name;
         EXPECT_LT(streamed.clip->length(), 4.0) << name;
-        EXPECT_LE(log.lines.size(), 1u) << name;
-        const std::size_t linesAfterEnd = log.lines.size();
+        ASSERT_EQ(log.warnings.size(), 1u) << name;
+        EXPECT_NE(log.warnings[0].find("cut"), std::string::npos) << log.warnings[0];
         p.play(0.0);
         playToEnd(p);
         EXPECT_FALSE(p.voice.playing) << name;
-        EXPECT_LE(log.lines.size(), linesAfterEnd + 1) << name;
+        EXPECT_EQ(log.warnings.size(), 1u) << name;
     }
 }
 
