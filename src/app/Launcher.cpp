@@ -255,6 +255,7 @@ int Launcher::window() {
             true);
     }
     if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
+    loop.printFrameTimes(o.stats);
     return loop.run();
 }
 
@@ -282,6 +283,7 @@ int Launcher::run(int argc, char** argv) {
     cli.flag("--daily", o.daily, "Play the day's challenge, the same road for everyone");
     cli.option("--date", o.date,
                "Daily: the challenge of this day (YYYY-MM-DD; default today, UTC)");
+    cli.flag("--stats", o.stats, "Window: print frame-time figures at exit");
 
     std::string saveFile, saveJson, musicDir;
     engine::CommandLine& save = cli.subcommand("save", "Read or write a save file");

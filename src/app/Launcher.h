@@ -26,6 +26,7 @@ struct LaunchOptions {
     bool daily = false;
     // The challenge's day, "YYYY-MM-DD"; empty for today (UTC).
     std::string date;
+    bool stats = false;
 };
 
 // Parses the command line and runs what it asks for.

@@ -24,6 +24,10 @@ bool SettingsMenu::fullscreen(const engine::Settings& settings) {
     return settings.getInt(kFullscreen, 0) != 0;
 }
 
+bool SettingsMenu::showFps(const engine::Settings& settings) {
+    return settings.getInt(kShowFps, 0) != 0;
+}
+
 void SettingsMenu::onEnable() {
     showStoredValues();
 }
@@ -59,6 +63,7 @@ void SettingsMenu::showStoredValues() {
     if (reducedMotionToggle) reducedMotionToggle->setIsOnWithoutNotify(reducedMotion(s));
     if (notificationsToggle)
         notificationsToggle->setIsOnWithoutNotify(s.getInt(kNotifications, 1) != 0);
+    if (showFpsToggle) showFpsToggle->setIsOnWithoutNotify(showFps(s));
 }
 
 void SettingsMenu::storeShownValues() {
@@ -69,6 +74,7 @@ void SettingsMenu::storeShownValues() {
     if (fullscreenToggle) s.setInt(kFullscreen, fullscreenToggle->isOn() ? 1 : 0);
     if (reducedMotionToggle) s.setInt(kReducedMotion, reducedMotionToggle->isOn() ? 1 : 0);
     if (notificationsToggle) s.setInt(kNotifications, notificationsToggle->isOn() ? 1 : 0);
+    if (showFpsToggle) s.setInt(kShowFps, showFpsToggle->isOn() ? 1 : 0);
 }
 
 void SettingsMenu::setQuality(float quality) {
@@ -112,6 +118,10 @@ void SettingsMenu::setReducedMotion(bool on) {
 void SettingsMenu::setNotifications(bool on) {
     settings().setInt(kNotifications, on ? 1 : 0);
     if (!on) engine::NotificationService::of(engine()).cancelAll();
+}
+
+void SettingsMenu::setShowFps(bool on) {
+    settings().setInt(kShowFps, on ? 1 : 0);
 }
 
 void SettingsMenu::Close() {

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kFullscreen = "Fullscreen";
     static constexpr const char* kReducedMotion = "ReducedMotion";
     static constexpr const char* kNotifications = "Notifications";
+    static constexpr const char* kShowFps = "ShowFps";
     static constexpr float kDefaultQuality = 0.2f;
     static constexpr float kDefaultVolume = 1.0f;
 
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::Toggle> fullscreenToggle;
     engine::Ref<engine::Toggle> reducedMotionToggle;
     engine::Ref<engine::Toggle> notificationsToggle;
+    engine::Ref<engine::Toggle> showFpsToggle;
 
     SettingsMenu();
 
@@ -47,6 +49,7 @@ public:
     void setReducedMotion(bool on);
     // Off also cancels the reminder already pending.
     void setNotifications(bool on);
+    void setShowFps(bool on);
     // Plays "Button Click" and closes the panel.
     void Close();
 
@@ -54,6 +57,8 @@ public:
     static bool reducedMotion(const engine::Settings& settings);
     // The stored choice of a fullscreen window.
     static bool fullscreen(const engine::Settings& settings);
+    // Whether the frame-rate readout is wanted.
+    static bool showFps(const engine::Settings& settings);
 
 private:
     void showStoredValues();

@@ -58,9 +58,12 @@ void AudioManager::awake() {
 void AudioManager::LoadResourcesIntoList(const std::string& path, int numberOfSources, float volume,
                                          SoundList& list) {
     auto& audio = engine().service<engine::AudioSystem>();
+    // Tracks stream as they play; effects are short and wanted at once, so they decode whole.
+    const bool stream = &list == &musicList;
     for (const auto& file : audio.assetFiles(path)) {
         auto sound = makeSound(file.stem().string(), numberOfSources, volume, list);
-        sound->loading = audio.requestClip("file://" + file.string());
+        const std::string url = "file://" + file.string();
+        sound->loading = stream ? audio.requestStream(url) : audio.requestClip(url);
         list.push_back(std::move(sound));
     }
 }
@@ -241,7 +244,7 @@ std::vector<std::string> AudioManager::getDirectoryChildrenPaths(const std::stri
 engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int numberOfSources,
                                                     float volume, std::weak_ptr<SoundList> list) {
     // Both run on worker threads: a long or broken file never holds up a frame.
-    auto request = engine().service<engine::AudioSystem>().requestClip("file://" + path);
+    auto request = engine().service<engine::AudioSystem>().requestStream("file://" + path);
     auto tags = engine().service<engine::AudioTags>().request(path);
     // Named for the same reason as in PlayRandomMusic.
     auto finished = [request, tags] { return request->isDone() && tags->isDone(); };

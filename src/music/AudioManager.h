@@ -101,7 +101,7 @@ public:
     // listing order; nothing (with the reason in `error`) when it cannot be listed.
     static std::vector<std::string> getDirectoryChildrenPaths(const std::string& path,
                                                               std::string* error = nullptr);
-    // Decodes one of the player's files into a record appended to `list`, then shows its
+    // Opens one of the player's files to stream into a record appended to `list`, then shows its
     // title and cover. A file that does not decode appends an empty record (nullptr), so
     // the caller need not wait out its time limit. The list is held weakly: a load that
     // finishes after everyone stopped waiting for it is dropped and shows nothing.

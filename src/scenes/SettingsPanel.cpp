@@ -4,13 +4,16 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/FpsReadout.h"
 #include "frontend/SettingsMenu.h"
 #include "scenes/UiKit.h"
 
@@ -82,6 +85,21 @@ void bindTo(engine::UiEvent<Value>& event, SettingsMenu& menu,
                    [setter](SettingsMenu& m, Value v) { (m.*setter)(v); }));
 }
 
+// Its own canvas, so it stays on screen from scene to scene; below the scenes' own, as it
+// neither covers their panels nor takes their presses or keys.
+void buildFpsReadout(engine::Scene& scene) {
+    if (FpsReadout::instance) return;
+    Object& root = scene.create("FPS Readout");
+    root.add<engine::Canvas>().setSortOrder(-1);
+    auto& readout = root.add<FpsReadout>();
+    Object& o = UiKit::element(root, "Figure", {0.0f, 0.0f}, {240, 56}, {24, 24});
+    readout.label =
+        &UiKit::label(o, "", 34, glm::vec4(1, 1, 1, 0.85f), Align::Left, engine::FontRole::Body);
+    UiKit::outline(*readout.label, 2.0f);
+    readout.label->setRaycastTarget(false);
+    o.setActive(false);
+}
+
 }  // namespace
 
 SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
@@ -105,6 +123,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
                                   glm::vec4(1, 1, 1, 0.7f), Align::Left, engine::FontRole::Body);
     hintText.setWrap(true);
     out.notificationsToggle = &toggleRow(panel, kit, "Notifications", "NOTIFICATIONS", -1180);
+    out.showFpsToggle = &toggleRow(panel, kit, "Show FPS", "SHOW FPS", -1280);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
     bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);
@@ -112,19 +131,22 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     bindTo(out.fullscreenToggle->onValueChanged(), menu, &SettingsMenu::setFullscreen);
     bindTo(out.reducedMotionToggle->onValueChanged(), menu, &SettingsMenu::setReducedMotion);
     bindTo(out.notificationsToggle->onValueChanged(), menu, &SettingsMenu::setNotifications);
+    bindTo(out.showFpsToggle->onValueChanged(), menu, &SettingsMenu::setShowFps);
     menu.qualitySlider = out.qualitySlider;
     menu.musicVolumeSlider = out.musicVolumeSlider;
     menu.effectsVolumeSlider = out.effectsVolumeSlider;
     menu.fullscreenToggle = out.fullscreenToggle;
     menu.reducedMotionToggle = out.reducedMotionToggle;
     menu.notificationsToggle = out.notificationsToggle;
+    menu.showFpsToggle = out.showFpsToggle;
 
     auto& close =
-        kit.button(panel, "CloseButton", "CLOSE", UiKit::kWhite, kBottom, {420, 130}, {0, 70});
+        kit.button(panel, "CloseButton", "CLOSE", UiKit::kWhite, kBottom, {420, 130}, {0, 40});
     close.onClick().bind(engine::Ref<engine::Behaviour>(&menu), "Close");
 
     screen.add<engine::FocusScope>().mainActions = {&out.qualitySlider->object()};
 
+    if (engine::Scene* scene = canvas.scene()) buildFpsReadout(*scene);
     out.panel = &screen;
     out.menu = &menu;
     return out;

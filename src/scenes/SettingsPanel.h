@@ -13,7 +13,8 @@ class UiKit;
 
 // The settings panel, "Settings" on the canvas, inactive until something opens it: the
 // quality slider, the music and effects volumes, the fullscreen, reduced-motion and notifications
-// switches and CLOSE. It works on its own in any scene.
+// switches, the "Show FPS" switch and CLOSE. It works on its own in any scene, and brings
+// the frame-rate readout (FpsReadout) it switches, if there is none yet.
 struct SettingsPanel {
     engine::Object* panel = nullptr;
     SettingsMenu* menu = nullptr;
@@ -23,6 +24,7 @@ struct SettingsPanel {
     engine::Toggle* fullscreenToggle = nullptr;
     engine::Toggle* reducedMotionToggle = nullptr;
     engine::Toggle* notificationsToggle = nullptr;
+    engine::Toggle* showFpsToggle = nullptr;
 
     static SettingsPanel build(engine::Object& canvas, const UiKit& kit);
 };

@@ -47,6 +47,9 @@ TEST(BuiltInTracks, DriveTheCameraWheneverItIsAtRest) {
         EXPECT_GE(beats / seconds, 0.45) << track->name;
         EXPECT_LE(beats / seconds, 4.0) << track->name;
         EXPECT_LT(extreme, frames / 100) << track->name;
+        // Tracks stream, and a headless run at full speed never outruns the decode.
+        ASSERT_TRUE(track->clip->stream) << track->name;
+        EXPECT_EQ(track->clip->stream->underruns(), 0u) << track->name;
         audio.StopMusic();
     }
 }

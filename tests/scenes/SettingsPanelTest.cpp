@@ -43,17 +43,22 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     e.settings().setFloat("Quality", 0.6f);
     e.settings().setFloat("MusicVolume", 0.35f);
     e.settings().setInt("ReducedMotion", 1);
+    e.settings().setInt("ShowFps", 1);
     game::registerScenes(e);
     std::string error;
     auto loop = engine::OffscreenLoop::create(e, {540, 960}, &error);
     if (!loop) GTEST_SKIP() << "no offscreen GL: " << error;
     e.loadSceneNow(2);
     loop->step(2);
-    game::Game::instance->Pause();
     const game::UiKit kit;
     game::SettingsPanel panel = game::SettingsPanel::build(*e.find("Canvas"), kit);
     loop->step(2);
     EXPECT_EQ(e.find("Settings"), nullptr) << "closed until opened";
+    // The frame-rate readout the stored switch asks for, in the corner of the run.
+    const engine::Image before = loop->capture();
+    const engine::Object* figure = e.find("FPS Readout")->find("Figure");
+    ASSERT_TRUE(figure && figure->activeSelf());
+    game::Game::instance->Pause();
     panel.panel->setActive(true);
     loop->step(20);
 
@@ -66,6 +71,7 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     EXPECT_FLOAT_EQ(panel.musicVolumeSlider->value(), 0.35f);
     EXPECT_TRUE(panel.reducedMotionToggle->isOn());
     EXPECT_FALSE(panel.fullscreenToggle->isOn());
+    EXPECT_TRUE(panel.showFpsToggle->isOn());
     engine::UiSystem& ui = e.service<engine::UiSystem>();
     auto bounds = [&](const std::string& path) {
         return ui.nodeOf(*panel.panel->find(path))->screenBounds();
@@ -73,10 +79,11 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     // White letters in every caption; the reduced-motion switch lit, the fullscreen one not.
     for (const char* caption :
          {"Panel/Quality Caption", "Panel/Music Caption", "Panel/Effects Caption",
-          "Panel/Fullscreen/Label", "Panel/Reduced Motion/Label"})
+          "Panel/Fullscreen/Label", "Panel/Reduced Motion/Label", "Panel/Show FPS/Label"})
         EXPECT_GT(count(shot, bounds(caption)).bright, 60) << caption;
     EXPECT_GT(count(shot, bounds("Panel/Reduced Motion/Switch")).cyan, 300);
     EXPECT_EQ(count(shot, bounds("Panel/Fullscreen/Switch")).cyan, 0);
+    EXPECT_GT(count(before, ui.nodeOf(*figure)->screenBounds()).bright, 30);
 }
 
 }  // namespace

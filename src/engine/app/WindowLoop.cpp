@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/EventInput.h"
+#include "engine/app/FrameTimes.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/app/VirtualFinger.h"
 #include "engine/app/Window.h"
@@ -33,6 +34,8 @@ int WindowLoop::run() {
     VirtualFinger& finger = engine_.service<VirtualFinger>();
     double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 started = last;
+    FrameTimes times;
     std::uint64_t shown = 0;
     bool running = true;
     float realDelta = 0.0f;
@@ -57,6 +60,8 @@ int WindowLoop::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         realDelta = static_cast<float>(static_cast<double>(now - last) / frequency);
         engine_.frame(realDelta);
+        // The first frame's time is the start-up's; the ones after it are the frames'.
+        if (shown > 0) times.add(realDelta, static_cast<double>(now - started) / frequency);
         last = now;
         window_.swap();
         // Timed runs (bench/run-level) watch for this line; it bypasses the log, which the
@@ -72,6 +77,7 @@ int WindowLoop::run() {
         }
     }
     engine_.quit();
+    if (printFrameTimes_) std::printf("frame times: %s\n", times.summary().c_str());
     control.attach(nullptr);
     renderer.detach();
     return 0;

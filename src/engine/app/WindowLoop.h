@@ -32,6 +32,8 @@ public:
     }
     // Closes the window after `frames` frames have been shown (0: when the user closes it).
     void closeAfter(std::uint64_t frames) { closeAfter_ = frames; }
+    // Prints the frame-time figures (FrameTimes::summary) on stdout when the loop ends.
+    void printFrameTimes(bool on) { printFrameTimes_ = on; }
 
 private:
     Engine& engine_;
@@ -39,6 +41,7 @@ private:
     PointerDriver driver_;
     bool untilPlayerActs_ = false;
     std::uint64_t closeAfter_ = 0;
+    bool printFrameTimes_ = false;
 };
 
 }  // namespace engine

@@ -47,10 +47,10 @@ struct DecodeState {
 
 class Decoder {
 public:
-    Decoder(int sampleRate, const std::atomic<bool>* cancel, AudioClip& clip)
+    Decoder(int sampleRate, const std::atomic<bool>* cancel, std::vector<float>& out)
         : rate_(sampleRate),
           cancel_(cancel),
-          clip_(clip),
+          out_(out),
           maxFrames_(static_cast<std::size_t>(AudioDecoder::kMaxSeconds * sampleRate)) {}
 
     std::string open(const std::filesystem::path& path) {
@@ -76,38 +76,56 @@ public:
     }
 
     std::string run() {
-        s_.packet = av_packet_alloc();
-        s_.frame = av_frame_alloc();
-        if (!s_.packet || !s_.frame) return "out of memory";
+        if (std::string error = begin(); !error.empty()) return error;
         // One allocation for the whole clip when the container knows its length.
-        if (s_.format->duration > 0) {
-            double seconds = std::min(static_cast<double>(s_.format->duration) / AV_TIME_BASE,
-                                      AudioDecoder::kMaxSeconds);
-            clip_.samples.reserve(static_cast<std::size_t>((seconds + 1.0) * rate_) *
-                                  AudioClip::kChannels);
+        if (duration() > 0.0) {
+            const double seconds = std::min(duration(), AudioDecoder::kMaxSeconds);
+            out_.reserve(static_cast<std::size_t>((seconds + 1.0) * rate_) * AudioClip::kChannels);
         }
+        std::string error;
         while (!full()) {
             if (cancelled()) return "cancelled";
-            int r = av_read_frame(s_.format, s_.packet);
             // A read error past the first frames is a truncated file: keep what we have.
-            if (r < 0) break;
-            if (s_.packet->stream_index == stream_) {
-                // Corrupt packets are skipped; the rest of the file may still play.
-                if (avcodec_send_packet(s_.codec, s_.packet) >= 0) receiveFrames();
-            }
-            av_packet_unref(s_.packet);
+            if (next(error) != AudioFileReader::Step::More) break;
         }
-        if (!full()) {
-            avcodec_send_packet(s_.codec, nullptr);
-            receiveFrames();
-            convert(nullptr, 0);
-        }
-        if (full()) clip_.samples.resize(maxFrames_ * AudioClip::kChannels);
-        if (clip_.frames() == 0) return "no audio could be decoded";
+        if (full()) out_.resize(maxFrames_ * AudioClip::kChannels);
+        if (frames() == 0) return "no audio could be decoded";
         return {};
     }
 
-    bool full() const { return clip_.frames() >= maxFrames_; }
+    std::string begin() {
+        s_.packet = av_packet_alloc();
+        s_.frame = av_frame_alloc();
+        return s_.packet && s_.frame ? std::string() : std::string("out of memory");
+    }
+
+    double duration() const {
+        return s_.format && s_.format->duration > 0
+                   ? static_cast<double>(s_.format->duration) / AV_TIME_BASE
+                   : 0.0;
+    }
+
+    // Reads one packet and appends what it decodes to; at the end of the file (or a read
+    // error, with its text in `error`) flushes the decoder and the resampler.
+    AudioFileReader::Step next(std::string& error) {
+        const int r = av_read_frame(s_.format, s_.packet);
+        if (r < 0) {
+            if (r != AVERROR_EOF) error = cancelled() ? "cancelled" : avError(r);
+            avcodec_send_packet(s_.codec, nullptr);
+            receiveFrames();
+            convert(nullptr, 0);
+            return error.empty() ? AudioFileReader::Step::End : AudioFileReader::Step::Failed;
+        }
+        if (s_.packet->stream_index == stream_) {
+            // Corrupt packets are skipped; the rest of the file may still play.
+            if (avcodec_send_packet(s_.codec, s_.packet) >= 0) receiveFrames();
+        }
+        av_packet_unref(s_.packet);
+        return AudioFileReader::Step::More;
+    }
+
+    std::size_t frames() const { return out_.size() / AudioClip::kChannels; }
+    bool full() const { return frames() >= maxFrames_; }
 
     // Decodes packets only until the first audio frame comes out (at most `maxPackets`),
     // which tells whether run() would give any audio without decoding the rest.
@@ -163,30 +181,60 @@ private:
     void convert(const std::uint8_t** input, int count) {
         int room = swr_get_out_samples(s_.resampler, count);
         if (room <= 0) return;
-        std::size_t at = clip_.samples.size();
-        clip_.samples.resize(at + static_cast<std::size_t>(room) * AudioClip::kChannels);
-        auto* out = reinterpret_cast<std::uint8_t*>(clip_.samples.data() + at);
+        std::size_t at = out_.size();
+        out_.resize(at + static_cast<std::size_t>(room) * AudioClip::kChannels);
+        auto* out = reinterpret_cast<std::uint8_t*>(out_.data() + at);
         int got = swr_convert(s_.resampler, &out, room, input, count);
-        clip_.samples.resize(at +
-                             static_cast<std::size_t>(std::max(got, 0)) * AudioClip::kChannels);
+        out_.resize(at + static_cast<std::size_t>(std::max(got, 0)) * AudioClip::kChannels);
     }
 
     DecodeState s_;
     int rate_;
     const std::atomic<bool>* cancel_;
-    AudioClip& clip_;
+    std::vector<float>& out_;
     std::size_t maxFrames_;
     int stream_ = -1;
 };
 
 }  // namespace
 
+struct AudioFileReader::Impl {
+    std::vector<float> unused;
+    Decoder decoder;
+    Impl(int sampleRate, const std::atomic<bool>* cancel) : decoder(sampleRate, cancel, unused) {}
+};
+
+AudioFileReader::AudioFileReader(int sampleRate, const std::atomic<bool>* cancel)
+    : impl_(std::make_unique<Impl>(sampleRate, cancel)) {}
+
+AudioFileReader::~AudioFileReader() = default;
+
+std::string AudioFileReader::open(const std::filesystem::path& path) {
+    av_log_set_level(AV_LOG_FATAL);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "not a readable file";
+    std::string error = impl_->decoder.open(path);
+    return error.empty() ? impl_->decoder.begin() : error;
+}
+
+double AudioFileReader::duration() const {
+    return impl_->decoder.duration();
+}
+
+AudioFileReader::Step AudioFileReader::next(std::vector<float>& out, std::string& error) {
+    // The decoder appends to its own buffer; hand it over and back so no samples are copied.
+    impl_->unused.swap(out);
+    const Step step = impl_->decoder.next(error);
+    impl_->unused.swap(out);
+    return step;
+}
+
 std::string AudioDecoder::probeFile(const std::filesystem::path& path,
                                     const std::atomic<bool>* cancel) {
     av_log_set_level(AV_LOG_FATAL);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return path.string() + ": not a readable file";
-    AudioClip unused;
+    std::vector<float> unused;
     Decoder decoder(AudioSystem::kSampleRate, cancel, unused);
     std::string error = decoder.open(path);
     // Enough for any real file's first frame, which sits within its first few packets.
@@ -208,7 +256,7 @@ DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sam
     auto clip = std::make_shared<AudioClip>();
     clip->name = path.stem().string();
     clip->sampleRate = sampleRate;
-    Decoder decoder(sampleRate, cancel, *clip);
+    Decoder decoder(sampleRate, cancel, clip->samples);
     std::string error = decoder.open(path);
     if (error.empty()) {
         error = decoder.run();
@@ -226,6 +274,33 @@ DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sam
     // length that was far off is worth that copy.
     if (clip->samples.capacity() > clip->samples.size() + clip->samples.size() / 8)
         clip->samples.shrink_to_fit();
+    result.clip = std::move(clip);
+    return result;
+}
+
+DecodeResult AudioDecoder::openStream(const std::filesystem::path& path, int sampleRate,
+                                      const std::atomic<bool>* cancel) {
+    av_log_set_level(AV_LOG_FATAL);
+    DecodeResult result;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.error = path.string() + ": not a readable file";
+        return result;
+    }
+    std::vector<float> firstSamples;
+    Decoder decoder(sampleRate, cancel, firstSamples);
+    std::string error = decoder.open(path);
+    // As in probeFile: a file whose first frame decodes is worth a voice.
+    if (error.empty()) error = decoder.firstFrame(256);
+    if (!error.empty()) {
+        result.error = path.string() + ": " + error;
+        return result;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = path.stem().string();
+    clip->sampleRate = sampleRate;
+    clip->stream = std::make_shared<AudioStream>(
+        path, sampleRate, static_cast<std::size_t>(decoder.duration() * sampleRate));
     result.clip = std::move(clip);
     return result;
 }

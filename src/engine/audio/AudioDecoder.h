@@ -4,10 +4,35 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
+
+// Decodes one file a packet at a time into stereo float at a given rate: the source of a
+// streamed track.
+class AudioFileReader {
+public:
+    enum class Step { More, End, Failed };
+
+    AudioFileReader(int sampleRate, const std::atomic<bool>* cancel);
+    ~AudioFileReader();
+    AudioFileReader(const AudioFileReader&) = delete;
+    AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+    // Opens `path`; empty when it can be decoded, else why not.
+    std::string open(const std::filesystem::path& path);
+    // The container's idea of the length in seconds; 0 when it does not say.
+    double duration() const;
+    // Appends the frames of the next packet to `out` (interleaved stereo). End once the file
+    // is over; Failed, with the reason in `error`, when reading broke off early.
+    Step next(std::vector<float>& out, std::string& error);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // What a decode gave: a clip, or an error text saying why there is none.
 struct DecodeResult {
@@ -30,6 +55,10 @@ public:
     // Whether `path` would decode, judged by opening it as decodeFile does (container,
     // stream info, an audio stream and its decoder) and decoding only its first audio frame:
     // a few reads at the start of the file. Empty when it would, else why not.
+    // Opens `path` for streaming: the clip holds no samples, only a stream that decodes
+    // it while it plays. Fails as decodeFile would when the file does not start decoding.
+    static DecodeResult openStream(const std::filesystem::path& path, int sampleRate,
+                                   const std::atomic<bool>* cancel = nullptr);
     static std::string probeFile(const std::filesystem::path& path,
                                  const std::atomic<bool>* cancel = nullptr);
 };

@@ -75,7 +75,9 @@ void AudioSystem::mixByFrameTime(float seconds) {
     framesOwed_ -= static_cast<double>(frames);
     while (frames > 0) {
         const std::size_t n = std::min(frames, kScratchFrames);
-        mixer_.mix(scratch_.data(), n);
+        // Without a window nothing waits on the frame, so a stream that has not caught up
+        // is waited for: the same run then hears the same sound every time.
+        mixer_.mix(scratch_.data(), n, !AudioDevice::windowed());
         frames -= n;
     }
 }
@@ -99,6 +101,14 @@ std::vector<std::filesystem::path> AudioSystem::assetFiles(std::string_view fold
 }
 
 std::shared_ptr<AudioRequest> AudioSystem::requestClip(std::string url) {
+    return startRequest(std::move(url), false);
+}
+
+std::shared_ptr<AudioRequest> AudioSystem::requestStream(std::string url) {
+    return startRequest(std::move(url), true);
+}
+
+std::shared_ptr<AudioRequest> AudioSystem::startRequest(std::string url, bool stream) {
     auto request = std::make_shared<AudioRequest>();
     request->url_ = url;
     request->frame_ = engine().time().frameCount;
@@ -119,7 +129,7 @@ std::shared_ptr<AudioRequest> AudioSystem::requestClip(std::string url) {
             queue_ = std::make_unique<DecodeQueue>(
                 mixer_.sampleRate(), std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u));
         }
-        request->work_ = queue_->decode(path);
+        request->work_ = stream ? queue_->openStream(path) : queue_->decode(path);
     }
     pending_.push_back(request);
     return request;

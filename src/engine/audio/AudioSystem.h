@@ -51,6 +51,9 @@ public:
     // Decodes the file at a "file://" address on a worker thread; requests are decoded in
     // the order they are made, a few at a time.
     std::shared_ptr<AudioRequest> requestClip(std::string url);
+    // As requestClip, for a track: its clip streams from the file as it plays, a few
+    // seconds decoded ahead, instead of being decoded whole.
+    std::shared_ptr<AudioRequest> requestStream(std::string url);
     // Waits for every decode still running and reports them done at once: the end of a
     // loading phase that must not spill into what follows.
     void waitForRequests();
@@ -69,6 +72,7 @@ private:
     void mixByFrameTime(float seconds);
     void checkDevice();
     void finishRequests();
+    std::shared_ptr<AudioRequest> startRequest(std::string url, bool stream);
 
     Mixer mixer_;
     AudioDevice device_;

@@ -44,6 +44,7 @@ void AudioVoice::setClip(std::shared_ptr<const AudioClip> clip) {
         state_->position = 0.0;
         return std::exchange(state_->clip, std::move(clip));
     });
+    if (old && old->stream && old != this->clip()) old->stream->stop();
 }
 
 std::shared_ptr<const AudioClip> AudioVoice::clip() const {
@@ -99,6 +100,8 @@ void AudioVoice::stop() {
         state_->playing = false;
         state_->paused = false;
         state_->position = 0.0;
+        // A stopped track gives back its decoder and ring until it plays again.
+        if (state_->clip && state_->clip->stream) state_->clip->stream->stop();
     });
 }
 

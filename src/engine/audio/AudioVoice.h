@@ -9,7 +9,8 @@
 namespace engine {
 
 // Plays one clip with a volume and a pitch; pitch changes speed and pitch together, like a
-// record. Lives on a scene object; the audio system's mixer plays it.
+// record. Lives on a scene object; the audio system's mixer plays it. A streamed clip
+// (AudioClip::stream) plays on one voice at a time.
 class AudioVoice final : public Component {
     ENGINE_COMPONENT(AudioVoice)
 

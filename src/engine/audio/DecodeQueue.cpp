@@ -22,7 +22,14 @@ DecodeQueue::~DecodeQueue() {
 }
 
 std::future<DecodeResult> DecodeQueue::decode(std::filesystem::path path) {
-    Job job{std::move(path), {}};
+    return add({std::move(path), {}, false});
+}
+
+std::future<DecodeResult> DecodeQueue::openStream(std::filesystem::path path) {
+    return add({std::move(path), {}, true});
+}
+
+std::future<DecodeResult> DecodeQueue::add(Job job) {
     std::future<DecodeResult> result = job.done.get_future();
     {
         std::lock_guard lock(mutex_);
@@ -44,7 +51,8 @@ void DecodeQueue::work() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
-        job.done.set_value(AudioDecoder::decodeFile(job.path, sampleRate_, &cancel_));
+        job.done.set_value(job.stream ? AudioDecoder::openStream(job.path, sampleRate_, &cancel_)
+                                      : AudioDecoder::decodeFile(job.path, sampleRate_, &cancel_));
         lock.lock();
     }
 }

@@ -26,12 +26,17 @@ public:
 
     // Queues `path`; the future holds its clip or the reason there is none.
     std::future<DecodeResult> decode(std::filesystem::path path);
+    // Queues opening `path` for streaming (AudioDecoder::openStream).
+    std::future<DecodeResult> openStream(std::filesystem::path path);
 
 private:
     struct Job {
         std::filesystem::path path;
         std::promise<DecodeResult> done;
+        bool stream = false;
     };
+
+    std::future<DecodeResult> add(Job job);
 
     void work();
 

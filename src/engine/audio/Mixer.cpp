@@ -4,6 +4,16 @@
 
 namespace engine {
 
+namespace {
+// Input frames read from a stream per pass: a block of output at any usual pitch.
+constexpr std::size_t kStreamPass = 2048;
+}  // namespace
+
+Mixer::Mixer(int sampleRate)
+    : sampleRate_(sampleRate), streamFrames_(kStreamPass * AudioClip::kChannels) {
+    busVolume_.fill(1.0f);
+}
+
 void Mixer::add(VoiceState* voice) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (std::find(voices_.begin(), voices_.end(), voice) == voices_.end()) voices_.push_back(voice);
@@ -29,11 +39,16 @@ void Mixer::copyHistory(const VoiceState& voice, float* out) {
     for (std::size_t i = 0; i < n; ++i) out[i] = voice.history[(voice.historyAt + i) & (n - 1)];
 }
 
-void Mixer::mix(float* out, std::size_t frames) {
+void Mixer::mix(float* out, std::size_t frames, bool waitForStreams) {
     std::fill(out, out + frames * AudioClip::kChannels, 0.0f);
     std::lock_guard<std::mutex> hold(mutex_);
     for (VoiceState* voice : voices_) {
-        if (voice->playing && !voice->paused) mixVoice(*voice, out, frames);
+        if (!voice->playing || voice->paused) continue;
+        if (AudioStream* stream = voice->clip ? voice->clip->stream.get() : nullptr) {
+            mixStream(*voice, *stream, out, frames, waitForStreams);
+        } else {
+            mixVoice(*voice, out, frames);
+        }
     }
     limiter_.process(out, frames);
 }
@@ -72,6 +87,61 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
         v.position = 0.0;
     } else {
         v.position = pos;
+    }
+}
+
+void Mixer::put(VoiceState& v, float left, float right, float gain, float* out) {
+    out[0] += left * gain;
+    out[1] += right * gain;
+    v.history[v.historyAt] = left;
+    v.historyAt = (v.historyAt + 1) & (VoiceState::kHistory - 1);
+}
+
+void Mixer::end(VoiceState& v) {
+    v.playing = false;
+    v.paused = false;
+    v.position = 0.0;
+}
+
+void Mixer::mixStream(VoiceState& v, AudioStream& stream, float* out, std::size_t frames,
+                      bool wait) {
+    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * busVolume(v.bus);
+    const double step = std::max(v.pitch, 0.0f);
+    const float* s = streamFrames_.data();
+    std::size_t i = 0;
+    while (i < frames) {
+        // As many output frames as one pass of input covers, with the neighbour of the last.
+        const auto first = static_cast<std::size_t>(v.position);
+        std::size_t count = frames - i;
+        if (step > 0.0) {
+            const double fit = static_cast<double>(kStreamPass - 2) / step;
+            count = std::clamp<std::size_t>(static_cast<std::size_t>(fit), 1, count);
+        }
+        const auto last =
+            static_cast<std::size_t>(v.position + step * static_cast<double>(count - 1));
+        const std::size_t need = std::min(last - first + 2, kStreamPass);
+        const AudioStream::Read got = stream.read(first, need, streamFrames_.data(), wait);
+        const std::size_t have = first + got.frames;
+        for (; count > 0; --count, ++i) {
+            const double pos = v.position;
+            if (got.ended && pos >= static_cast<double>(have)) {
+                end(v);
+                return;
+            }
+            const auto k = static_cast<std::size_t>(pos);
+            // Not decoded yet: hold here and go on once the stream has caught up.
+            if (!got.ended && k + 1 >= have) return;
+            const std::size_t a = k - first;
+            const std::size_t b = k + 1 < have ? a + 1 : a;
+            const float f = static_cast<float>(pos - static_cast<double>(k));
+            put(v, s[2 * a] + (s[2 * b] - s[2 * a]) * f,
+                s[2 * a + 1] + (s[2 * b + 1] - s[2 * a + 1]) * f, gain, out + 2 * i);
+            v.position = pos + step;
+        }
+        if (got.ended && v.position >= static_cast<double>(have)) {
+            end(v);
+            return;
+        }
     }
 }
 

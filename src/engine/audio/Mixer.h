@@ -37,7 +37,7 @@ class Mixer {
 public:
     static constexpr int kBuses = 4;
 
-    explicit Mixer(int sampleRate) : sampleRate_(sampleRate) { busVolume_.fill(1.0f); }
+    explicit Mixer(int sampleRate);
 
     // Frames per second of the output and of every clip it plays.
     int sampleRate() const { return sampleRate_; }
@@ -56,8 +56,9 @@ public:
 
     // Writes `frames` frames of the mix into `out` (2 floats per frame), advancing every
     // playing voice; a voice that reaches its clip's end stops and rewinds to 0. The output
-    // runs Limiter::kLookAhead frames behind the voices.
-    void mix(float* out, std::size_t frames);
+    // runs Limiter::kLookAhead frames behind the voices. A streamed voice whose next frames
+    // are not decoded yet holds still, unless `waitForStreams` has the mix wait for them.
+    void mix(float* out, std::size_t frames, bool waitForStreams = false);
 
     // Gain of a group of voices (music, effects), applied on top of their own volume.
     void setBusVolume(int bus, float volume);
@@ -68,10 +69,17 @@ public:
 
 private:
     void mixVoice(VoiceState& voice, float* out, std::size_t frames);
+    void mixStream(VoiceState& voice, AudioStream& stream, float* out, std::size_t frames,
+                   bool wait);
+    // Adds one frame of the voice at `left`, `right` and records it for the spectrum.
+    static void put(VoiceState& voice, float left, float right, float gain, float* out);
+    static void end(VoiceState& voice);
 
     int sampleRate_;
     std::mutex mutex_;
     std::vector<VoiceState*> voices_;
+    // Input frames of a streamed voice for one pass of its mix.
+    std::vector<float> streamFrames_;
     std::array<float, kBuses> busVolume_{};
     Limiter limiter_;
 };

@@ -10,7 +10,9 @@ namespace {
 constexpr int kFloatsPerVertex = 12;
 }
 
-GpuCache::~GpuCache() { clear(); }
+GpuCache::~GpuCache() {
+    clear();
+}
 
 const GpuMesh* GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
@@ -37,9 +39,9 @@ void GpuCache::upload(const Mesh& mesh, GpuMesh& gpu) {
         glm::vec3 normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
         glm::vec4 color = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
         glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-        const float values[kFloatsPerVertex] = {p.x,     p.y,     p.z,     normal.x,
+        const float values[kFloatsPerVertex] = {p.x,      p.y,      p.z,     normal.x,
                                                 normal.y, normal.z, color.r, color.g,
-                                                color.b, color.a,  uv.x,    uv.y};
+                                                color.b,  color.a,  uv.x,    uv.y};
         std::copy(values, values + kFloatsPerVertex, v);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -58,8 +60,8 @@ void GpuCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                 data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     GLsizei stride = kFloatsPerVertex * sizeof(float);
     const int sizes[] = {3, 3, 4, 2};
     std::size_t offset = 0;
@@ -98,6 +100,7 @@ unsigned GpuCache::texture(const std::shared_ptr<const Image>& image) {
     if (it == textures_.end()) it = textures_.emplace(image.get(), TextureEntry{image, 0}).first;
     TextureEntry& entry = it->second;
     if (entry.version == image->version) return entry.id;
+    if (entry.id && updateRows(*image, entry)) return entry.id;
     if (!entry.id) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -111,6 +114,28 @@ unsigned GpuCache::texture(const std::shared_ptr<const Image>& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     entry.version = image->version;
     return entry.id;
+}
+
+bool GpuCache::updateRows(const Image& image, TextureEntry& entry) {
+    // A whole change, or mipmaps that would all need making again, take a full upload.
+    if (image.mipmaps || image.wholeVersion > entry.version ||
+        image.rowVersion.size() != static_cast<std::size_t>(image.height))
+        return false;
+    int first = image.height, last = -1;
+    for (int r = 0; r < image.height; ++r) {
+        if (image.rowVersion[static_cast<std::size_t>(r)] > entry.version) {
+            first = std::min(first, r);
+            last = r;
+        }
+    }
+    if (last >= first) {
+        glBindTexture(GL_TEXTURE_2D, entry.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, image.pixel(0, first));
+    }
+    entry.version = image.version;
+    return true;
 }
 
 void GpuCache::collect() {

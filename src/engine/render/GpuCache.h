@@ -49,6 +49,10 @@ private:
         unsigned id = 0;
         std::uint64_t version = ~0ull;
     };
+
+    // Uploads only the rows changed since the entry's version; false when the whole
+    // picture must go up.
+    static bool updateRows(const Image& image, TextureEntry& entry);
     void upload(const Mesh& mesh, GpuMesh& gpu);
     static void release(GpuMesh& gpu);
 

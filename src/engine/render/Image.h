@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,7 +10,8 @@
 namespace engine {
 
 // A picture in memory: 8-bit RGBA rows from the top. The renderer uploads it as a
-// texture and uploads again whenever `version` changes.
+// texture and uploads again whenever `version` changes: only the rows changed since its
+// last upload when the changes were marked row by row (touchRows), else the whole picture.
 struct Image {
     int width = 0;
     int height = 0;
@@ -18,6 +20,10 @@ struct Image {
     // Pictures drawn smaller than they are want mipmaps; one always drawn at its own size
     // (the glyph atlas, uploaded again as glyphs arrive) is spared making them.
     bool mipmaps = true;
+    // The version at which the whole picture last changed.
+    std::uint64_t wholeVersion = 0;
+    // The version at which each row last changed alone; empty until touchRows.
+    std::vector<std::uint64_t> rowVersion;
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
@@ -32,7 +38,14 @@ struct Image {
         return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     }
     // Marks the pixels as changed.
-    void touch() { ++version; }
+    void touch() { wholeVersion = ++version; }
+    // Marks rows [from, to) as changed.
+    void touchRows(int from, int to) {
+        ++version;
+        if (rowVersion.size() != static_cast<std::size_t>(height)) rowVersion.assign(height, 0);
+        for (int r = std::max(from, 0); r < std::min(to, height); ++r)
+            rowVersion[static_cast<std::size_t>(r)] = version;
+    }
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ GlyphAtlas::Insert GlyphAtlas::insert(int width, int height, const std::uint8_t*
             image_->rgba[at] = rows[y * pitch + x];
         }
     }
-    image_->touch();
+    image_->touchRows(y0, y0 + height);
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
     const float s = static_cast<float>(size_);

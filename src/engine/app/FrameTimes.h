@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Real frame times of a windowed run, summed up at its end: what a player on a slow
+// machine can report, and what the frame-time bench reads.
+class FrameTimes {
+public:
+    // A frame over this many seconds is a visible stall.
+    static constexpr double kStall = 0.050;
+
+    struct Figures {
+        std::size_t frames = 0;
+        double median = 0.0;
+        double p99 = 0.0;
+        double worst = 0.0;
+        std::size_t stalls = 0;
+        // Stalls after the first second, once start-up is over.
+        std::size_t laterStalls = 0;
+    };
+
+    // Adds one frame that took `seconds`, ending `sinceStart` seconds after the first.
+    void add(double seconds, double sinceStart);
+    Figures figures() const;
+    // One line: "frames N, median X ms, p99 Y ms, worst Z ms, over 50 ms: K (L after 1 s)".
+    std::string summary() const;
+
+private:
+    std::vector<double> seconds_;
+    std::size_t laterStalls_ = 0;
+};
+
+}  // namespace engine
