@@ -18,20 +18,8 @@ namespace {
 
 // The keyboard focus as a player sees it, written to /tmp (or to $RUVELTA_PICTURES): a
 // focused button on the menu, the pause menu, the shop, the garage and the rewards calendar.
-class FocusPictures : public ::testing::Test {
+class FocusPictures : public scene_test::ScreenPictures {
 protected:
-    void SetUp() override {
-        engine_ = std::make_unique<engine::Engine>(dir_.config());
-        game::registerScenes(*engine_);
-        std::string error;
-        loop_ = engine::OffscreenLoop::create(*engine_, {540, 960}, &error);
-        if (!loop_) GTEST_SKIP() << "no offscreen GL: " << error;
-    }
-    void TearDown() override {
-        loop_.reset();
-        engine_.reset();
-        engine::Log::setEnabled(true);
-    }
     void press(engine::Key key) {
         loop_->input().pressKey(key);
         loop_->step(1);
@@ -54,16 +42,12 @@ protected:
         return p[0] > 170 && p[1] > 170 && p[2] > 170;
     }
     engine::UiSystem& ui() { return engine_->service<engine::UiSystem>(); }
-    engine::Object& at(const char* path) { return *engine_->find("Canvas")->find(path); }
     std::string focusedName() {
         const engine::Selectable* s = ui().focus().focused();
         return s ? s->object().name() : "";
     }
     bool highlighted() { return engine_->service<engine::UiSystem>().focus().highlightShown(); }
 
-    TempDataDir dir_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::OffscreenLoop> loop_;
     engine::Image frame_;
 };
 

@@ -18,29 +18,7 @@ namespace {
 // Renders the splash and the menu at the moments worth looking at and writes them to /tmp
 // (or to $RUVELTA_PICTURES): the quality question, the loading spinner, the menu, the
 // camera's flight, the level selector and the quit question.
-class MenuPictures : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine_ = std::make_unique<engine::Engine>(dir_.config());
-        game::registerScenes(*engine_);
-        std::string error;
-        loop_ = engine::OffscreenLoop::create(*engine_, {540, 960}, &error);
-        if (!loop_) GTEST_SKIP() << "no offscreen GL: " << error;
-    }
-    void TearDown() override {
-        loop_.reset();
-        engine_.reset();
-        engine::Log::setEnabled(true);
-    }
-    engine::Image shoot(const std::string& name, int frames) {
-        return scene_test::shoot(*loop_, name, frames);
-    }
-    engine::Object& at(const std::string& path) { return *engine_->find("Canvas")->find(path); }
-
-    TempDataDir dir_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::OffscreenLoop> loop_;
-};
+using MenuPictures = scene_test::ScreenPictures;
 
 using scene_test::brightness;
 

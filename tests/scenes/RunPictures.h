@@ -9,6 +9,7 @@
 #include "content/ContentLibrary.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -33,6 +34,34 @@ inline engine::Image shoot(engine::OffscreenLoop& loop, const std::string& name,
     EXPECT_TRUE(frame.savePng(path, &error)) << error;
     return frame;
 }
+
+// The game's scenes on an offscreen engine over a fresh data folder, for pictures of its
+// screens. `prepare` runs once the engine exists and before the scenes are registered.
+class ScreenPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ = std::make_unique<engine::Engine>(dir_.config());
+        prepare();
+        game::registerScenes(*engine_);
+        std::string error;
+        loop_ = engine::OffscreenLoop::create(*engine_, {540, 960}, &error);
+        if (!loop_) GTEST_SKIP() << "no offscreen GL: " << error;
+    }
+    void TearDown() override {
+        loop_.reset();
+        engine_.reset();
+        engine::Log::setEnabled(true);
+    }
+    virtual void prepare() {}
+    engine::Image shoot(const std::string& name, int frames) {
+        return scene_test::shoot(*loop_, name, frames);
+    }
+    engine::Object& at(const std::string& path) { return *engine_->find("Canvas")->find(path); }
+
+    TempDataDir dir_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::OffscreenLoop> loop_;
+};
 
 class RunPictures : public ::testing::Test {
 protected:

@@ -22,7 +22,7 @@ namespace {
 
 // Renders the shop (a record owning some upgrades), its purchase dialog and the garage
 // with three cars, and writes them to /tmp (or to $RUVELTA_PICTURES).
-class ShopPictures : public ::testing::Test {
+class ShopPictures : public scene_test::ScreenPictures {
 protected:
     void SetUp() override {
         game::PlayerData d;
@@ -31,22 +31,9 @@ protected:
         d.purchasedCars.push_back("Muscle Car");
         d.currentLevel = 2;
         ASSERT_TRUE(game::PlayerDataFile::save(dir_.path / "playerData.dat", d));
-        engine_ = std::make_unique<engine::Engine>(dir_.config());
-        engine_->settings().setFloat("Quality", 1.0f);
-        game::registerScenes(*engine_);
-        std::string error;
-        loop_ = engine::OffscreenLoop::create(*engine_, {540, 960}, &error);
-        if (!loop_) GTEST_SKIP() << "no offscreen GL: " << error;
+        ScreenPictures::SetUp();
     }
-    void TearDown() override {
-        loop_.reset();
-        engine_.reset();
-        engine::Log::setEnabled(true);
-    }
-    engine::Image shoot(const std::string& name, int frames) {
-        return scene_test::shoot(*loop_, name, frames);
-    }
-    engine::Object& at(const std::string& path) { return *engine_->find("Canvas")->find(path); }
+    void prepare() override { engine_->settings().setFloat("Quality", 1.0f); }
     // The colour at the middle of an element, as drawn.
     glm::vec3 colorAt(const engine::Image& frame, engine::Object& o) {
         const engine::UiNode* node = engine_->service<engine::UiSystem>().nodeOf(o);
@@ -56,10 +43,6 @@ protected:
         const std::uint8_t* p = frame.pixel(x, y);
         return glm::vec3(p[0], p[1], p[2]) / 255.0f;
     }
-
-    TempDataDir dir_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::OffscreenLoop> loop_;
 };
 
 TEST_F(ShopPictures, TheShopWithOwnedAndUnownedItemsAndItsDialog) {
