@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Files.h"
+
 // What a hostile user leaves where a store expects its own file: none of it may block the
 // start, be read whole or be lost.
 enum class Hostile { Fifo, Folder, HugeSparse };
@@ -69,4 +71,25 @@ inline std::vector<std::string> asideCopies(const std::filesystem::path& file) {
             names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Empties `dir` and leaves only `doc` in `file`; returns the text written.
+inline std::string writeAlone(const std::filesystem::path& dir, const std::filesystem::path& file,
+                              const nlohmann::json& doc) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string text = doc.dump();
+    { std::ofstream(file) << text; }
+    return text;
+}
+
+// A load that found `file` damaged logs one warning and sets one copy of it aside holding
+// `text`, the file as it was; an undamaged one does neither.
+inline void expectSetAside(const std::filesystem::path& file, const std::string& text,
+                           std::size_t warnings, bool damaged) {
+    EXPECT_EQ(warnings, damaged ? 1u : 0u);
+    EXPECT_EQ(asideCopies(file).size(), damaged ? 1u : 0u);
+    if (damaged) {
+        EXPECT_EQ(*engine::files::readText(file.string() + ".corrupt"), text);
+    }
 }

@@ -154,19 +154,12 @@ TEST(Settings, EachValueOfTheWrongTypeIsSkippedAndTheRestKept) {
     const fs::path file = dir.path / "settings.json";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(dir.path);
-        fs::create_directories(dir.path);
-        const std::string text = row.doc.dump();
-        { std::ofstream(file) << text; }
+        const std::string text = writeAlone(dir.path, file, row.doc);
         LogCapture log;
         Settings s(file);
         siblingsKept(s);
         EXPECT_EQ(s.hasKey(row.key), row.read);
-        EXPECT_EQ(log.warnings.size(), row.read ? 0u : 1u);
-        EXPECT_EQ(asideCopies(file).size(), row.read ? 0u : 1u);
-        if (!row.read) {
-            EXPECT_EQ(*files::readText(dir.path / "settings.json.corrupt"), text);
-        }
+        expectSetAside(file, text, log.warnings.size(), !row.read);
         EXPECT_EQ(*files::readText(file), text) << "the file stays until a save";
     }
     // A whole section of the wrong type: its values keep their defaults, the rest are read.

@@ -65,10 +65,7 @@ TEST(LocalAchievements, EachFieldIsTakenByItsTypeAndTheRestKept) {
     const fs::path file = dir.path / "achievements.json";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(dir.path);
-        fs::create_directories(dir.path);
-        const std::string text = row.doc.dump();
-        { std::ofstream(file) << text; }
+        const std::string text = writeAlone(dir.path, file, row.doc);
         LogCapture log;
         LocalAchievements all(file);
         EXPECT_TRUE(all.progress("first").unlocked);
@@ -77,12 +74,8 @@ TEST(LocalAchievements, EachFieldIsTakenByItsTypeAndTheRestKept) {
         EXPECT_EQ(second.steps, row.second.steps);
         EXPECT_EQ(second.unlocked, row.second.unlocked);
         EXPECT_EQ(second.unlockedAt, row.second.unlockedAt);
-        EXPECT_EQ(log.warnings.size(), row.damaged ? 1u : 0u);
-        EXPECT_EQ(asideCopies(file).size(), row.damaged ? 1u : 0u);
+        expectSetAside(file, text, log.warnings.size(), row.damaged);
         EXPECT_EQ(all.dirty(), row.damaged) << "what was read is written back soon";
-        if (row.damaged) {
-            EXPECT_EQ(*engine::files::readText(file.string() + ".corrupt"), text);
-        }
     }
 }
 

@@ -65,10 +65,7 @@ TEST(LocalLeaderboard, EachFieldIsTakenByItsTypeAndTheRestKept) {
     const fs::path file = dir.path / "leaderboard.json";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(dir.path);
-        fs::create_directories(dir.path);
-        const std::string text = row.doc.dump();
-        { std::ofstream(file) << text; }
+        const std::string text = writeAlone(dir.path, file, row.doc);
         LogCapture log;
         LocalLeaderboard board(file);
         const auto& scores = board.scores("b");
@@ -80,12 +77,8 @@ TEST(LocalLeaderboard, EachFieldIsTakenByItsTypeAndTheRestKept) {
             const LocalLeaderboard::Entry& second = &first == &scores[0] ? scores[1] : scores[0];
             EXPECT_EQ(second.player, row.player);
         }
-        EXPECT_EQ(log.warnings.size(), row.damaged ? 1u : 0u);
-        EXPECT_EQ(asideCopies(file).size(), row.damaged ? 1u : 0u);
+        expectSetAside(file, text, log.warnings.size(), row.damaged);
         EXPECT_EQ(board.dirty(), row.damaged) << "what was read is written back soon";
-        if (row.damaged) {
-            EXPECT_EQ(*engine::files::readText(file.string() + ".corrupt"), text);
-        }
     }
 }
 
