@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDataDir.h"
 #include "platform/local/FolderBrowserScreen.h"
+#include "platform/local/GameScreen.h"
 #include "platform/local/LocalFolderPicker.h"
 
 using namespace engine;
@@ -37,17 +38,13 @@ void track(const fs::path& file) {
 
 // A home whose desktop names ~/Music as the music folder, holding a few sub-folders (one
 // of real tracks), and a game scene whose whole screen is one button under the panel.
-struct Browser {
-    TempDataDir dir;
+struct Browser : GameScreen {
     fs::path home = dir.path / "home";
     fs::path music = home / "Music";
-    Engine engine{dir.config()};
-    HeadlessLoop loop{engine};
     LocalFolderPicker& picker = engine.service<LocalFolderPicker>();
     std::vector<std::string> chosen;
-    int gameClicks = 0;
 
-    Browser() {
+    Browser() : GameScreen(kDt) {
         for (const char* name : {"Synthwave", "Empty", "Album 10", "Album 2", ".cache", "Locked"})
             fs::create_directories(music / name);
         for (const char* name : {"Night Drive.wav", "Sunset.ogg", "Grid.flac"})
@@ -57,18 +54,6 @@ struct Browser {
         fs::create_directories(dir.path / "config");
         std::ofstream(dir.path / "config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
         picker.setStartEnvironment({home.string(), (dir.path / "config").string()});
-
-        engine.input().setScreenSize({1080, 1920});
-        engine.registerScene(0, "Game", [this](Scene& s) {
-            Object& canvas = s.create("Canvas");
-            canvas.add<Canvas>();
-            Object& button = canvas.createChild("Everywhere");
-            button.add<RectTransform>().stretch();
-            button.add<UiImage>();
-            button.add<Button>().onClick().addListener([this] { ++gameClicks; });
-        });
-        engine.loadSceneNow(0);
-        loop.step(1, kDt);
     }
     void open() {
         picker.open("Select your music folder!", "Select folder",
@@ -90,15 +75,6 @@ struct Browser {
     }
     bool counted() {
         return settle([&] { return !text("FolderBrowserScreen/Tracks").starts_with("Counting"); });
-    }
-    Object* find(const std::string& path) {
-        auto slash = path.find('/');
-        Object* root = engine.find(path.substr(0, slash));
-        return root ? root->find(path.substr(slash + 1)) : nullptr;
-    }
-    std::string text(const std::string& path) {
-        Object* o = find(path);
-        return o && o->get<TextLabel>() ? o->get<TextLabel>()->text() : "<none>";
     }
     glm::vec4 bounds(const std::string& path) {
         Object* o = find(path);

@@ -11,7 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "platform/TempDataDir.h"
+#include "platform/local/GameScreen.h"
 #include "platform/local/LocalAdService.h"
 #include "platform/local/LocalGameServices.h"
 
@@ -22,36 +22,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 16.0f;
 
-// A game scene whose whole screen is one button, under whatever the services put on top.
-struct Screen {
-    TempDataDir dir;
-    Engine engine{dir.config()};
-    HeadlessLoop loop{engine};
-    int gameClicks = 0;
-
-    Screen() {
-        engine.input().setScreenSize({1080, 1920});
-        engine.registerScene(0, "Game", [this](engine::Scene& s) {
-            Object& canvas = s.create("Canvas");
-            canvas.add<Canvas>();
-            Object& button = canvas.createChild("Everywhere");
-            button.add<RectTransform>().stretch();
-            button.add<UiImage>();
-            button.add<Button>().onClick().addListener([this] { ++gameClicks; });
-        });
-        engine.loadSceneNow(0);
-        loop.step(1, kDt);
-    }
-    Object* find(const std::string& path) {
-        auto slash = path.find('/');
-        Object* root = engine.find(path.substr(0, slash));
-        if (!root || slash == std::string::npos) return root;
-        return root->find(path.substr(slash + 1));
-    }
-    std::string text(const std::string& path) {
-        Object* o = find(path);
-        return o && o->get<TextLabel>() ? o->get<TextLabel>()->text() : "<none>";
-    }
+struct Screen : GameScreen {
+    Screen() : GameScreen(kDt) {}
     // Taps the middle of an element, or the middle of the screen.
     void tap(const std::string& path = "") {
         glm::vec2 at{540, 960};
