@@ -88,4 +88,10 @@ bool DataManager::Save() {
     return false;
 }
 
+bool DataManager::SaveOrUndo(const PlayerData& before) {
+    if (Save()) return true;
+    playerData = before;
+    return false;
+}
+
 }  // namespace game
