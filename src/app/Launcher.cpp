@@ -57,7 +57,7 @@ constexpr int kLevelCount = 40;
 // reaches the run through playLevelInMemory.
 void saveLevelOption(const LaunchOptions& o, const engine::EngineConfig& config) {
     if (o.level == 0) return;
-    const std::filesystem::path file = config.folders.dataDir.string() + "/playerData.dat";
+    const std::filesystem::path file = DataManager::saveFileIn(config.folders.dataDir);
     PlayerDataFile::LoadResult loaded = PlayerDataFile::load(file);
     if (loaded.status != PlayerDataFile::Status::Loaded &&
         loaded.status != PlayerDataFile::Status::Missing) {

@@ -25,7 +25,10 @@ void DataManager::onQuit() {
 }
 
 std::filesystem::path DataManager::savePath() const {
-    const auto& folder = engine().folders().dataDir;
+    return saveFileIn(engine().folders().dataDir);
+}
+
+std::filesystem::path DataManager::saveFileIn(const std::filesystem::path& folder) {
     if (folder.empty()) return {};
     return std::filesystem::path(folder.string() + "/playerData.dat");
 }

@@ -32,6 +32,8 @@ public:
 
     // The data folder followed by "/playerData.dat"; empty when there is no data folder.
     std::filesystem::path savePath() const;
+    // The save file in the data folder `folder`; empty when `folder` is.
+    static std::filesystem::path saveFileIn(const std::filesystem::path& folder);
 
 private:
     // Repeated failures of the same kind are logged only once.
