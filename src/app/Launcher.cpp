@@ -42,6 +42,13 @@ bool parseSize(const std::string& text, glm::ivec2& size) {
     return true;
 }
 
+// --size into `size` when given; false, with one line said, when it is not WxH.
+bool sizeOption(const LaunchOptions& o, glm::ivec2& size) {
+    if (o.size.empty() || parseSize(o.size, size)) return true;
+    std::fprintf(stderr, "ruvelta: --size wants WxH, for example 540x960\n");
+    return false;
+}
+
 // The catalogue's levels are 1 to this.
 constexpr int kLevelCount = 40;
 
@@ -50,7 +57,7 @@ constexpr int kLevelCount = 40;
 // reaches the run through playLevelInMemory.
 void saveLevelOption(const LaunchOptions& o, const engine::EngineConfig& config) {
     if (o.level == 0) return;
-    const std::filesystem::path file = config.folders.dataDir.string() + "/playerData.dat";
+    const std::filesystem::path file = DataManager::saveFileIn(config.folders.dataDir);
     PlayerDataFile::LoadResult loaded = PlayerDataFile::load(file);
     if (loaded.status != PlayerDataFile::Status::Loaded &&
         loaded.status != PlayerDataFile::Status::Missing) {
@@ -137,10 +144,7 @@ engine::EngineConfig engineConfig(const LaunchOptions& o) {
 int Launcher::screenshot() {
     const LaunchOptions& o = options_;
     glm::ivec2 size{540, 960};
-    if (!o.size.empty() && !parseSize(o.size, size)) {
-        std::fprintf(stderr, "ruvelta: --size wants WxH, for example 540x960\n");
-        return 2;
-    }
+    if (!sizeOption(o, size)) return 2;
     if (o.frames < 1) {
         std::fprintf(stderr, "ruvelta: --frames must be at least 1\n");
         return 2;
@@ -203,10 +207,7 @@ int Launcher::headless() {
 int Launcher::window() {
     const LaunchOptions& o = options_;
     glm::ivec2 size{540, 960};
-    if (!o.size.empty() && !parseSize(o.size, size)) {
-        std::fprintf(stderr, "ruvelta: --size wants WxH, for example 540x960\n");
-        return 2;
-    }
+    if (!sizeOption(o, size)) return 2;
     // The attract mode plays on a scratch save, like the headless runs: the autopilot's
     // gems and unlocks are not the player's.
     ScratchFolder scratch;

@@ -25,7 +25,10 @@ void DataManager::onQuit() {
 }
 
 std::filesystem::path DataManager::savePath() const {
-    const auto& folder = engine().folders().dataDir;
+    return saveFileIn(engine().folders().dataDir);
+}
+
+std::filesystem::path DataManager::saveFileIn(const std::filesystem::path& folder) {
     if (folder.empty()) return {};
     return std::filesystem::path(folder.string() + "/playerData.dat");
 }
@@ -85,6 +88,12 @@ bool DataManager::Save() {
                              "); the previous save is kept");
     }
     saveFailing_ = true;
+    return false;
+}
+
+bool DataManager::SaveOrUndo(const PlayerData& before) {
+    if (Save()) return true;
+    playerData = before;
     return false;
 }
 

@@ -26,9 +26,14 @@ public:
     // Writes playerData to the save file; false when it was not written (logged, and the
     // old file kept).
     bool Save();
+    // Save, or when it fails, playerData back to `before`: a change the player was shown
+    // only once it is on disk.
+    bool SaveOrUndo(const PlayerData& before);
 
     // The data folder followed by "/playerData.dat"; empty when there is no data folder.
     std::filesystem::path savePath() const;
+    // The save file in the data folder `folder`; empty when `folder` is.
+    static std::filesystem::path saveFileIn(const std::filesystem::path& folder);
 
 private:
     // Repeated failures of the same kind are logged only once.

@@ -51,13 +51,13 @@ void EnvironmentGenerator::Spawn() {
     send(kSpawnZ);
 }
 
-engine::Object* EnvironmentGenerator::send(float z) {
-    if (inactiveObjects.empty()) return nullptr;
+void EnvironmentGenerator::send(float z) {
+    if (inactiveObjects.empty()) return;
     const int index =
         DailyRun::scenery(*this).range(0, static_cast<int>(inactiveObjects.size()) - 1);
     engine::Object* piece = inactiveObjects[static_cast<std::size_t>(index)].get();
     inactiveObjects.erase(inactiveObjects.begin() + index);
-    if (!piece) return nullptr;
+    if (!piece) return;
     if (DailyRun::scenery(*this).range(0, 1) == 0) {
         piece->rotate({0.0f, 180.0f, 0.0f});
         glm::vec3 p = piece->position();
@@ -66,7 +66,6 @@ engine::Object* EnvironmentGenerator::send(float z) {
     const glm::vec3 p = piece->position();
     piece->setPosition({p.x, p.y, z});
     piece->setActive(true);
-    return piece;
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ public:
 
 private:
     // Takes a random piece from the pool, mirrors it half the time and sends it to `z`.
-    engine::Object* send(float z);
+    void send(float z);
     void layOutRoadAhead();
 };
 

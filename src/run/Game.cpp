@@ -6,6 +6,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -53,6 +54,11 @@ void resizeParticles(engine::Engine& engine, const char* name, int count) {
     particles->stop(true);
     particles->maxParticles = count;
     particles->play();
+}
+
+// The stored graphics quality, kept to 0..1 whatever the file says.
+float quality(const engine::Settings& settings) {
+    return settings.getFloat("Quality", kDefaultQuality, 0.0f, 1.0f);
 }
 
 // The hits of level `id` go into its own slot, which exists or comes next. A level played
@@ -126,8 +132,7 @@ void Game::start() {
     vignette = {postProcess, &engine::PostProcessVolume::vignette};
     bloom = {postProcess, &engine::PostProcessVolume::bloom};
     applySettings();
-    if (qualitySlider)
-        qualitySlider->setValue(settings().getFloat("Quality", kDefaultQuality, 0.0f, 1.0f));
+    if (qualitySlider) qualitySlider->setValue(quality(settings()));
 
     if (LevelManager* levels = LevelManager::instance.get()) {
         const int saved =
@@ -149,7 +154,7 @@ void Game::start() {
     randomEventInitializingScore = random().range(100, 1199);
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
         analytics->LevelBegin(currentLevel.id);
-    if (settings().getFloat("Quality", kDefaultQuality, 0.0f, 1.0f) > 0.3f && !Kochs.empty()) {
+    if (quality(settings()) > 0.3f && !Kochs.empty()) {
         const auto& koch =
             Kochs[static_cast<std::size_t>(random().range(0, static_cast<int>(Kochs.size()) - 1))];
         if (koch) e.instantiate(*koch, koch->position(), koch->rotation());
@@ -157,7 +162,7 @@ void Game::start() {
 }
 
 void Game::applySettings() {
-    const float q = settings().getFloat("Quality", kDefaultQuality, 0.0f, 1.0f);
+    const float q = quality(settings());
     // Compared in double precision, so a stored 0.4f (slightly above 0.4) counts as above.
     if (auto* v = vignette.get()) v->active = static_cast<double>(q) > 0.4;
     if (auto* b = bloom.get()) b->active = static_cast<double>(q) > 0.6;

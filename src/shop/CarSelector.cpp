@@ -29,9 +29,9 @@ void setActive(const engine::Ref<engine::Object>& o, bool on) {
     if (engine::Object* object = o.get()) object->setActive(on);
 }
 
-bool saved() {
+bool saved(const PlayerData& before) {
     DataManager* data = DataManager::instance.get();
-    return data && data->Save();
+    return data && data->SaveOrUndo(before);
 }
 
 }  // namespace
@@ -113,10 +113,9 @@ void CarSelector::SelectCar() {
     PlayerData* data = record();
     engine::Object* car = currentCar.get();
     if (!data || !car) return;
-    const std::string before = data->selectedCar;
+    const PlayerData before = *data;
     data->selectedCar = storedName(car->name());
-    if (!saved()) {
-        data->selectedCar = before;
+    if (!saved(before)) {
         engine::Log::warning("CarSelector: the choice of ", storedName(car->name()),
                              " was not kept: the save failed");
         notice(kSaveFailed);
@@ -142,8 +141,7 @@ void CarSelector::Buy() {
     data->Gems -= kCarPrice;
     data->purchasedCars.push_back(storedName(car->name()));
     // Shown as bought only once it is on disk: a failed save takes it all back.
-    if (!saved()) {
-        *data = before;
+    if (!saved(before)) {
         engine::Log::warning("CarSelector: ", storedName(car->name()),
                              " was not bought: the save failed");
         notice(kSaveFailed);

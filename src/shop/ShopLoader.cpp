@@ -177,8 +177,7 @@ void ShopLoader::onPurchaseConfirm(int id) {
     for (int i = 0; i < static_cast<int>(items.size()); ++i) owned += checkOwnage(i) ? 1 : 0;
     data->Gems -= item.cost;
     // Shown as bought only once it is on disk: a failed save takes it all back.
-    if (!DataManager::instance->Save()) {
-        *data = before;
+    if (!DataManager::instance->SaveOrUndo(before)) {
         engine::Log::warning("ShopLoader: \"", item.title, "\" was not bought: the save failed");
         if (noticeText) noticeText->setText("Could not save. Nothing was bought.");
         playSound("Error");
