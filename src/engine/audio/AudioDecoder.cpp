@@ -54,6 +54,11 @@ public:
           maxFrames_(static_cast<std::size_t>(AudioDecoder::kMaxSeconds * sampleRate)) {}
 
     std::string open(const std::filesystem::path& path) {
+        // Failures come back as our own text; FFmpeg's chatter on stderr only adds noise.
+        av_log_set_level(AV_LOG_FATAL);
+        // A pipe or device would block the reader forever.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) return "not a readable file";
         s_.format = avformat_alloc_context();
         if (!s_.format) return "out of memory";
         s_.format->interrupt_callback = {&interruptCheck, const_cast<std::atomic<bool>*>(cancel_)};
@@ -210,9 +215,6 @@ AudioFileReader::AudioFileReader(int sampleRate, const std::atomic<bool>* cancel
 AudioFileReader::~AudioFileReader() = default;
 
 std::string AudioFileReader::open(const std::filesystem::path& path) {
-    av_log_set_level(AV_LOG_FATAL);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return "not a readable file";
     std::string error = impl_->decoder.open(path);
     return error.empty() ? impl_->decoder.begin() : error;
 }
@@ -231,9 +233,6 @@ AudioFileReader::Step AudioFileReader::next(std::vector<float>& out, std::string
 
 std::string AudioDecoder::probeFile(const std::filesystem::path& path,
                                     const std::atomic<bool>* cancel) {
-    av_log_set_level(AV_LOG_FATAL);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return path.string() + ": not a readable file";
     std::vector<float> unused;
     Decoder decoder(AudioSystem::kSampleRate, cancel, unused);
     std::string error = decoder.open(path);
@@ -244,15 +243,7 @@ std::string AudioDecoder::probeFile(const std::filesystem::path& path,
 
 DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sampleRate,
                                       const std::atomic<bool>* cancel) {
-    // Failures come back as our own text; FFmpeg's chatter on stderr only adds noise.
-    av_log_set_level(AV_LOG_FATAL);
     DecodeResult result;
-    std::error_code ec;
-    // A pipe or device would block the reader forever.
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        result.error = path.string() + ": not a readable file";
-        return result;
-    }
     auto clip = std::make_shared<AudioClip>();
     clip->name = path.stem().string();
     clip->sampleRate = sampleRate;
@@ -280,13 +271,7 @@ DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sam
 
 DecodeResult AudioDecoder::openStream(const std::filesystem::path& path, int sampleRate,
                                       const std::atomic<bool>* cancel) {
-    av_log_set_level(AV_LOG_FATAL);
     DecodeResult result;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        result.error = path.string() + ": not a readable file";
-        return result;
-    }
     std::vector<float> firstSamples;
     Decoder decoder(sampleRate, cancel, firstSamples);
     std::string error = decoder.open(path);

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GridLayout.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -225,25 +224,15 @@ void FolderBrowserScreen::fillRows() {
         engine().destroy(*old);
     }
     plates_.clear();
-    Object& content = viewport_->createChild("Content");
-    auto& rect = content.add<RectTransform>();
-    rect.setAnchors({0, 1}, {1, 1});
-    rect.setPivot({0.5f, 1});
-    rect.setSizeDelta({0, 0});
-    auto& grid = content.add<GridLayout>();
-    grid.setCellSize(kRowSize);
-    grid.setSpacing({0, kRowSpacing});
-    // Rows from the very top, as the highlight's scrolling counts them.
-    grid.setPadding({0, 0, 0, kRowSpacing});
-    grid.setColumns(1);
+    auto& rect = listContent(*viewport_, kRowSize, kRowSpacing);
+    Object& content = rect.object();
     content_ = Ref<Object>(&content);
     scroll_->setContent(Ref<RectTransform>(&rect));
     UiSystem& ui = engine().service<UiSystem>();
     Ref<FolderBrowserScreen> self(this);
     for (const std::string& name : folders_) {
-        Object& row = RectTransform::placedChild(content, name, {0, 0}, kRowSize);
-        auto& plate = row.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), kRow);
-        plate.setType(UiImage::Type::Sliced);
+        auto& plate = rowPlate(content, name, kRowSize, ui);
+        Object& row = plate.object();
         plates_.emplace_back(&plate);
         label(row, "Name", name, 48.0f, {0.0f, 0.5f}, {880, 110}, {40, 0}, kWhite,
               TextLabel::Align::Left);

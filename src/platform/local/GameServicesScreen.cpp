@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusScope.h"
-#include "engine/ui/GridLayout.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -36,10 +35,7 @@ TextLabel& label(Object& parent, const char* name, std::string text, float size,
 
 // One plate of the list; the grid places it.
 Object& row(Object& content, const std::string& name, UiSystem& ui) {
-    Object& r = RectTransform::placedChild(content, name, {0, 0}, kRowSize);
-    auto& plate = r.add<UiImage>(ui.sprite(SpriteShape::RoundedRect), kRow);
-    plate.setType(UiImage::Type::Sliced);
-    return r;
+    return rowPlate(content, name, kRowSize, ui).object();
 }
 
 // The date part of an ISO 8601 time.
@@ -76,16 +72,8 @@ GameServicesScreen& GameServicesScreen::open(Engine& engine, const LocalGameServ
     Object& viewport = view.createChild("Viewport");
     viewport.add<RectTransform>().stretch();
     viewport.add<RectMask>();
-    Object& content = viewport.createChild("Content");
-    auto& rect = content.add<RectTransform>();
-    rect.setAnchors({0, 1}, {1, 1});
-    rect.setPivot({0.5f, 1});
-    rect.setSizeDelta({0, 0});
-    auto& grid = content.add<GridLayout>();
-    grid.setCellSize(kRowSize);
-    grid.setSpacing({0, 20});
-    grid.setPadding({0, 0, 0, 20});
-    grid.setColumns(1);
+    auto& rect = listContent(viewport, kRowSize, 20.0f);
+    Object& content = rect.object();
     auto& scroll = view.add<ScrollView>();
     scroll.setViewport(Ref<RectTransform>(viewport.get<RectTransform>()));
     scroll.setContent(Ref<RectTransform>(&rect));

@@ -33,13 +33,14 @@ void LocalAnalytics::sendEvent(std::string_view name, const Parameters& paramete
     std::string error;
     // Anything but a regular file (a folder, a FIFO) in the log's place is set aside once,
     // like any store's unusable file, and a fresh log begins.
-    if (files::exists(file) && !files::fileSize(file)) {
+    const std::optional<std::uintmax_t> regularSize = files::fileSize(file);
+    if (!regularSize && files::exists(file)) {
         auto aside = files::moveAside(file, &error);
         Log::warning("analytics: ", file.string(), " is not a regular file; ",
                      aside ? "moved it aside as " + aside->filename().string()
                            : "cannot move it aside: " + error);
     }
-    const std::uintmax_t size = files::fileSize(file).value_or(0);
+    const std::uintmax_t size = regularSize.value_or(0);
     if (size > 0 && size + line.size() > kRotateBytes) {
         std::filesystem::path old = file;
         old += ".1";

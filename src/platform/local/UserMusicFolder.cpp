@@ -139,16 +139,16 @@ std::optional<std::filesystem::path> UserMusicFolder::fromUserDirs(const Environ
         config = std::filesystem::path(env.home) / ".config";
     }
     const std::filesystem::path file = config / "user-dirs.dirs";
-    if (!files::exists(file)) return std::nullopt;
-    auto bytes = files::readFile(file, kMaxFileBytes);
-    if (!bytes) {
+    const files::StoredFile stored = files::readStoredFile(file, kMaxFileBytes);
+    if (stored.status == files::StoredFile::Status::Missing) return std::nullopt;
+    if (stored.status == files::StoredFile::Status::Unusable) {
         Log::warning("folder browser: cannot read ", file.string(), "; starting elsewhere");
         return std::nullopt;
     }
     std::string error;
-    auto folder =
-        parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-              env.home, &error);
+    auto folder = parse(
+        std::string_view(reinterpret_cast<const char*>(stored.bytes.data()), stored.bytes.size()),
+        env.home, &error);
     // A file without the line is normal; a line we cannot read is worth a word.
     if (!folder && !error.empty()) {
         Log::warning("folder browser: the music folder in ", file.string(), " holds ", error,
