@@ -61,26 +61,6 @@ void starSlot(Object& parent, const UiKit& kit, const std::string& name, glm::ve
     filled.setActive(false);
 }
 
-engine::Slider& slider(Object& parent, const UiKit& kit, const std::string& name, glm::vec2 anchor,
-                       glm::vec2 size, glm::vec2 position, glm::vec4 fillColor, bool handle) {
-    Object& o = UiKit::element(parent, name, anchor, size, position);
-    auto& s = o.add<engine::Slider>();
-    Object& back = UiKit::stretched(o, "Background");
-    kit.image(back, kit.panel, glm::vec4(0.6f, 0.5f, 1.0f, 0.22f)).setRaycastTarget(handle);
-    Object& area = UiKit::stretched(o, "Fill Area", 4.0f);
-    Object& fill = UiKit::stretched(area, "Fill");
-    kit.image(fill, kit.panel, fillColor).setRaycastTarget(handle);
-    s.setFillRect(engine::Ref<engine::RectTransform>(fill.get<engine::RectTransform>()));
-    if (handle) {
-        Object& knob = UiKit::element(o, "Handle", {0.0f, 0.5f}, {size.y * 1.6f, size.y * 1.6f});
-        kit.image(knob, kit.circle, UiKit::kWhite);
-        s.setHandleRect(engine::Ref<engine::RectTransform>(knob.get<engine::RectTransform>()));
-    } else {
-        s.setInteractable(false);
-    }
-    return s;
-}
-
 void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     // Spans the whole width: a landscape window is wider than the 1080-unit reference.
     Object& shade = canvas.createChild("Top Shade");
@@ -108,7 +88,7 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     out.pauseButton = &pause.object();
 
     out.progressSlider =
-        &slider(canvas, kit, "ProgressBar", kTop, {880, 30}, {0, -236}, UiKit::kMagenta, false);
+        &kit.slider(canvas, "ProgressBar", kTop, {880, 30}, {0, -236}, UiKit::kMagenta, 0.0f);
     out.progressSlider->setRange(0.0f, 1.0f);
 }
 
@@ -224,7 +204,7 @@ engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out
     Object& caption = UiKit::element(panel, "Quality Caption", kTop, {620, 60}, {0, -880});
     UiKit::label(caption, "GRAPHICS QUALITY", 44, UiKit::kWhite);
     out.qualitySlider =
-        &slider(panel, kit, "QualitySlider", kTop, {560, 34}, {0, -975}, UiKit::kCyan, true);
+        &kit.slider(panel, "QualitySlider", kTop, {560, 34}, {0, -975}, UiKit::kCyan, 1.6f);
     auto& save =
         kit.button(panel, "SaveButton", "SAVE", UiKit::kWhite, kTop, {300, 100}, {0, -1070});
     bindTo(save, game, "saveSettings");

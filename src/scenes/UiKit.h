@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class Object;
+class Slider;
 class UiImage;
 }  // namespace engine
 
@@ -65,6 +66,11 @@ public:
     engine::Button& button(engine::Object& parent, const std::string& name,
                            const std::string& caption, glm::vec4 color, glm::vec2 anchor,
                            glm::vec2 size, glm::vec2 position) const;
+    // A bar filled from the left. With a knob (`knobScale` times the bar's height) the player
+    // drags it; with `knobScale` 0 it only shows a value and lets clicks through.
+    engine::Slider& slider(engine::Object& parent, const std::string& name, glm::vec2 anchor,
+                           glm::vec2 size, glm::vec2 position, glm::vec4 fillColor,
+                           float knobScale) const;
 };
 
 }  // namespace game
