@@ -84,6 +84,17 @@ engine::Button& UiKit::button(engine::Object& parent, const std::string& name,
     return button;
 }
 
+void UiKit::bindClick(engine::Button& button, engine::Behaviour& target, const char* method) {
+    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
+}
+
+void UiKit::hideOnClick(engine::Button& button, engine::Object& o) {
+    engine::Ref<engine::Object> ref(&o);
+    button.onClick().bind([ref] {
+        if (engine::Object* p = ref.get()) p->setActive(false);
+    });
+}
+
 engine::Slider& UiKit::slider(engine::Object& parent, const std::string& name, glm::vec2 anchor,
                               glm::vec2 size, glm::vec2 position, glm::vec4 fillColor,
                               float knobScale) const {
