@@ -131,7 +131,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
 
     auto& close =
         kit.button(panel, "CloseButton", "CLOSE", UiKit::kWhite, kBottom, {420, 130}, {0, 40});
-    close.onClick().bind(engine::Ref<engine::Behaviour>(&menu), "Close");
+    UiKit::bindClick(close, menu, "Close");
 
     screen.add<engine::FocusScope>().mainActions = {&out.qualitySlider->object()};
 
