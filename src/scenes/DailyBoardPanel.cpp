@@ -36,7 +36,7 @@ void DailyBoardPanel::build(engine::Object& loseMenu, const UiKit& kit) {
     result.shareText = &line(box, "ShareLine", -126, 28, kDim);
     auto& copy =
         kit.button(box, "CopyShareButton", "COPY", UiKit::kMagenta, kBottom, {260, 76}, {0, 18});
-    copy.onClick().bind(engine::Ref<engine::Behaviour>(&result), "CopyShareLine");
+    UiKit::bindClick(copy, result, "CopyShareLine");
     result.copyCaption = copy.object().find("Text")->get<engine::TextLabel>();
 }
 

@@ -47,10 +47,6 @@ Clip clip(const char* name) {
     return std::make_shared<AnimationClip>(name);
 }
 
-void bindTo(engine::Button& button, engine::Behaviour& target, const char* method) {
-    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
-}
-
 // A star slot: a dim outline and the filled star over it, inactive until earned.
 void starSlot(Object& parent, const UiKit& kit, const std::string& name, glm::vec2 anchor,
               glm::vec2 size, glm::vec2 position) {
@@ -59,26 +55,6 @@ void starSlot(Object& parent, const UiKit& kit, const std::string& name, glm::ve
     Object& filled = UiKit::stretched(slot, "Star");
     kit.image(filled, kit.star, UiKit::kYellow).setRaycastTarget(false);
     filled.setActive(false);
-}
-
-engine::Slider& slider(Object& parent, const UiKit& kit, const std::string& name, glm::vec2 anchor,
-                       glm::vec2 size, glm::vec2 position, glm::vec4 fillColor, bool handle) {
-    Object& o = UiKit::element(parent, name, anchor, size, position);
-    auto& s = o.add<engine::Slider>();
-    Object& back = UiKit::stretched(o, "Background");
-    kit.image(back, kit.panel, glm::vec4(0.6f, 0.5f, 1.0f, 0.22f)).setRaycastTarget(handle);
-    Object& area = UiKit::stretched(o, "Fill Area", 4.0f);
-    Object& fill = UiKit::stretched(area, "Fill");
-    kit.image(fill, kit.panel, fillColor).setRaycastTarget(handle);
-    s.setFillRect(engine::Ref<engine::RectTransform>(fill.get<engine::RectTransform>()));
-    if (handle) {
-        Object& knob = UiKit::element(o, "Handle", {0.0f, 0.5f}, {size.y * 1.6f, size.y * 1.6f});
-        kit.image(knob, kit.circle, UiKit::kWhite);
-        s.setHandleRect(engine::Ref<engine::RectTransform>(knob.get<engine::RectTransform>()));
-    } else {
-        s.setInteractable(false);
-    }
-    return s;
 }
 
 void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
@@ -103,12 +79,12 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
 
     auto& pause =
         kit.button(canvas, "PauseButton", "II", UiKit::kWhite, {1, 1}, {120, 120}, {-36, -36});
-    bindTo(pause, game, "Pause");
+    UiKit::bindClick(pause, game, "Pause");
     pause.addShortcut(engine::Key::Pause);
     out.pauseButton = &pause.object();
 
     out.progressSlider =
-        &slider(canvas, kit, "ProgressBar", kTop, {880, 30}, {0, -236}, UiKit::kMagenta, false);
+        &kit.slider(canvas, "ProgressBar", kTop, {880, 30}, {0, -236}, UiKit::kMagenta, 0.0f);
     out.progressSlider->setRange(0.0f, 1.0f);
 }
 
@@ -153,7 +129,7 @@ void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player&
     // A neon rim around a dark well, so the empty bar still reads on a dark road.
     kit.image(bar, kit.panel, glm::vec4(0.3f, 0.9f, 1.0f, 0.55f));
     auto& tap = bar.add<engine::Button>();
-    bindTo(tap, player, "ActivatePowerup");
+    UiKit::bindClick(tap, player, "ActivatePowerup");
     tap.addShortcut(engine::Key::Action);
     Object& well = UiKit::stretched(bar, "Well", 5.0f);
     kit.image(well, kit.panel, glm::vec4(0.04f, 0.02f, 0.1f, 0.92f)).setRaycastTarget(false);
@@ -209,27 +185,29 @@ engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out
     Object& panel = *menu.find("Panel");
     auto& resume =
         kit.button(panel, "Resume", "RESUME", UiKit::kGreen, kTop, {620, 130}, {0, -230});
-    bindTo(resume, game, "Resume");
+    UiKit::bindClick(resume, game, "Resume");
     resume.addShortcut(engine::Key::Pause);
     resume.addShortcut(engine::Key::Back);
     menu.add<engine::FocusScope>().mainActions = {&resume.object()};
-    bindTo(kit.button(panel, "Restart", "RESTART", UiKit::kCyan, kTop, {620, 130}, {0, -390}), game,
-           "RestartButton");
+    UiKit::bindClick(
+        kit.button(panel, "Restart", "RESTART", UiKit::kCyan, kTop, {620, 130}, {0, -390}), game,
+        "RestartButton");
     auto& levels =
         kit.button(panel, "Levels", "LEVELS", UiKit::kYellow, kTop, {620, 130}, {0, -550});
-    bindTo(levels, game, "PlayButtonClickSound");
-    bindTo(kit.button(panel, "Menu", "MENU", UiKit::kMagenta, kTop, {620, 130}, {0, -710}), game,
-           "ReturnToMenuButton");
+    UiKit::bindClick(levels, game, "PlayButtonClickSound");
+    UiKit::bindClick(
+        kit.button(panel, "Menu", "MENU", UiKit::kMagenta, kTop, {620, 130}, {0, -710}), game,
+        "ReturnToMenuButton");
 
     Object& caption = UiKit::element(panel, "Quality Caption", kTop, {620, 60}, {0, -880});
     UiKit::label(caption, "GRAPHICS QUALITY", 44, UiKit::kWhite);
     out.qualitySlider =
-        &slider(panel, kit, "QualitySlider", kTop, {560, 34}, {0, -975}, UiKit::kCyan, true);
+        &kit.slider(panel, "QualitySlider", kTop, {560, 34}, {0, -975}, UiKit::kCyan, 1.6f);
     auto& save =
         kit.button(panel, "SaveButton", "SAVE", UiKit::kWhite, kTop, {300, 100}, {0, -1070});
-    bindTo(save, game, "saveSettings");
-    bindTo(save, game, "applySettings");
-    bindTo(save, game, "PlayButtonClickSound");
+    UiKit::bindClick(save, game, "saveSettings");
+    UiKit::bindClick(save, game, "applySettings");
+    UiKit::bindClick(save, game, "PlayButtonClickSound");
     menu.setActive(false);
     out.pauseMenu = &menu;
     return levels;
@@ -275,18 +253,18 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         b.object().setActive(false);
         return b;
     };
-    bindTo(hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen, kCenter,
-                             {700, 140}, {0, kMainRow})),
-           game, "NextLevelButton");
-    bindTo(hidden(kit.button(menu, "RestartButton", "RETRY", UiKit::kGreen, kCenter, {700, 140},
-                             {0, kMainRow})),
-           game, "RestartButton");
+    UiKit::bindClick(hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen,
+                                       kCenter, {700, 140}, {0, kMainRow})),
+                     game, "NextLevelButton");
+    UiKit::bindClick(hidden(kit.button(menu, "RestartButton", "RETRY", UiKit::kGreen, kCenter,
+                                       {700, 140}, {0, kMainRow})),
+                     game, "RestartButton");
     auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
                                      kCenter, {700, 120}, {0, kAdRow}));
-    bindTo(triple, game, "PlayTripleGemsAd");
+    UiKit::bindClick(triple, game, "PlayTripleGemsAd");
     auto& home = hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
                                    {-185, kLastRow}));
-    bindTo(home, game, "ReturnToMenuButton");
+    UiKit::bindClick(home, game, "ReturnToMenuButton");
     home.addShortcut(engine::Key::Back);
     auto& shop = hidden(
         kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, kLastRow}));

@@ -58,10 +58,6 @@ std::shared_ptr<Material> glow(glm::vec3 emission) {
     return m;
 }
 
-void bindTo(engine::Button& button, engine::Behaviour& target, const char* method) {
-    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
-}
-
 void addLight(engine::Scene& scene, const char* name, glm::vec3 euler, glm::vec3 color,
               float intensity) {
     Object& o = scene.create(name);
@@ -189,12 +185,12 @@ void buildCanvas(engine::Scene& scene, const UiKit& kit, CarSelector& selector) 
 
     auto& select =
         kit.button(canvas, "SelectButton", "SELECT", UiKit::kGreen, kBottom, {560, 140}, {0, 325});
-    bindTo(select, selector, "SelectCar");
+    UiKit::bindClick(select, selector, "SelectCar");
     select.object().setActive(false);
     selector.selectButton = &select.object();
     auto& buy =
         kit.button(canvas, "BuyButton", "BUY  1000", UiKit::kYellow, kBottom, {560, 140}, {0, 325});
-    bindTo(buy, selector, "Buy");
+    UiKit::bindClick(buy, selector, "Buy");
     Object& buyGem = UiKit::element(buy.object(), "Gem", {1.0f, 0.5f}, {64, 64}, {-40, 0});
     kit.image(buyGem, kit.gem, UiKit::kInk).setRaycastTarget(false);
     buy.object().setActive(false);
@@ -203,8 +199,9 @@ void buildCanvas(engine::Scene& scene, const UiKit& kit, CarSelector& selector) 
     Object& notice = UiKit::element(canvas, "Notice", kBottom, {900, 70}, {0, 480});
     selector.noticeText = &UiKit::outline(
         UiKit::label(notice, "", 44, UiKit::kMagenta, Align::Center, engine::FontRole::Body), 3.0f);
-    bindTo(kit.button(canvas, "BackButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 120}),
-           selector, "Exit");
+    UiKit::bindClick(
+        kit.button(canvas, "BackButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 120}),
+        selector, "Exit");
 
     // Enter buys or chooses the car shown; with nothing to do for it, it shows the next one
     // rather than leave. The turntable keeps the sideways arrows for browsing.

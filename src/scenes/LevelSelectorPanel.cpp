@@ -105,11 +105,8 @@ LevelSelectorPanel LevelSelectorPanel::build(engine::Scene& scene, Object& canva
 
     auto& close =
         kit.button(selector, "CloseButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 60});
-    engine::Ref<Object> selectorRef(&selector);
-    close.onClick().bind([selectorRef] {
-        if (Object* s = selectorRef.get()) s->setActive(false);
-    });
-    close.onClick().bind(engine::Ref<engine::Behaviour>(&owner), "PlayButtonClickSound");
+    UiKit::hideOnClick(close, selector);
+    UiKit::bindClick(close, owner, "PlayButtonClickSound");
     // The keys start on the first level of the list.
     selector.add<engine::FocusScope>().mainActions = {&content};
     selector.setActive(false);

@@ -55,17 +55,6 @@ constexpr float kFadeInDelay = 0.6f;
 constexpr float kFadeInSeconds = 0.45f;
 constexpr glm::vec4 kSoftText{0.85f, 0.82f, 1.0f, 1.0f};
 
-void bindTo(engine::Button& button, engine::Behaviour& target, const char* method) {
-    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
-}
-
-void bindHide(engine::Button& button, Object& panel) {
-    engine::Ref<Object> ref(&panel);
-    button.onClick().bind([ref] {
-        if (Object* p = ref.get()) p->setActive(false);
-    });
-}
-
 std::shared_ptr<engine::AnimatorController> cameraGraph() {
     const glm::vec3 rest{kCameraPitch, 0.0f, 0.0f};
     const glm::vec3 away{kFlightPitch, 0.0f, 0.0f};
@@ -146,34 +135,34 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
     auto& play =
         kit.button(main, "Play Button", "PLAY", UiKit::kYellow, kBottom, {660, 170}, {0, 780});
     main.add<engine::FocusScope>().mainActions = {&play.object()};
-    bindTo(play, menu, "PlayButtonClickSound");
-    bindTo(play, menu, "PlayButtonClicked");
+    UiKit::bindClick(play, menu, "PlayButtonClickSound");
+    UiKit::bindClick(play, menu, "PlayButtonClicked");
     playOnClick(play, fades, "Menu Out");
 
     auto& daily = kit.button(main, "Daily Challenge Button", "DAILY CHALLENGE", UiKit::kMagenta,
                              kBottom, {660, 110}, {0, 190});
-    bindTo(daily, main.add<DailyChallengeEntry>(), "StartDailyChallenge");
+    UiKit::bindClick(daily, main.add<DailyChallengeEntry>(), "StartDailyChallenge");
 
     auto& garage =
         kit.button(main, "Garage Button", "GARAGE", UiKit::kCyan, kBottom, {440, 130}, {-235, 580});
-    bindTo(garage, menu, "CarSelectorClick");
+    UiKit::bindClick(garage, menu, "CarSelectorClick");
 
     auto& music =
         kit.button(main, "Music Button", "MUSIC", UiKit::kMagenta, kBottom, {440, 130}, {235, 580});
-    bindTo(music, menu, "OpenMusicDirectorySelector");
+    UiKit::bindClick(music, menu, "OpenMusicDirectorySelector");
     buildMusicHint(music.object(), kit);
     Decorations::turningRecord(music.object(), kit);
 
-    bindTo(kit.button(main, "Leaderboard Button", "LEADERBOARD", UiKit::kGreen, kBottom, {440, 110},
-                      {-235, 380}),
-           menu, "ShowLeaderboard");
-    bindTo(kit.button(main, "Achievements Button", "ACHIEVEMENTS", UiKit::kGreen, kBottom,
-                      {440, 110}, {235, 380}),
-           menu, "ShowAchievements");
+    UiKit::bindClick(kit.button(main, "Leaderboard Button", "LEADERBOARD", UiKit::kGreen, kBottom,
+                                {440, 110}, {-235, 380}),
+                     menu, "ShowLeaderboard");
+    UiKit::bindClick(kit.button(main, "Achievements Button", "ACHIEVEMENTS", UiKit::kGreen, kBottom,
+                                {440, 110}, {235, 380}),
+                     menu, "ShowAchievements");
 
     auto& settings = kit.button(main, "Settings Button", "SETTINGS", UiKit::kWhite, kBottom,
                                 {440, 100}, {0, 55});
-    bindTo(settings, menu, "PlayPaperFlipSlip");
+    UiKit::bindClick(settings, menu, "PlayPaperFlipSlip");
     engine::Ref<Object> canvasRef(&canvas);
     settings.onClick().bind([canvasRef] {
         Object* c = canvasRef.get();
@@ -192,11 +181,11 @@ Object& buildReviewReminder(Object& canvas, const UiKit& kit, Menu& menu) {
     text.setWrap(true);
     auto& rate =
         kit.button(panel, "Rate", "RATE RUVELTA", UiKit::kYellow, kBottom, {640, 140}, {0, 220});
-    bindTo(rate, menu, "OpenStorePage");
-    bindHide(rate, reminder);
+    UiKit::bindClick(rate, menu, "OpenStorePage");
+    UiKit::hideOnClick(rate, reminder);
     auto& later = kit.button(panel, "Later", "LATER", UiKit::kWhite, kBottom, {400, 110}, {0, 70});
-    bindTo(later, menu, "PlayButtonClickSound");
-    bindHide(later, reminder);
+    UiKit::bindClick(later, menu, "PlayButtonClickSound");
+    UiKit::hideOnClick(later, reminder);
     reminder.add<engine::FocusScope>().mainActions = {&rate.object()};
     reminder.setActive(false);
     return reminder;
@@ -209,11 +198,11 @@ Object& buildQuitQuestion(Object& canvas, const UiKit& kit, Menu& menu, BackKey&
     UiKit::label(ask, "Leave the road for now?", 46, kSoftText, Align::Center,
                  engine::FontRole::Body);
     auto& yes = kit.button(panel, "Yes", "YES", UiKit::kMagenta, kBottom, {300, 130}, {-170, 80});
-    bindTo(yes, back, "Quit");
+    UiKit::bindClick(yes, back, "Quit");
     question.add<engine::FocusScope>().mainActions = {&yes.object()};
     auto& no = kit.button(panel, "No", "NO", UiKit::kCyan, kBottom, {300, 130}, {170, 80});
-    bindTo(no, menu, "PlayButtonClickSound");
-    bindHide(no, question);
+    UiKit::bindClick(no, menu, "PlayButtonClickSound");
+    UiKit::hideOnClick(no, question);
     question.setActive(false);
     return question;
 }
@@ -225,7 +214,7 @@ void buildShop(engine::Scene& scene, Object& canvas, const UiKit& kit, Menu& men
     shop.loader->handlesBackKey = false;
     auto& open = kit.button(*canvas.find("Main"), "Shop Button", "SHOP", UiKit::kCyan, {0, 1},
                             {250, 100}, {40, -40});
-    bindTo(open, menu, "PlayButtonClickSound");
+    UiKit::bindClick(open, menu, "PlayButtonClickSound");
     engine::Ref<Object> panel(shop.panel);
     open.onClick().bind([panel] {
         if (Object* p = panel.get()) p->setActive(true);
@@ -252,7 +241,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
 
     menu.reviewReminder = &buildReviewReminder(canvas, content.ui, menu);
     LevelSelectorPanel selector = LevelSelectorPanel::build(scene, canvas, content.ui, menu);
-    bindTo(*selector.closeButton, menu, "DisableLevelSelector");
+    UiKit::bindClick(*selector.closeButton, menu, "DisableLevelSelector");
     playOnClick(*selector.closeButton, fades, "Menu In");
     menu.levelSelector = selector.panel;
     menu.qualitySlider = SettingsPanel::build(canvas, content.ui).qualitySlider;

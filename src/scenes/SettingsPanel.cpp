@@ -39,18 +39,7 @@ void caption(Object& panel, const std::string& name, const std::string& text, fl
 
 engine::Slider& slider(Object& panel, const UiKit& kit, const std::string& name, float y,
                        glm::vec4 fillColor) {
-    Object& o = UiKit::element(panel, name, kTop, kSliderSize, {0, y});
-    auto& s = o.add<engine::Slider>();
-    Object& back = UiKit::stretched(o, "Background");
-    kit.image(back, kit.panel, kTrack);
-    Object& area = UiKit::stretched(o, "Fill Area", 4.0f);
-    Object& fill = UiKit::stretched(area, "Fill");
-    kit.image(fill, kit.panel, fillColor);
-    s.setFillRect(engine::Ref<engine::RectTransform>(fill.get<engine::RectTransform>()));
-    const float knob = kSliderSize.y * 1.8f;
-    Object& handle = UiKit::element(o, "Handle", {0.0f, 0.5f}, {knob, knob});
-    kit.image(handle, kit.circle, UiKit::kWhite);
-    s.setHandleRect(engine::Ref<engine::RectTransform>(handle.get<engine::RectTransform>()));
+    auto& s = kit.slider(panel, name, kTop, kSliderSize, {0, y}, fillColor, 1.8f);
     s.setRange(0.0f, 1.0f);
     return s;
 }
@@ -142,7 +131,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
 
     auto& close =
         kit.button(panel, "CloseButton", "CLOSE", UiKit::kWhite, kBottom, {420, 130}, {0, 40});
-    close.onClick().bind(engine::Ref<engine::Behaviour>(&menu), "Close");
+    UiKit::bindClick(close, menu, "Close");
 
     screen.add<engine::FocusScope>().mainActions = {&out.qualitySlider->object()};
 

@@ -29,17 +29,6 @@ constexpr int kColumns = 2;
 constexpr glm::vec4 kTileColor{0.55f, 0.45f, 1.0f, 1.0f};
 constexpr glm::vec4 kCover{0.02f, 0.0f, 0.06f, 0.4f};
 
-void bindTo(engine::Button& button, engine::Behaviour& target, const char* method) {
-    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
-}
-
-void bindHide(engine::Button& button, Object& o) {
-    engine::Ref<Object> ref(&o);
-    button.onClick().bind([ref] {
-        if (Object* p = ref.get()) p->setActive(false);
-    });
-}
-
 // A price: the number with the gem icon after it.
 // An owned tile writes "Owned" in its own green: the dark rim keeps it readable there.
 void price(Object& parent, const UiKit& kit, glm::vec2 anchor, glm::vec2 size, glm::vec2 at,
@@ -94,8 +83,8 @@ engine::TextLabel& buildDialog(Object& shop, const UiKit& kit, engine::Behaviour
     dialog.add<engine::FocusScope>().mainActions = {&confirm.object()};
     auto& cancel =
         kit.button(dialog, "Close", "CANCEL", UiKit::kWhite, kCenter, {400, 100}, {0, -540});
-    bindTo(cancel, owner, "PlayButtonClickSound");
-    bindHide(cancel, dialog);
+    UiKit::bindClick(cancel, owner, "PlayButtonClickSound");
+    UiKit::hideOnClick(cancel, dialog);
     Object& notice = UiKit::element(dialog, "Notice", kCenter, {860, 60}, {0, -285});
     auto& line =
         UiKit::label(notice, "", 44, UiKit::kMagenta, Align::Center, engine::FontRole::Body);
@@ -128,7 +117,7 @@ ShopPanel ShopPanel::build(engine::Scene& scene, Object& canvas, const UiKit& ki
 
     auto& close =
         kit.button(shop, "CloseButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 60});
-    bindTo(close, owner, "PlayButtonClickSound");
+    UiKit::bindClick(close, owner, "PlayButtonClickSound");
     engine::Ref<Object> shopRef(&shop);
     close.onClick().bind([shopRef] {
         Object* s = shopRef.get();

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/SpriteArt.h"
 #include "engine/ui/UiImage.h"
 
@@ -81,6 +82,40 @@ engine::Button& UiKit::button(engine::Object& parent, const std::string& name,
     engine::Object& text = stretched(o, "Text", 12.0f);
     label(text, caption, size.y * 0.46f, kInk).setRaycastTarget(false);
     return button;
+}
+
+void UiKit::bindClick(engine::Button& button, engine::Behaviour& target, const char* method) {
+    button.onClick().bind(engine::Ref<engine::Behaviour>(&target), method);
+}
+
+void UiKit::hideOnClick(engine::Button& button, engine::Object& o) {
+    engine::Ref<engine::Object> ref(&o);
+    button.onClick().bind([ref] {
+        if (engine::Object* p = ref.get()) p->setActive(false);
+    });
+}
+
+engine::Slider& UiKit::slider(engine::Object& parent, const std::string& name, glm::vec2 anchor,
+                              glm::vec2 size, glm::vec2 position, glm::vec4 fillColor,
+                              float knobScale) const {
+    const bool draggable = knobScale > 0.0f;
+    engine::Object& o = element(parent, name, anchor, size, position);
+    auto& s = o.add<engine::Slider>();
+    engine::Object& back = stretched(o, "Background");
+    image(back, panel, glm::vec4(0.6f, 0.5f, 1.0f, 0.22f)).setRaycastTarget(draggable);
+    engine::Object& area = stretched(o, "Fill Area", 4.0f);
+    engine::Object& fill = stretched(area, "Fill");
+    image(fill, panel, fillColor).setRaycastTarget(draggable);
+    s.setFillRect(engine::Ref<engine::RectTransform>(fill.get<engine::RectTransform>()));
+    if (draggable) {
+        const glm::vec2 knobSize(size.y * knobScale);
+        engine::Object& knob = element(o, "Handle", {0.0f, 0.5f}, knobSize);
+        image(knob, circle, kWhite);
+        s.setHandleRect(engine::Ref<engine::RectTransform>(knob.get<engine::RectTransform>()));
+    } else {
+        s.setInteractable(false);
+    }
+    return s;
 }
 
 }  // namespace game

@@ -9,8 +9,10 @@
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
+class Behaviour;
 class Button;
 class Object;
+class Slider;
 class UiImage;
 }  // namespace engine
 
@@ -65,6 +67,15 @@ public:
     engine::Button& button(engine::Object& parent, const std::string& name,
                            const std::string& caption, glm::vec4 color, glm::vec2 anchor,
                            glm::vec2 size, glm::vec2 position) const;
+    // Clicks call `method` on `target` by name, for as long as the target lives.
+    static void bindClick(engine::Button& button, engine::Behaviour& target, const char* method);
+    // Clicks hide `o`.
+    static void hideOnClick(engine::Button& button, engine::Object& o);
+    // A bar filled from the left. With a knob (`knobScale` times the bar's height) the player
+    // drags it; with `knobScale` 0 it only shows a value and lets clicks through.
+    engine::Slider& slider(engine::Object& parent, const std::string& name, glm::vec2 anchor,
+                           glm::vec2 size, glm::vec2 position, glm::vec4 fillColor,
+                           float knobScale) const;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "content/SkyPainter.h"
+#include "scenes/UiKit.h"
 
 namespace icons {
 
@@ -19,10 +20,11 @@ constexpr float kHorizon = 0.5f;
 constexpr float kRoadHalfWidth = 0.56f;
 constexpr float kEdgeLine = 0.022f;
 
-const glm::vec3 kRoad{0.06f, 0.03f, 0.12f};
-const glm::vec3 kCyan{0.2f, 0.92f, 1.0f};
-const glm::vec3 kMagenta{1.0f, 0.2f, 0.78f};
-const glm::vec3 kYellow{1.0f, 0.86f, 0.2f};
+// The interface's own palette, so the icon matches the screens it opens.
+const glm::vec3 kRoad{game::UiKit::kInk};
+const glm::vec3 kCyan{game::UiKit::kCyan};
+const glm::vec3 kMagenta{game::UiKit::kMagenta};
+const glm::vec3 kYellow{game::UiKit::kYellow};
 const glm::vec3 kBody{0.16f, 0.06f, 0.3f};
 // The cars' own tail-light red and glass.
 const glm::vec3 kTail{1.0f, 0.08f, 0.12f};
