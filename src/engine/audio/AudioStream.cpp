@@ -138,28 +138,29 @@ bool AudioStream::push(const std::stop_token& stop, std::uint64_t generation, st
 }
 
 void AudioStream::finish(std::uint64_t generation, std::size_t total, const std::string& error) {
-    bool cutShort = false;
     {
         std::lock_guard lock(mutex_);
         if (generation != generation_) return;
-        ended_ = true;
         // A file cut short after it was opened reads as an ordinary end, a second or more
         // before the length its container gave; said once, as every loop would end there.
-        cutShort = error.empty() && !toldShort_ &&
-                   total + static_cast<std::size_t>(sampleRate_) < frames_.load();
+        const bool cutShort = error.empty() && !toldShort_ &&
+                              total + static_cast<std::size_t>(sampleRate_) < frames_.load();
         toldShort_ = toldShort_ || cutShort;
+        // Told before the end is marked, so whoever sees the track end has the reason too;
+        // once a track, so holding the lock for it costs nothing.
+        if (!error.empty()) {
+            Log::warning("Audio: ", path_.string(), " broke off while playing (", error,
+                         "); the track ends here");
+        } else if (cutShort) {
+            Log::warning("Audio: ", path_.string(), " ends after ",
+                         static_cast<double>(total) / sampleRate_,
+                         " s, short of its stated length; the track ends there");
+        }
+        ended_ = true;
         frames_ = std::max(total, base_ + size_);
         if (!error.empty()) broken_ = true;
     }
     changed_.notify_all();
-    if (!error.empty()) {
-        Log::warning("Audio: ", path_.string(), " broke off while playing (", error,
-                     "); the track ends here");
-    } else if (cutShort) {
-        Log::warning("Audio: ", path_.string(), " ends after ",
-                     static_cast<double>(total) / sampleRate_,
-                     " s, short of its stated length; the track ends there");
-    }
 }
 
 }  // namespace engine
