@@ -15,10 +15,11 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
+# FFmpeg is linked by the media module alone (see the top CMakeLists.txt).
 # Only the engine sees these; game code reaches them through engine headers.
 add_library(ruvelta_thirdparty INTERFACE)
 target_include_directories(ruvelta_thirdparty INTERFACE ${BULLET_INCLUDE_DIRS} /usr/include/stb)
 target_link_libraries(ruvelta_thirdparty INTERFACE
     SDL2::SDL2 ${BULLET_LIBRARIES} Freetype::Freetype Fontconfig::Fontconfig Threads::Threads
-    PkgConfig::FFMPEG PkgConfig::TAGLIB PkgConfig::KISSFFT PkgConfig::EPOXY PkgConfig::EGL
-    CLI11::CLI11)
+    PkgConfig::TAGLIB PkgConfig::KISSFFT PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
+    ${CMAKE_DL_LIBS})

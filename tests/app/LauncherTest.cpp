@@ -19,11 +19,11 @@ struct Ran {
     std::string err;
 };
 
-// The game binary with `options`; stdout and stderr apart.
-Ran ruvelta(const TempDataDir& dir, const std::string& options) {
+// The game binary (the build's own unless given) with `options`; stdout and stderr apart.
+Ran ruvelta(const TempDataDir& dir, const std::string& options,
+            const std::filesystem::path& game = RUVELTA_BIN_DIR "/ruvelta") {
     const std::string errFile = (dir.path / "stderr.txt").string();
-    const std::string command =
-        std::string(RUVELTA_BIN_DIR) + "/ruvelta " + options + " 2>'" + errFile + "'";
+    const std::string command = "'" + game.string() + "' " + options + " 2>'" + errFile + "'";
     Ran ran;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return ran;
@@ -99,6 +99,22 @@ TEST(Launcher, TheLevelOptionIsPlayedWhateverTheDiskDoes) {
         EXPECT_EQ(nlohmann::json::parse(ran.out)["level"], 7) << ran.out;
     }
     EXPECT_EQ(asideCopies(dir.path / "junk" / "playerData.dat").size(), 1u);
+}
+
+// A game whose codec module is missing plays its runs in silence, saying why once.
+TEST(Launcher, AGameWithoutItsCodecModulePlaysSilently) {
+    TempDataDir dir;
+    const std::filesystem::path game = dir.path / "bin" / "ruvelta";
+    std::filesystem::create_directories(game.parent_path());
+    std::filesystem::copy_file(RUVELTA_BIN_DIR "/ruvelta", game);
+    const Ran ran = ruvelta(dir, "--headless --autoplay --seconds 5 --level 3 --data-dir '" +
+                                     (dir.path / "data").string() + "'", game);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(nlohmann::json::parse(ran.out)["level"], 3) << ran.out;
+    const std::string said = "cannot load the audio codecs";
+    const auto at = ran.err.find(said);
+    ASSERT_NE(at, std::string::npos) << ran.err;
+    EXPECT_EQ(ran.err.find(said, at + 1), std::string::npos) << ran.err;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MediaCodec.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace engine {
 // streamed track.
 class AudioFileReader {
 public:
-    enum class Step { More, End, Failed };
+    using Step = MediaReader::Step;
 
     AudioFileReader(int sampleRate, const std::atomic<bool>* cancel);
     ~AudioFileReader();
@@ -30,8 +31,9 @@ public:
     Step next(std::vector<float>& out, std::string& error);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    int sampleRate_;
+    const std::atomic<bool>* cancel_;
+    std::unique_ptr<MediaReader> reader_;
 };
 
 // What a decode gave: a clip, or an error text saying why there is none.
@@ -40,8 +42,8 @@ struct DecodeResult {
     std::string error;
 };
 
-// Decodes any audio file FFmpeg can read (mp3, m4a/aac, ogg vorbis, opus, flac, wav, ...)
-// into a stereo float clip at the mixer's rate.
+// Decodes any audio file the media module reads (mp3, m4a/aac, ogg vorbis, opus, flac,
+// wav, ...) into a stereo float clip at the mixer's rate.
 class AudioDecoder {
 public:
     // Longest audio kept from one file; a longer file is cut here (with a log line) so that

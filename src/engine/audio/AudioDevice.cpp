@@ -57,8 +57,11 @@ bool AudioDevice::open() {
                   std::lround(bufferMilliseconds() * 10.0) / 10.0, " ms)");
         described_ = true;
     }
-    SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void AudioDevice::start() {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioDevice::close() {

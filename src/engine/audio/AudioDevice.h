@@ -18,8 +18,11 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens the default output; false (with the reason in lastError()) when there is none.
+    // Opens the default output, paused; false (with the reason in lastError()) when there is
+    // none. Any thread may open it while no other call is made on the device.
     bool open();
+    // Starts the output thread pulling from the mixer: from here on only it mixes.
+    void start();
     void close();
     bool isOpen() const { return device_ != 0; }
     // False once the device has gone away (unplugged, switched off).

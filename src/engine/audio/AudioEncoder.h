@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// Writes a clip as an audio file with FFmpeg's encoders, the format chosen by the file's
-// extension: .wav, .flac, .ogg (vorbis), .opus, .mp3, .m4a (aac). Test fixtures and
+// Writes a clip as an audio file with the media module's encoders, the format chosen by the
+// file's extension: .wav, .flac, .ogg (vorbis), .opus, .mp3, .m4a (aac). Test fixtures and
 // tools use it to make real files of every kind the decoder reads.
 class AudioEncoder {
 public:

@@ -1,7 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Assert.h"
@@ -24,10 +26,16 @@ AudioSystem::AudioSystem(Engine& engine)
       device_(mixer_),
       scratch_(kScratchFrames * AudioClip::kChannels),
       history_(VoiceState::kHistory) {
-    if (AudioDevice::windowed()) openDevice();
+    // Finding the output can take a tenth of a second (a sound server that does not answer,
+    // drivers tried in turn): it is not worth holding the first frame for.
+    if (AudioDevice::windowed()) {
+        wantDevice_ = true;
+        openFrom_ = engine.time().frameCount + 2;
+    }
 }
 
 AudioSystem::~AudioSystem() {
+    if (opening_.valid()) opening_.wait();
     // The queue stops its decodes and ends the waits of the ones it had not begun.
     queue_.reset();
     for (auto& request : pending_) {
@@ -38,22 +46,43 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::openDevice() {
     wantDevice_ = true;
-    if (device_.open()) return;
+    if (opening_.valid()) {
+        deviceTried(opening_.get());
+        return;
+    }
+    firstAttempt_ = true;
+    deviceTried(device_.open());
+}
+
+void AudioSystem::deviceTried(bool opened) {
+    const bool first = std::exchange(firstAttempt_, false);
+    if (opened) {
+        device_.start();
+        if (!first) Log::info("Audio: playing on the default output again");
+        return;
+    }
     // An output may still come (a server started, a headset plugged in): it is looked for
     // as after a loss, quietly.
-    Log::warning("Audio: no output device (", device_.lastError(),
-                 "); playing silently and trying again every few seconds");
+    if (first) {
+        Log::warning("Audio: no output device (", device_.lastError(),
+                     "); playing silently and trying again every few seconds");
+    }
     nextReopen_ = engine().time().realtimeSinceStartup + kReopenInterval;
 }
 
 void AudioSystem::frameBegin() {
     checkDevice();
-    if (!device_.isOpen()) mixByFrameTime(engine().time().unscaledDeltaTime);
+    if (!hasDevice()) mixByFrameTime(engine().time().unscaledDeltaTime);
     finishRequests();
 }
 
 void AudioSystem::checkDevice() {
     if (!wantDevice_) return;
+    if (opening_.valid()) {
+        if (opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            deviceTried(opening_.get());
+        return;
+    }
     const double now = engine().time().realtimeSinceStartup;
     if (device_.isOpen()) {
         if (device_.isAlive()) return;
@@ -61,12 +90,17 @@ void AudioSystem::checkDevice() {
         device_.close();
         nextReopen_ = now;
     }
-    if (now < nextReopen_) return;
-    if (device_.open()) {
-        Log::info("Audio: playing on the default output again");
-        return;
-    }
-    nextReopen_ = now + kReopenInterval;
+    if (now < nextReopen_ || engine().time().frameCount < openFrom_) return;
+    tryDevice();
+}
+
+void AudioSystem::tryDevice() {
+    // In a window a try runs on a worker: with no output each one would stall a frame.
+    // Without one nothing waits on the frame, and the same run opens at the same frame.
+    if (AudioDevice::windowed())
+        opening_ = std::async(std::launch::async, [this] { return device_.open(); });
+    else
+        deviceTried(device_.open());
 }
 
 void AudioSystem::mixByFrameTime(float seconds) {

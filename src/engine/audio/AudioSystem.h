@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,7 +23,8 @@ namespace engine {
 class AudioVoice;
 
 // The engine's sound: the mixer, the output device, clip loading, media requests and the
-// spectrum. Created after the app's window is open, it plays through the default output;
+// spectrum. Created after the app's window is open, it plays through the default output,
+// opened off the main thread once the first frame is out;
 // headless, offscreen and in tests (or with no output found) it mixes as much audio as
 // each frame's unscaled time asks, so voices end and spectra move exactly as they would.
 class AudioSystem : public EngineService {
@@ -36,10 +39,12 @@ public:
     // output is tried again every few seconds.
     void openDevice();
     // True while an output device is playing the mix.
-    bool hasDevice() const { return device_.isOpen(); }
+    bool hasDevice() const { return !opening_.valid() && device_.isOpen(); }
     // Milliseconds of sound per output buffer: the mix's share of the latency; 0 without
     // a device.
-    double outputBufferMilliseconds() const { return device_.bufferMilliseconds(); }
+    double outputBufferMilliseconds() const {
+        return hasDevice() ? device_.bufferMilliseconds() : 0.0;
+    }
 
     Mixer& mixer() { return mixer_; }
     int sampleRate() const { return mixer_.sampleRate(); }
@@ -71,6 +76,8 @@ public:
 private:
     void mixByFrameTime(float seconds);
     void checkDevice();
+    void tryDevice();
+    void deviceTried(bool opened);
     void finishRequests();
     std::shared_ptr<AudioRequest> startRequest(std::string url, bool stream);
 
@@ -84,7 +91,13 @@ private:
     std::vector<float> history_;
     double framesOwed_ = 0.0;
     bool wantDevice_ = false;
+    // Until the first attempt is over, a missing output is warned about; later ones are quiet.
+    bool firstAttempt_ = true;
     double nextReopen_ = 0.0;
+    // A windowed app's attempt running on a worker; the device is not touched meanwhile.
+    std::future<bool> opening_;
+    // The windowed app's first attempt waits for this frame, after the first one is shown.
+    std::uint64_t openFrom_ = 0;
     std::unique_ptr<DecodeQueue> queue_;
     std::vector<std::shared_ptr<AudioRequest>> pending_;
 };

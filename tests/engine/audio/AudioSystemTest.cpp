@@ -364,14 +364,46 @@ TEST(AudioDevice, TheDeviceThreadPlaysVoices) {
     ::unsetenv("SDL_AUDIODRIVER");
 }
 
-// The window game needs nothing more than its window for sound.
-TEST(AudioDevice, OpensByItselfOnceTheAppHasAWindow) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto window = Window::create("Audio", {64, 64}, false, &error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    Engine e;
-    EXPECT_TRUE(e.service<AudioSystem>().hasDevice());
-    ::unsetenv("SDL_AUDIODRIVER");
+// The window game needs nothing more than its window for sound. The output is looked for
+// off the main thread once the first frame is out, so it never holds a frame up; with
+// none, the game says so once and mixes by frame time as without a window.
+TEST(AudioDevice, OpensByItselfAfterTheFirstFrameOnceTheAppHasAWindow) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    for (const Case c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+        SCOPED_TRACE(c.driver);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        std::string error;
+        auto window = Window::create("Audio", {64, 64}, false, &error);
+        if (!window) GTEST_SKIP() << "no window: " << error;
+        LogCapture log;
+        {
+            VoiceScene s(sine(10.0, 220.0));
+            auto& audio = s.engine.service<AudioSystem>();
+            s.voice->play();
+            s.loop.step(1, kDt);
+            EXPECT_FALSE(audio.hasDevice());
+            for (int i = 0; i < 400 && audio.hasDevice() != c.opens; ++i) {
+                s.loop.step(1, kDt);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_EQ(audio.hasDevice(), c.opens);
+            if (!c.opens) {
+                for (int i = 0; i < 400 && log.warnings.empty(); ++i) {
+                    s.loop.step(1, kDt);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                ASSERT_EQ(log.warnings.size(), 1u);
+                EXPECT_NE(log.warnings[0].find("no output device"), std::string::npos);
+                const double before = s.voice->time();
+                s.loop.step(30, kDt);
+                EXPECT_NEAR(s.voice->time() - before, 0.5, 0.001);
+            }
+        }
+        window.reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/audio/MediaCodec.h"
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct SwrContext;
+struct AVPacket;
+struct AVFrame;
+
+namespace media {
+
+// Decodes any audio file FFmpeg can read (mp3, m4a/aac, ogg vorbis, opus, flac, wav, ...).
+class FfmpegReader : public engine::MediaReader {
+public:
+    FfmpegReader(int sampleRate, const std::atomic<bool>* cancel)
+        : rate_(sampleRate), cancel_(cancel) {}
+    ~FfmpegReader() override;
+
+    std::string open(const std::filesystem::path& path) override;
+    double duration() const override;
+    Step next(std::vector<float>& out, std::string& error) override;
+    std::string firstFrame(int maxPackets) override;
+
+private:
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+    std::string openResampler();
+    void receiveFrames(std::vector<float>& out);
+    void convert(const std::uint8_t** input, int count, std::vector<float>& out);
+
+    int rate_;
+    const std::atomic<bool>* cancel_;
+    int stream_ = -1;
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    SwrContext* resampler_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+};
+
+}  // namespace media
