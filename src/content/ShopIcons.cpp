@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -184,8 +185,13 @@ std::shared_ptr<engine::Image> ShopIcons::draw(int item) {
 }
 
 std::array<std::shared_ptr<engine::Image>, ShopIcons::kCount> ShopIcons::drawAll() {
+    // Side by side: the first scene waits for them with the rest of the interface kit.
+    std::array<std::future<std::shared_ptr<engine::Image>>, kCount> drawing;
+    for (int i = 0; i < kCount; ++i)
+        drawing[static_cast<std::size_t>(i)] =
+            std::async(std::launch::async, [i] { return draw(i); });
     std::array<std::shared_ptr<engine::Image>, kCount> all;
-    for (int i = 0; i < kCount; ++i) all[static_cast<std::size_t>(i)] = draw(i);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = drawing[i].get();
     return all;
 }
 

@@ -107,8 +107,10 @@ TEST(Launcher, AGameWithoutItsCodecModulePlaysSilently) {
     const std::filesystem::path game = dir.path / "bin" / "ruvelta";
     std::filesystem::create_directories(game.parent_path());
     std::filesystem::copy_file(RUVELTA_BIN_DIR "/ruvelta", game);
-    const Ran ran = ruvelta(dir, "--headless --autoplay --seconds 5 --level 3 --data-dir '" +
-                                     (dir.path / "data").string() + "'", game);
+    const Ran ran = ruvelta(dir,
+                            "--headless --autoplay --seconds 5 --level 3 --data-dir '" +
+                                (dir.path / "data").string() + "'",
+                            game);
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(nlohmann::json::parse(ran.out)["level"], 3) << ran.out;
     const std::string said = "cannot load the audio codecs";

@@ -66,7 +66,9 @@ std::string AudioFileReader::open(const std::filesystem::path& path) {
     return error;
 }
 
-double AudioFileReader::duration() const { return reader_ ? reader_->duration() : 0.0; }
+double AudioFileReader::duration() const {
+    return reader_ ? reader_->duration() : 0.0;
+}
 
 AudioFileReader::Step AudioFileReader::next(std::vector<float>& out, std::string& error) {
     if (reader_) return reader_->next(out, error);

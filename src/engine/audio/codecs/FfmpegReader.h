@@ -8,10 +8,10 @@ struct SwrContext;
 struct AVPacket;
 struct AVFrame;
 
-namespace media {
+namespace engine {
 
 // Decodes any audio file FFmpeg can read (mp3, m4a/aac, ogg vorbis, opus, flac, wav, ...).
-class FfmpegReader : public engine::MediaReader {
+class FfmpegReader : public MediaReader {
 public:
     FfmpegReader(int sampleRate, const std::atomic<bool>* cancel)
         : rate_(sampleRate), cancel_(cancel) {}
@@ -38,4 +38,4 @@ private:
     AVFrame* frame_ = nullptr;
 };
 
-}  // namespace media
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "media/FfmpegCodec.h"
+#include "engine/audio/codecs/FfmpegCodec.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -9,11 +9,9 @@ extern "C" {
 #include <algorithm>
 #include <map>
 
-#include "media/FfmpegReader.h"
+#include "engine/audio/codecs/FfmpegReader.h"
 
-namespace media {
-
-using engine::AudioClip;
+namespace engine {
 
 namespace {
 
@@ -44,7 +42,8 @@ struct EncodeState {
         while ((r = avcodec_receive_packet(codec, packet)) >= 0) {
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            if ((r = av_interleaved_write_frame(format, packet)) < 0) return FfmpegCodec::errorText(r);
+            if ((r = av_interleaved_write_frame(format, packet)) < 0)
+                return FfmpegCodec::errorText(r);
         }
         return r == AVERROR(EAGAIN) || r == AVERROR_EOF ? std::string() : FfmpegCodec::errorText(r);
     }
@@ -57,8 +56,7 @@ FfmpegCodec::FfmpegCodec() {
     av_log_set_level(AV_LOG_FATAL);
 }
 
-std::unique_ptr<engine::MediaReader> FfmpegCodec::reader(int sampleRate,
-                                                         const std::atomic<bool>* cancel) {
+std::unique_ptr<MediaReader> FfmpegCodec::reader(int sampleRate, const std::atomic<bool>* cancel) {
     return std::make_unique<FfmpegReader>(sampleRate, cancel);
 }
 
@@ -96,7 +94,8 @@ std::string FfmpegCodec::encode(const AudioClip& clip, const std::filesystem::pa
     r = swr_alloc_set_opts2(&s.resampler, &s.codec->ch_layout, s.codec->sample_fmt, clip.sampleRate,
                             &s.codec->ch_layout, AV_SAMPLE_FMT_FLT, clip.sampleRate, 0, nullptr);
     if (r < 0 || swr_init(s.resampler) < 0) return "cannot convert the samples";
-    if ((r = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return FfmpegCodec::errorText(r);
+    if ((r = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return FfmpegCodec::errorText(r);
     if (title) av_dict_set(&s.format->metadata, "title", title->c_str(), 0);
     if ((r = avformat_write_header(s.format, nullptr)) < 0) return FfmpegCodec::errorText(r);
 
@@ -131,9 +130,9 @@ std::string FfmpegCodec::encode(const AudioClip& clip, const std::filesystem::pa
     return {};
 }
 
-}  // namespace media
+}  // namespace engine
 
 engine::MediaCodec* ruvelta_media_codec() {
-    static media::FfmpegCodec codec;
+    static engine::FfmpegCodec codec;
     return &codec;
 }

@@ -2,22 +2,21 @@
 
 #include "engine/audio/MediaCodec.h"
 
-namespace media {
+namespace engine {
 
 // The codecs of the media module: FFmpeg's decoders, resampler and encoders.
-class FfmpegCodec : public engine::MediaCodec {
+class FfmpegCodec : public MediaCodec {
 public:
     FfmpegCodec();
 
-    std::unique_ptr<engine::MediaReader> reader(int sampleRate,
-                                                const std::atomic<bool>* cancel) override;
+    std::unique_ptr<MediaReader> reader(int sampleRate, const std::atomic<bool>* cancel) override;
     // .wav, .flac, .ogg (vorbis), .opus, .mp3 or .m4a (aac); a given `title`, even an
     // empty one, goes into the file's tags as the container writes them.
-    std::string encode(const engine::AudioClip& clip, const std::filesystem::path& path,
+    std::string encode(const AudioClip& clip, const std::filesystem::path& path,
                        const std::optional<std::string>& title) override;
 
     // FFmpeg's text for an error code.
     static std::string errorText(int code);
 };
 
-}  // namespace media
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "media/FfmpegReader.h"
+#include "engine/audio/codecs/FfmpegReader.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,9 +10,9 @@ extern "C" {
 #include <algorithm>
 #include <system_error>
 
-#include "media/FfmpegCodec.h"
+#include "engine/audio/codecs/FfmpegCodec.h"
 
-namespace media {
+namespace engine {
 
 namespace {
 
@@ -57,13 +57,12 @@ std::string FfmpegReader::open(const std::filesystem::path& path) {
 }
 
 double FfmpegReader::duration() const {
-    return format_ && format_->duration > 0
-               ? static_cast<double>(format_->duration) / AV_TIME_BASE
-               : 0.0;
+    return format_ && format_->duration > 0 ? static_cast<double>(format_->duration) / AV_TIME_BASE
+                                            : 0.0;
 }
 
 // At the end of the file (or a read error) the decoder and the resampler are flushed.
-engine::MediaReader::Step FfmpegReader::next(std::vector<float>& out, std::string& error) {
+MediaReader::Step FfmpegReader::next(std::vector<float>& out, std::string& error) {
     const int r = av_read_frame(format_, packet_);
     if (r < 0) {
         if (r != AVERROR_EOF) error = cancelled() ? "cancelled" : FfmpegCodec::errorText(r);
@@ -122,7 +121,7 @@ void FfmpegReader::receiveFrames(std::vector<float>& out) {
 }
 
 void FfmpegReader::convert(const std::uint8_t** input, int count, std::vector<float>& out) {
-    constexpr std::size_t kChannels = engine::AudioClip::kChannels;
+    constexpr std::size_t kChannels = AudioClip::kChannels;
     const int room = swr_get_out_samples(resampler_, count);
     if (room <= 0) return;
     const std::size_t at = out.size();
@@ -132,4 +131,4 @@ void FfmpegReader::convert(const std::uint8_t** input, int count, std::vector<fl
     out.resize(at + static_cast<std::size_t>(std::max(got, 0)) * kChannels);
 }
 
-}  // namespace media
+}  // namespace engine
