@@ -8,7 +8,6 @@
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "app/Autopilot.h"
 #include "app/HeadlessRun.h"
@@ -16,7 +15,6 @@
 #include "engine/app/OffscreenLoop.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowLoop.h"
-#include "engine/audio/MediaModule.h"
 #include "engine/core/Engine.h"
 #include "frontend/SettingsMenu.h"
 #include "music/MusicCommands.h"
@@ -210,9 +208,6 @@ int Launcher::window() {
     const LaunchOptions& o = options_;
     glm::ivec2 size{540, 960};
     if (!sizeOption(o, size)) return 2;
-    // The audio codecs load beside the window's opening: the first scene decodes its sound
-    // before its first frame, and would otherwise wait for their libraries too.
-    std::jthread codecs([] { engine::MediaModule::instance().codec(); });
     // The attract mode plays on a scratch save, like the headless runs: the autopilot's
     // gems and unlocks are not the player's.
     ScratchFolder scratch;

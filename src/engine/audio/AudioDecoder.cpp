@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MediaModule.h"
+#include "engine/audio/WavReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -90,14 +91,16 @@ DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sam
     auto clip = std::make_shared<AudioClip>();
     clip->name = path.stem().string();
     clip->sampleRate = sampleRate;
+    const auto maxFrames = static_cast<std::size_t>(kMaxSeconds * sampleRate);
     std::string error;
-    auto reader = openReader(path, sampleRate, cancel, error);
-    if (reader) {
+    if (auto samples = WavReader::read(path, sampleRate, maxFrames, cancel)) {
+        clip->samples = std::move(*samples);
+    } else if (auto reader = openReader(path, sampleRate, cancel, error)) {
         error = readAll(*reader, sampleRate, cancel, clip->samples);
-        if (error.empty() && clip->frames() >= static_cast<std::size_t>(kMaxSeconds * sampleRate)) {
-            Log::info("Audio: ", path.string(), " is longer than ", kMaxSeconds,
-                      " s; only its beginning is kept");
-        }
+    }
+    if (error.empty() && clip->frames() >= maxFrames) {
+        Log::info("Audio: ", path.string(), " is longer than ", kMaxSeconds,
+                  " s; only its beginning is kept");
     }
     if (!error.empty()) {
         result.error = path.string() + ": " + error;
