@@ -17,14 +17,20 @@ MediaModule& MediaModule::instance() {
 std::filesystem::path MediaModule::defaultFile() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : exe.parent_path();
-    return (dir / RUVELTA_INSTALLED_MODULES / RUVELTA_MEDIA_MODULE).lexically_normal();
+    // Never a guess such as the working folder: code would load from wherever we were started.
+    if (ec) return {};
+    return (exe.parent_path() / RUVELTA_INSTALLED_MODULES / RUVELTA_MEDIA_MODULE).lexically_normal();
 }
 
 MediaCodec* MediaModule::codec() {
     std::lock_guard lock(mutex_);
     if (tried_) return codec_;
     tried_ = true;
+    if (file_.empty()) {
+        error_ = "cannot find the game's own folder for the audio codecs";
+        Log::warning("Audio: ", error_, "; sounds and music stay silent");
+        return nullptr;
+    }
     void* handle = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
     using Entry = MediaCodec* (*)();
     Entry entry = handle ? reinterpret_cast<Entry>(dlsym(handle, "ruvelta_media_codec")) : nullptr;

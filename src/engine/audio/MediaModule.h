@@ -21,7 +21,8 @@ public:
 
     // The one the game's decoders and encoders use, from defaultFile().
     static MediaModule& instance();
-    // Beside the executable where the install puts it (the build tree mirrors that).
+    // Beside the executable where the install puts it (the build tree mirrors that); empty
+    // when the executable's own path cannot be read.
     static std::filesystem::path defaultFile();
 
     // The codecs, loading the module on the first call; nullptr when it cannot be loaded,

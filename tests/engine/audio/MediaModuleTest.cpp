@@ -53,4 +53,10 @@ TEST(MediaModule, AMissingOrBrokenModuleIsReportedOnceAndGivesNoCodecs) {
         EXPECT_NE(log.warnings[0].find(file.string()), std::string::npos) << log.warnings[0];
         EXPECT_NE(module.error().find(file.string()), std::string::npos);
     }
+    // With no path (the executable's own could not be read) nothing at all is loaded.
+    audiotest::LogCapture log;
+    MediaModule unknown{std::filesystem::path()};
+    EXPECT_EQ(unknown.codec(), nullptr);
+    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_FALSE(unknown.error().empty());
 }
