@@ -61,9 +61,10 @@ int WindowLoop::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         realDelta = static_cast<float>(static_cast<double>(now - last) / frequency);
         engine_.frame(realDelta);
-        // The first frame's time is the start-up's; the ones after it are the frames'.
+        // The time since the last frame began is the last frame's: the first one's is the
+        // start-up's, the ones after it are the frames'.
         const double sinceStart = static_cast<double>(now - started) / frequency;
-        if (shown > 0) times.add(realDelta, sinceStart);
+        if (shown > 1) times.add(realDelta, sinceStart);
         if (const Scene* scene = engine_.activeScene(); scene && scene != shownScene) {
             times.sceneSwitched(scene->name(), sinceStart);
             shownScene = scene;
