@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 constexpr int kFloatsPerVertex = 12;
 
-// The next smaller level of an RGBA picture: each pixel the mean of the (up to) 2x2 pixels
-// under it, the last row or column of an odd side used twice.
+// The next smaller level of an RGBA picture: each pixel the mean of the 2x2 under it. Level
+// sizes round down, so an odd side's last row or column is left out; a side of 1 stays 1.
 std::vector<std::uint8_t> halve(const std::uint8_t* from, int w, int h, int& outW, int& outH) {
     outW = std::max(w / 2, 1);
     outH = std::max(h / 2, 1);
@@ -177,6 +177,16 @@ bool GpuCache::updateRows(const Image& image, TextureEntry& entry) {
     }
     entry.version = image.version;
     return true;
+}
+
+bool GpuCache::holds(const Mesh& mesh) const {
+    auto it = meshes_.find(&mesh);
+    return it != meshes_.end() && it->second.gpu.version == mesh.version;
+}
+
+bool GpuCache::holds(const Image& image) const {
+    auto it = textures_.find(&image);
+    return it != textures_.end() && it->second.version == image.version;
 }
 
 void GpuCache::collect() {
