@@ -57,7 +57,6 @@ std::string FrameTimes::summary() const {
     return line;
 }
 
-
 std::string FrameTimes::switchSummary() const {
     std::string text;
     for (const Switch& s : switches()) {

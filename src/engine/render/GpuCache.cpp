@@ -26,8 +26,8 @@ std::vector<std::uint8_t> halve(const std::uint8_t* from, int w, int h, int& out
             const std::size_t d = (static_cast<std::size_t>(y1) * w + x1) * 4;
             std::uint8_t* p = &out[(static_cast<std::size_t>(y) * outW + x) * 4];
             for (int k = 0; k < 4; ++k)
-                p[k] = static_cast<std::uint8_t>((from[a + k] + from[b + k] + from[c + k] +
-                                                  from[d + k] + 2) / 4);
+                p[k] = static_cast<std::uint8_t>(
+                    (from[a + k] + from[b + k] + from[c + k] + from[d + k] + 2) / 4);
         }
     }
     return out;

@@ -138,6 +138,8 @@ void Renderer::detach() {
     glDeleteBuffers(1, &effectVertices_);
     glDeleteBuffers(1, &effectIndices_);
     instanceBuffer_ = emptyVao_ = effectVao_ = effectVertices_ = effectIndices_ = 0;
+    warming_ = nullptr;
+    warmPlan_.clear();
     attached_ = false;
 }
 
@@ -234,7 +236,8 @@ void Renderer::drawBackground(const std::shared_ptr<const Image>& image, glm::ve
 }
 
 bool Renderer::readyToShow(Scene& next) {
-    if (!attached_) return true;
+    // Nothing is drawn while there is no output (a minimised window): a load must not wait.
+    if (!attached_ || size_.x <= 0 || size_.y <= 0) return true;
     if (warming_ != &next) planWarmUp(next);
     if (warmed_ < warmPlan_.size()) return false;
     warming_ = nullptr;

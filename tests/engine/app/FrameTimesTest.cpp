@@ -40,12 +40,12 @@ TEST(FrameTimes, NamesTheWorstFrameAroundEachSceneSwitch) {
         times.add(seconds, clock);
     };
     for (int i = 0; i < 100; ++i) add(0.020);  // to 2.0 s
-    add(0.070);                                 // busy frame before the switch, ends 2.07 s
+    add(0.070);                                // busy frame before the switch, ends 2.07 s
     for (int i = 0; i < 10; ++i) add(0.020);   // to 2.27 s
     times.sceneSwitched("Menu", clock);
-    add(0.090);                                 // first frame of the menu
+    add(0.090);                                // first frame of the menu
     for (int i = 0; i < 200; ++i) add(0.020);  // to 6.36 s
-    add(0.300);                                 // a stall far from any switch
+    add(0.300);                                // a stall far from any switch
     for (int i = 0; i < 100; ++i) add(0.020);
     times.sceneSwitched("Game", clock);
     add(0.030);
