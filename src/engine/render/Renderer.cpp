@@ -147,6 +147,15 @@ void Renderer::setQualityLevel(int level) {
     quality_ = std::clamp(level, 0, qualityLevelCount() - 1);
 }
 
+int Renderer::qualityLevelFor(float quality) {
+    const int levels = qualityLevelCount();
+    int level = 0;
+    // In double precision, so a stored 0.4f (slightly above 0.4) counts as reaching 0.4.
+    for (int i = 0; i < levels; ++i)
+        if (static_cast<double>(quality) >= i * (1.0 / levels)) level = i;
+    return level;
+}
+
 void Renderer::render() {
     if (!attached_ || size_.x <= 0 || size_.y <= 0) return;
     stats_ = {};

@@ -64,6 +64,8 @@ public:
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
     static int qualityLevelCount() { return static_cast<int>(QualityPreset::all().size()); }
+    // The level for a quality from 0 to 1, the range split evenly among the levels.
+    static int qualityLevelFor(float quality);
 
 private:
     struct Batch {

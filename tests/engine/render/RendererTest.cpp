@@ -96,3 +96,13 @@ TEST(SceneWarmUpHeadless, AHeadlessLoadSwitchesAtTheEndOfItsFrame) {
     engine.frame(0.02f);
     EXPECT_EQ(engine.activeScene()->index(), 1);
 }
+
+// The quality range is split evenly among the levels, a boundary value in the level above.
+TEST(RendererQuality, EachQualityHasItsLevel) {
+    ASSERT_EQ(Renderer::qualityLevelCount(), 6);
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.16f, 0}, {0.2f, 1}, {0.34f, 2},
+                                           {0.5f, 3}, {0.6f, 3},  {0.7f, 4}, {0.84f, 5},
+                                           {1.0f, 5}, {1.5f, 5}};
+    for (const auto& [quality, level] : cases)
+        EXPECT_EQ(Renderer::qualityLevelFor(quality), level) << quality;
+}
