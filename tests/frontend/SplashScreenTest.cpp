@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDataDir.h"
@@ -78,10 +79,14 @@ TEST(SplashScreen, TheFirstStartAsksForTheQualityAndStoresTheAnswer) {
         s.loop->step(120, kDt);
         EXPECT_EQ(s.scene(), 0);
 
+        const int untouched = s.engine->service<engine::Renderer>().qualityLevel();
         s.tap("BALANCED");
         engine::Settings reread(s.dir.path / "settings.json");
         EXPECT_FLOAT_EQ(reread.getFloat("Quality", -1.0f), 0.6f);
         EXPECT_EQ(s.scene(), game::kMenuScene);
+        EXPECT_EQ(untouched, 3) << "the renderer's own level until the player answers";
+        EXPECT_EQ(s.engine->service<engine::Renderer>().qualityLevel(),
+                  engine::Renderer::qualityLevelFor(0.6f));
     }
 }
 
@@ -98,8 +103,11 @@ TEST(SplashScreen, TheQuestionCanBeAnsweredWithTheKeys) {
     EXPECT_FLOAT_EQ(reread.getFloat("Quality", -1.0f), 0.6f);
 }
 
+// The stored quality is the renderer's level from the splash on, so the menu and the run
+// draw at the one level the player chose.
 TEST(SplashScreen, AStoredQualityGoesStraightOnAfterTheIntro) {
     Splash s(0.2f);
+    EXPECT_EQ(s.engine->service<engine::Renderer>().qualityLevel(), 1);
     s.loop->step(70, kDt);
     EXPECT_EQ(s.scene(), game::kMenuScene);
     EXPECT_EQ(s.plays("StrongCombo"), 0);

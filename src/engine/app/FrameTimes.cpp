@@ -8,7 +8,23 @@ namespace engine {
 
 void FrameTimes::add(double seconds, double sinceStart) {
     seconds_.push_back(seconds);
+    ends_.push_back(sinceStart);
     if (seconds > kStall && sinceStart > 1.0) ++laterStalls_;
+}
+
+void FrameTimes::sceneSwitched(std::string name, double sinceStart) {
+    switches_.emplace_back(std::move(name), sinceStart);
+}
+
+std::vector<FrameTimes::Switch> FrameTimes::switches() const {
+    std::vector<Switch> out;
+    for (const auto& [scene, at] : switches_) {
+        Switch s{scene, at, 0.0};
+        for (std::size_t i = 0; i < seconds_.size(); ++i)
+            if (std::abs(ends_[i] - at) <= kAroundSwitch) s.worst = std::max(s.worst, seconds_[i]);
+        out.push_back(std::move(s));
+    }
+    return out;
 }
 
 FrameTimes::Figures FrameTimes::figures() const {
@@ -39,6 +55,17 @@ std::string FrameTimes::summary() const {
                   f.frames, f.median * 1000.0, f.p99 * 1000.0, f.worst * 1000.0, f.stalls,
                   f.laterStalls);
     return line;
+}
+
+std::string FrameTimes::switchSummary() const {
+    std::string text;
+    for (const Switch& s : switches()) {
+        char line[200];
+        std::snprintf(line, sizeof line, "switch to %s at %.1f s: worst %.1f ms\n", s.scene.c_str(),
+                      s.at, s.worst * 1000.0);
+        text += line;
+    }
+    return text;
 }
 
 }  // namespace engine

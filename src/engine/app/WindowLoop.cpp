@@ -36,6 +36,7 @@ int WindowLoop::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 started = last;
     FrameTimes times;
+    const Scene* shownScene = engine_.activeScene();
     std::uint64_t shown = 0;
     bool running = true;
     float realDelta = 0.0f;
@@ -60,8 +61,14 @@ int WindowLoop::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         realDelta = static_cast<float>(static_cast<double>(now - last) / frequency);
         engine_.frame(realDelta);
-        // The first frame's time is the start-up's; the ones after it are the frames'.
-        if (shown > 0) times.add(realDelta, static_cast<double>(now - started) / frequency);
+        // The time since the last frame began is the last frame's: the first one's is the
+        // start-up's, the ones after it are the frames'.
+        const double sinceStart = static_cast<double>(now - started) / frequency;
+        if (shown > 1) times.add(realDelta, sinceStart);
+        if (const Scene* scene = engine_.activeScene(); scene && scene != shownScene) {
+            times.sceneSwitched(scene->name(), sinceStart);
+            shownScene = scene;
+        }
         last = now;
         window_.swap();
         // Timed runs (bench/run-level) watch for this line; it bypasses the log, which the
@@ -77,7 +84,8 @@ int WindowLoop::run() {
         }
     }
     engine_.quit();
-    if (printFrameTimes_) std::printf("frame times: %s\n", times.summary().c_str());
+    if (printFrameTimes_)
+        std::printf("frame times: %s\n%s", times.summary().c_str(), times.switchSummary().c_str());
     control.attach(nullptr);
     renderer.detach();
     return 0;

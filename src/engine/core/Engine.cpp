@@ -28,6 +28,7 @@ Engine::~Engine() {
         r->handle = {};
     }
     routines_.clear();
+    if (next_) next_->destroyAll();
     if (scene_) scene_->destroyAll();
     persistent_->destroyAll();
     scene_.reset();
@@ -197,19 +198,47 @@ void Engine::loadSceneNow(int index) {
     // Checked here too: a load already pending must not be switched to instead.
     if (!ENGINE_CHECK(hasScene(index), unknownScene(index))) return;
     pendingScene_ = index;
-    switchScene();
+    buildPendingScene();
+    showNextScene();
 }
 
 void Engine::switchScene() {
-    if (!pendingScene_) return;
-    int index = *pendingScene_;
+    if (pendingScene_) buildPendingScene();
+    if (!next_) return;
+    bool ready = true;
+    forEachService([&](EngineService& s) { ready = s.readyToShow(*next_) && ready; });
+    if (ready) showNextScene();
+}
+
+void Engine::buildPendingScene() {
+    const int index = *pendingScene_;
     pendingScene_.reset();
+    if (next_ && next_->index() == index) return;
     auto& [name, builder] = builders_.at(index);
     auto next = std::make_unique<Scene>(*this, index, name);
+    // Made before the one it replaces is freed, so a service never sees a new scene at an
+    // address it knew for another.
+    if (next_) {
+        nextAwake_.clear();
+        next_->destroyAll();
+    }
+    const std::size_t outer = pendingAwake_.size();
     beginBatch();
     builder(*next);
+    // Its wake-ups wait for it to be shown; a batch around the load keeps its own.
+    nextAwake_.assign(pendingAwake_.begin() + static_cast<std::ptrdiff_t>(outer),
+                      pendingAwake_.end());
+    pendingAwake_.resize(outer);
+    --batchDepth_;
+    next_ = std::move(next);
+}
+
+void Engine::showNextScene() {
+    beginBatch();
+    pendingAwake_.insert(pendingAwake_.end(), nextAwake_.begin(), nextAwake_.end());
+    nextAwake_.clear();
     if (scene_) scene_->destroyAll();
-    scene_ = std::move(next);
+    scene_ = std::move(next_);
     endBatch();
 }
 

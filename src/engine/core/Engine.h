@@ -48,14 +48,17 @@ public:
     void registerScene(int index, std::string name, SceneBuilder builder);
     // Whether a scene is registered under `index`.
     bool hasScene(int index) const { return builders_.count(index) > 0; }
-    // Builds the scene in the background of this frame; it replaces the current one at
-    // the end of the frame. An index that is not registered is a programmer error that
-    // changes nothing.
+    // Builds the scene at the end of this frame; it replaces the current one once every
+    // service is ready for it (see EngineService::readyToShow), at the end of this frame or
+    // a later one. A second load of the scene being readied is the same load. An index that
+    // is not registered is a programmer error that changes nothing.
     void loadScene(int index);
-    // Loads the first scene at once (start-up and tests).
+    // Loads a scene at once, ready or not (start-up and tests).
     void loadSceneNow(int index);
-    bool isLoading() const { return pendingScene_.has_value(); }
+    bool isLoading() const { return pendingScene_.has_value() || next_ != nullptr; }
     Scene* activeScene() const { return scene_.get(); }
+    // The scene built and waiting to be shown, outside every lookup; nullptr when none.
+    Scene* nextScene() const { return next_.get(); }
     // Objects that survive scene changes live here.
     Scene& persistentScene() { return *persistent_; }
     // Moves the root of `object` into the surviving set.
@@ -200,6 +203,8 @@ private:
     void compactBehaviours();
     void destroyNow(Object& object);
     void switchScene();
+    void buildPendingScene();
+    void showNextScene();
     Object& placeCopy(std::unique_ptr<Object> copy, Object* parent);
     Object& instantiateWith(const Object& original, Object* parent,
                             const std::function<void(Object&)>& place);
@@ -216,6 +221,9 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingScene_;
+    std::unique_ptr<Scene> next_;
+    // Wake-ups of the next scene, run when it is shown.
+    std::vector<Ref<Component>> nextAwake_;
 
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;

@@ -22,6 +22,9 @@ public:
     virtual void render() {}
     // After removals and a scene switch.
     virtual void frameEnd() {}
+    // A built scene is shown once every service is ready for it; asked at the end of each
+    // frame until then, while the scene before keeps running, so the work can be spread.
+    virtual bool readyToShow(Scene& /*next*/) { return true; }
 
     Engine& engine() const { return engine_; }
 

@@ -29,6 +29,15 @@ public:
     Object& createTemplate(std::string name);
     Object* findTemplate(std::string_view name) const;
 
+    // Every component of type T, on inactive objects and templates too.
+    template <class T>
+    std::vector<T*> allComponents() const {
+        std::vector<T*> found;
+        for (const auto& r : roots_) r->getAllInChildren<T>(found, true);
+        for (const auto& t : templates_) t->getAllInChildren<T>(found, true);
+        return found;
+    }
+
     std::size_t rootCount() const { return roots_.size(); }
     Object& root(std::size_t index) const { return *roots_[index]; }
 

@@ -2,13 +2,54 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 
 namespace {
 constexpr int kFloatsPerVertex = 12;
+
+// The next smaller level of an RGBA picture: each pixel the mean of the 2x2 under it. Level
+// sizes round down, so an odd side's last row or column is left out; a side of 1 stays 1.
+std::vector<std::uint8_t> halve(const std::uint8_t* from, int w, int h, int& outW, int& outH) {
+    outW = std::max(w / 2, 1);
+    outH = std::max(h / 2, 1);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4);
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+            const std::size_t a = (static_cast<std::size_t>(y0) * w + x0) * 4;
+            const std::size_t b = (static_cast<std::size_t>(y0) * w + x1) * 4;
+            const std::size_t c = (static_cast<std::size_t>(y1) * w + x0) * 4;
+            const std::size_t d = (static_cast<std::size_t>(y1) * w + x1) * 4;
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * outW + x) * 4];
+            for (int k = 0; k < 4; ++k)
+                p[k] = static_cast<std::uint8_t>(
+                    (from[a + k] + from[b + k] + from[c + k] + from[d + k] + 2) / 4);
+        }
+    }
+    return out;
 }
+
+// Every smaller level of the bound texture, made here: a software renderer builds the
+// levels with a draw whose first use compiles code, a stall of up to 90 ms per picture.
+void uploadMipmaps(const Image& image) {
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* from = image.rgba.data();
+    int w = image.width, h = image.height;
+    for (int i = 1; w > 1 || h > 1; ++i) {
+        int nextW = 0, nextH = 0;
+        level = halve(from, w, h, nextW, nextH);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nextW, nextH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        from = level.data();
+        w = nextW;
+        h = nextH;
+    }
+}
+}  // namespace
 
 GpuCache::~GpuCache() {
     clear();
@@ -106,7 +147,7 @@ unsigned GpuCache::texture(const std::shared_ptr<const Image>& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image->rgba.data());
-    if (image->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (image->mipmaps) uploadMipmaps(*image);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     image->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -136,6 +177,16 @@ bool GpuCache::updateRows(const Image& image, TextureEntry& entry) {
     }
     entry.version = image.version;
     return true;
+}
+
+bool GpuCache::holds(const Mesh& mesh) const {
+    auto it = meshes_.find(&mesh);
+    return it != meshes_.end() && it->second.gpu.version == mesh.version;
+}
+
+bool GpuCache::holds(const Image& image) const {
+    auto it = textures_.find(&image);
+    return it != textures_.end() && it->second.version == image.version;
 }
 
 void GpuCache::collect() {

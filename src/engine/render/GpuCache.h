@@ -35,6 +35,9 @@ public:
     // nullptr for a mesh without triangles.
     const GpuMesh* mesh(const std::shared_ptr<const Mesh>& mesh);
     unsigned texture(const std::shared_ptr<const Image>& image);
+    // Whether the GPU holds a copy of `mesh` or `image` as it is now.
+    bool holds(const Mesh& mesh) const;
+    bool holds(const Image& image) const;
     // Frees what nobody holds any more.
     void collect();
     void clear();

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <chrono>
 #include <functional>
+#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -21,6 +24,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLights = 8;
+// Time a frame may spend on first draws of the scene to come, besides its own drawing; a
+// single first draw may take longer.
+constexpr std::chrono::milliseconds kWarmUpSlice{12};
 
 std::shared_ptr<Image> makeSoftDot() {
     constexpr int n = 64;
@@ -132,11 +138,22 @@ void Renderer::detach() {
     glDeleteBuffers(1, &effectVertices_);
     glDeleteBuffers(1, &effectIndices_);
     instanceBuffer_ = emptyVao_ = effectVao_ = effectVertices_ = effectIndices_ = 0;
+    warming_ = nullptr;
+    warmPlan_.clear();
     attached_ = false;
 }
 
 void Renderer::setQualityLevel(int level) {
     quality_ = std::clamp(level, 0, qualityLevelCount() - 1);
+}
+
+int Renderer::qualityLevelFor(float quality) {
+    const int levels = qualityLevelCount();
+    int level = 0;
+    // In double precision, so a stored 0.4f (slightly above 0.4) counts as reaching 0.4.
+    for (int i = 0; i < levels; ++i)
+        if (static_cast<double>(quality) >= i * (1.0 / levels)) level = i;
+    return level;
 }
 
 void Renderer::render() {
@@ -150,6 +167,12 @@ void Renderer::render() {
 
     const QualityPreset& preset = QualityPreset::all()[static_cast<std::size_t>(quality_)];
     post_->beginScene(size_, preset);
+    // Into the scene target, which the clear below wipes: the same target, so the same states.
+    if (warming_ != engine().nextScene()) {
+        warming_ = nullptr;
+        warmPlan_.clear();
+    }
+    if (warmed_ < warmPlan_.size()) warmUp();
     glDepthMask(GL_TRUE);
     Camera* camera = Camera::main(engine());
     glm::vec4 clear = camera ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
@@ -178,7 +201,8 @@ void Renderer::render() {
             frame.lightColor[i] = glm::vec4(light->color * light->intensity,
                                             std::max(light->range, 1e-3f));
         }
-        if (camera->backgroundImage) drawBackground(*camera);
+        if (camera->backgroundImage)
+            drawBackground(camera->backgroundImage, camera->backgroundAnchor);
         drawMeshes(frame);
         drawEffects(frame);
     }
@@ -194,8 +218,8 @@ void Renderer::render() {
     stats_.overlayDrawCalls = overlay_->draw(overlayList_, size_, cache_);
 }
 
-void Renderer::drawBackground(const Camera& camera) {
-    unsigned tex = cache_.texture(camera.backgroundImage);
+void Renderer::drawBackground(const std::shared_ptr<const Image>& image, glm::vec2 anchor) {
+    unsigned tex = cache_.texture(image);
     if (!tex) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -205,12 +229,12 @@ void Renderer::drawBackground(const Camera& camera) {
     backgroundProgram_->set("uTexture", 0);
     backgroundProgram_->set("uTint", glm::vec4(1.0f));
     // Cover the frame: the picture's shorter side fits, the longer one is cropped.
-    const Image& img = *camera.backgroundImage;
+    const Image& img = *image;
     glm::vec2 scene(post_->sceneSize());
     float ratio = (scene.x / scene.y) / (static_cast<float>(img.width) / img.height);
     backgroundProgram_->set("uScale", ratio < 1.0f ? glm::vec2(ratio, 1.0f)
                                                    : glm::vec2(1.0f, 1.0f / ratio));
-    backgroundProgram_->set("uAnchor", glm::clamp(camera.backgroundAnchor, 0.0f, 1.0f));
+    backgroundProgram_->set("uAnchor", glm::clamp(anchor, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(emptyVao_);
@@ -218,6 +242,88 @@ void Renderer::drawBackground(const Camera& camera) {
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
     ++stats_.triangles;
+}
+
+bool Renderer::readyToShow(Scene& next) {
+    // Nothing is drawn while there is no output (a minimised window): a load must not wait.
+    if (!attached_ || size_.x <= 0 || size_.y <= 0) return true;
+    if (warming_ != &next) planWarmUp(next);
+    if (warmed_ < warmPlan_.size()) return false;
+    warming_ = nullptr;
+    warmPlan_.clear();
+    return true;
+}
+
+void Renderer::planWarmUp(Scene& next) {
+    warming_ = &next;
+    warmPlan_.clear();
+    warmed_ = 0;
+    std::set<std::pair<const void*, const void*>> seen;
+    const auto add = [&](WarmUp item) {
+        const void* first = item.background ? static_cast<const void*>(item.background.get())
+                                            : static_cast<const void*>(item.mesh.get());
+        if (seen.insert({first, item.material.get()}).second) warmPlan_.push_back(std::move(item));
+    };
+    for (Camera* camera : next.allComponents<Camera>())
+        if (camera->backgroundImage) add({camera->backgroundImage, nullptr, nullptr, false});
+    for (MeshRenderer* r : next.allComponents<MeshRenderer>())
+        if (r->mesh && r->sharedMaterial()) add({nullptr, r->mesh, r->sharedMaterial(), false});
+    for (EffectRenderer* e : next.allComponents<EffectRenderer>())
+        if (e->material) add({nullptr, nullptr, e->material, e->wantsSoftDot()});
+}
+
+void Renderer::warmUp() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + kWarmUpSlice;
+    const RenderStats counted = stats_;
+    Frame frame;
+    glViewport(0, 0, 1, 1);
+    do {
+        warmUp(warmPlan_[warmed_++], frame);
+    } while (warmed_ < warmPlan_.size() && Clock::now() < until);
+    const glm::ivec2 scene = post_->sceneSize();
+    glViewport(0, 0, scene.x, scene.y);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    stats_ = counted;
+}
+
+void Renderer::warmUp(const WarmUp& item, Frame& frame) {
+    if (item.background) {
+        drawBackground(item.background, glm::vec2(0.5f));
+        return;
+    }
+    if (item.mesh) {
+        const GpuMesh* mesh = cache_.mesh(item.mesh);
+        if (!mesh) return;
+        const glm::mat4 identity(1.0f);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STREAM_DRAW);
+        meshProgram_->use();
+        meshProgram_->set("uViewProjection", frame.viewProjection);
+        meshProgram_->set("uTexture", 0);
+        meshProgram_->set("uLightCount", 0);
+        drawBatch({mesh, item.material.get(), 0, 1, false}, frame);
+        return;
+    }
+    const Material& m = *item.material;
+    const EffectVertex corners[3] = {{{-1, -1, 0}, glm::vec4(1), {0, 0}},
+                                     {{1, -1, 0}, glm::vec4(1), {1, 0}},
+                                     {{0, 1, 0}, glm::vec4(1), {0.5f, 1}}};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    effectProgram_->use();
+    effectProgram_->set("uViewProjection", frame.viewProjection);
+    effectProgram_->set("uTexture", 0);
+    glBindVertexArray(effectVao_);
+    applyBlend(m);
+    glDisable(GL_CULL_FACE);
+    setMaterialUniforms(*effectProgram_, m, frame, item.softDot);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVertices_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
 }
 
 void Renderer::drawMeshes(Frame& frame) {

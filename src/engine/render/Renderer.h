@@ -53,12 +53,19 @@ public:
     glm::ivec2 outputSize() const { return size_; }
 
     void render() override;
+    // Ready once every mesh, picture and drawing state of `next` has been drawn once, a
+    // slice per frame into a single pixel of the frame before: a software renderer compiles
+    // code the first time it draws with a state, which would stall the scene's first frames.
+    bool readyToShow(Scene& next) override;
     const RenderStats& stats() const { return stats_; }
+    const GpuCache& cache() const { return cache_; }
 
     // One of QualityPreset::all(); takes effect with the next frame.
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
     static int qualityLevelCount() { return static_cast<int>(QualityPreset::all().size()); }
+    // The level for a quality from 0 to 1, the range split evenly among the levels.
+    static int qualityLevelFor(float quality);
 
 private:
     struct Batch {
@@ -69,7 +76,18 @@ private:
         bool mirrored;
     };
     struct Frame;
-    void drawBackground(const Camera& camera);
+    // One first draw of the scene to come: a picture behind the scene, a mesh in a
+    // material, or an effect's material.
+    struct WarmUp {
+        std::shared_ptr<const Image> background;
+        std::shared_ptr<const Mesh> mesh;
+        std::shared_ptr<const Material> material;
+        bool softDot = false;
+    };
+    void planWarmUp(Scene& next);
+    void warmUp();
+    void warmUp(const WarmUp& item, Frame& frame);
+    void drawBackground(const std::shared_ptr<const Image>& image, glm::vec2 anchor);
     void drawMeshes(Frame& frame);
     void drawBatch(const Batch& batch, Frame& frame);
     void drawEffects(Frame& frame);
@@ -97,6 +115,9 @@ private:
     std::vector<glm::mat4> instances_;
     EffectGeometry effectGeometry_;
     OverlayDrawList overlayList_;
+    const Scene* warming_ = nullptr;
+    std::vector<WarmUp> warmPlan_;
+    std::size_t warmed_ = 0;
 };
 
 }  // namespace engine

@@ -55,3 +55,36 @@ TEST_F(GpuCacheTest, ARowUpdateKeepsTheRestOfTheTexture) {
     EXPECT_EQ(readBack(cache.texture(whole), *whole), whole->rgba);
     cache.clear();
 }
+
+// The smaller levels of a picture are made on the CPU: each pixel the mean of the 2x2
+// under it, down to a single pixel; the sizes round down, so an odd last column is left out.
+TEST_F(GpuCacheTest, SmallerLevelsAreTheMeansOfTheLevelAbove) {
+    start([](Scene&) {});
+    frame();
+    auto image = std::make_shared<Image>(5, 2);
+    image->mipmaps = true;
+    // Columns 0-1 grey 40 and 80, columns 2-3 200, column 4 (left out) 0.
+    const int grey[5] = {40, 80, 200, 200, 0};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) {
+            std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(y) * 5 + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(grey[x]);
+            p[3] = 255;
+        }
+    GpuCache cache;
+    const unsigned id = cache.texture(image);
+    ASSERT_NE(id, 0u);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_HEIGHT, &h);
+    ASSERT_EQ(glm::ivec2(w, h), glm::ivec2(2, 1));
+    std::vector<std::uint8_t> level1(2 * 4), level2(4);
+    glGetTexImage(GL_TEXTURE_2D, 1, GL_RGBA, GL_UNSIGNED_BYTE, level1.data());
+    EXPECT_EQ(level1, (std::vector<std::uint8_t>{60, 60, 60, 255, 200, 200, 200, 255}));
+    glGetTexImage(GL_TEXTURE_2D, 2, GL_RGBA, GL_UNSIGNED_BYTE, level2.data());
+    EXPECT_EQ(level2, (std::vector<std::uint8_t>{130, 130, 130, 255}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    cache.clear();
+}
