@@ -79,13 +79,13 @@ bool bounds(const engine::Object& root, bool triggers, glm::vec3& lo, glm::vec3&
         const glm::mat3 axes(m);
         glm::vec3 extent(0.0f);
         float radius = 0.0f;
-        if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(c)) {
+        if (const auto* ball = engine::Object::as<engine::SphereCollider>(c)) {
             const float scale =
                 std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
             extent = glm::vec3(ball->radius() * scale);
             radius = extent.x;
         } else {
-            const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+            const auto* box = engine::Object::as<engine::BoxCollider>(c);
             const glm::vec3 half = box ? box->size() * 0.5f : kDefaultHalf;
             for (int i = 0; i < 3; ++i) extent += glm::abs(axes[i]) * half[i];
             radius =
