@@ -236,6 +236,54 @@ TEST(Limiter, BendsPeaksSmoothlyAndPassesQuietAudioExactly) {
     EXPECT_LT(prevGain, 0.7f);
 }
 
+namespace {
+
+// Loud moments among quiet ones, as music with effects landing on it gives the bus.
+std::vector<float> burstyTone(std::size_t frames) {
+    std::vector<float> x(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float level = (i / 6000) % 3 == 1 ? 1.4f : 0.3f;
+        x[2 * i] = level * static_cast<float>(std::sin(0.05 * i));
+        x[2 * i + 1] = level * static_cast<float>(std::cos(0.031 * i));
+    }
+    return x;
+}
+
+}  // namespace
+
+TEST(Limiter, QuietAudioAfterAPeakPassesExactlyAgain) {
+    Limiter limiter;
+    std::vector<float> x(2 * 96000);
+    for (std::size_t i = 0; i < 96000; ++i)
+        x[2 * i] = x[2 * i + 1] = 0.3f * static_cast<float>(std::sin(0.05 * i));
+    const std::vector<float> in = x;
+    x[2 * 1000] = 1.5f;
+    limiter.process(x.data(), 96000);
+    // A second on, the gain has come all the way back.
+    const std::size_t d = Limiter::kLookAhead;
+    for (std::size_t i = 49000; i + d < 96000; ++i) ASSERT_EQ(x[2 * (i + d)], in[2 * i]) << i;
+    EXPECT_EQ(limiter.gain(), 1.0f);
+}
+
+TEST(Limiter, BlocksOfAnySizeGiveTheSameOutput) {
+    const std::vector<float> in = burstyTone(40000);
+    std::vector<float> whole = in;
+    Limiter one;
+    one.process(whole.data(), 40000);
+    std::vector<float> pieces = in;
+    Limiter many;
+    std::size_t at = 0;
+    for (std::size_t n = 1; at < 40000; n = n * 7 % 1009 + 1) {
+        const std::size_t count = std::min(n, std::size_t{40000} - at);
+        many.process(pieces.data() + 2 * at, count);
+        at += count;
+    }
+    EXPECT_EQ(pieces, whole);
+    float peak = 0.0f;
+    for (float v : whole) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, std::pow(10.0f, Limiter::kCeilingDb / 20.0f));
+}
+
 TEST(Limiter, NonFiniteInputLeavesTheBusUsable) {
     Limiter limiter;
     std::vector<float> bad = {NAN, INFINITY, 0.1f, 0.1f};
