@@ -165,14 +165,13 @@ float Autopilot::roadSpeed() const {
     return fastest > 1.0f ? fastest : kDefaultRoadSpeed;
 }
 
-void Autopilot::look() {
+void Autopilot::look(engine::Object* canvas, engine::Object& player) {
     const double now = engine_.time().time;
     for (auto& [key, track] : tracks_) track.seen = false;
     traffic_.clear();
     pickups_.clear();
     carSeen_ = false;
     combo_ = 0;
-    engine::Object* canvas = engine_.find("Canvas");
     if (engine::Object* label = canvas ? canvas->find("ComboText") : nullptr) {
         // The combo shows as "x7"; empty when there is none.
         const auto* text = label->get<engine::TextLabel>();
@@ -182,32 +181,31 @@ void Autopilot::look() {
     engine::Object* fillObject = canvas ? canvas->find("PowerupBar/Fill") : nullptr;
     const auto* fill = fillObject ? fillObject->get<engine::UiImage>() : nullptr;
     barFull_ = fill && fill->fillAmount() >= 0.999f;
-    if (engine::Object* car = engine_.findWithTag("Player")) {
-        glm::vec3 lo, hi;
-        float reach = 0.0f;
-        if (!bounds(*car, false, lo, hi, reach)) {
-            lo = car->position() - kDefaultHalf;
-            hi = car->position() + kDefaultHalf;
-        }
-        const glm::vec3 center = (lo + hi) * 0.5f;
-        Track& track = tracks_[car];
-        if (track.object.get() != car) {
-            track = Track{};
-            track.object = car;
-        }
-        track.observe(now, center);
-        // A flipping car turns end over end about its origin: it may reach that far up,
-        // down, forwards and back before the next look.
-        if (std::abs(glm::dot(car->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) < 0.9999f) {
-            const glm::vec3 origin = car->position();
-            for (int axis : {1, 2}) {
-                lo[axis] = std::min(lo[axis], origin[axis] - reach);
-                hi[axis] = std::max(hi[axis], origin[axis] + reach);
-            }
-        }
-        car_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f, track.velocity};
-        carSeen_ = true;
+    engine::Object* car = &player;
+    glm::vec3 lo, hi;
+    float reach = 0.0f;
+    if (!bounds(*car, false, lo, hi, reach)) {
+        lo = car->position() - kDefaultHalf;
+        hi = car->position() + kDefaultHalf;
     }
+    const glm::vec3 center = (lo + hi) * 0.5f;
+    Track& track = tracks_[car];
+    if (track.object.get() != car) {
+        track = Track{};
+        track.object = car;
+    }
+    track.observe(now, center);
+    // A flipping car turns end over end about its origin: it may reach that far up,
+    // down, forwards and back before the next look.
+    if (std::abs(glm::dot(car->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) < 0.9999f) {
+        const glm::vec3 origin = car->position();
+        for (int axis : {1, 2}) {
+            lo[axis] = std::min(lo[axis], origin[axis] - reach);
+            hi[axis] = std::max(hi[axis], origin[axis] + reach);
+        }
+    }
+    car_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f, track.velocity};
+    carSeen_ = true;
     // A boost runs the game four or six times faster while the car floats.
     carFloats_ = engine_.time().timeScale >= 3.5f;
     frameTime_ = engine_.time().deltaTime;
@@ -338,7 +336,8 @@ float Autopilot::danger(float x) const {
         if (hit) {
             // A far crash is only a hint: later choices can still dodge it. The shallower
             // the overlap, the likelier the car slips through after all.
-            cost += (pass.tIn < kDodgeTime ? kHitCost : kLateHitCost) * pass.weight * (0.5f + depth);
+            cost +=
+                (pass.tIn < kDodgeTime ? kHitCost : kLateHitCost) * pass.weight * (0.5f + depth);
         } else if (closest < near) {
             cost += 4.0f * (1.0f - closest / near) * pass.weight;
         }
@@ -380,8 +379,7 @@ float Autopilot::choose() {
     return best;
 }
 
-bool Autopilot::buttonCenter(std::string_view path, glm::vec2& out) const {
-    engine::Object* canvas = engine_.find("Canvas");
+bool Autopilot::buttonCenter(engine::Object* canvas, std::string_view path, glm::vec2& out) const {
     engine::Object* o = canvas ? canvas->find(path) : nullptr;
     if (!o || !o->activeInHierarchy()) return false;
     const engine::UiNode* node = engine_.service<engine::UiSystem>().nodeOf(*o);
@@ -465,11 +463,10 @@ bool Autopilot::tap(glm::vec2 at, Pointer& out) {
     return true;
 }
 
-Autopilot::Pointer Autopilot::menus() {
+Autopilot::Pointer Autopilot::menus(engine::Object* canvas) {
     Pointer p;
     waited_ += engine_.time().unscaledDeltaTime;
     const glm::vec2 screen = engine_.input().screenSize();
-    engine::Object* canvas = engine_.find("Canvas");
     engine::Object* tutorial = canvas ? canvas->find("Tutorial") : nullptr;
     if (tutorial && tutorial->activeInHierarchy() && engine_.time().timeScale == 0.0f) {
         if (waited_ >= kReadPanel) {
@@ -480,8 +477,8 @@ Autopilot::Pointer Autopilot::menus() {
     }
     glm::vec2 button;
     if (tapsLoseMenu && waited_ >= kReadLoseMenu &&
-        (buttonCenter("LoseMenu/RestartButton", button) ||
-         buttonCenter("LoseMenu/NextLevelButton", button))) {
+        (buttonCenter(canvas, "LoseMenu/RestartButton", button) ||
+         buttonCenter(canvas, "LoseMenu/NextLevelButton", button))) {
         waited_ = 0.0f;
         tap(button, p);
     }
@@ -492,22 +489,24 @@ Autopilot::Pointer Autopilot::decide() {
     Pointer p;
     if (tapPhase_ != 0) {
         tap(tapAt_, p);
-    } else if (engine_.time().timeScale == 0.0f || !engine_.findWithTag("Player") || [&] {
-                   engine::Object* lose = engine_.find("Canvas");
-                   lose = lose ? lose->find("LoseMenu") : nullptr;
-                   return lose && lose->activeInHierarchy();
-               }()) {
-        p = menus();
+        wasHeld_ = p.held;
+        return p;
+    }
+    engine::Object* canvas = engine_.find("Canvas");
+    engine::Object* car = engine_.findWithTag("Player");
+    engine::Object* lose = canvas ? canvas->find("LoseMenu") : nullptr;
+    if (engine_.time().timeScale == 0.0f || !car || (lose && lose->activeInHierarchy())) {
+        p = menus(canvas);
     } else {
         waited_ = 0.0f;
-        look();
+        look(canvas, *car);
         target_ = choose();
         glm::vec2 bar;
         const double now = engine_.time().time;
         // The full bar is kept for a crash nothing else would prevent: its boost lifts the
         // car over the traffic.
         if (barFull_ && !carFloats_ && now >= nextBarTap_ && boxedIn_ &&
-            combo_ < kProtectiveCombo && buttonCenter("PowerupBar", bar)) {
+            combo_ < kProtectiveCombo && buttonCenter(canvas, "PowerupBar", bar)) {
             nextBarTap_ = now + kBarRetry;
             tap(bar, p);
         } else {

@@ -88,7 +88,8 @@ private:
         float value = 0.0f;
     };
 
-    void look();
+    // What the last frame left on screen and on the road; `canvas` may be missing.
+    void look(engine::Object* canvas, engine::Object& player);
     // Sees `o` and everything below it.
     void lookUnder(engine::Object& o, double now);
     void see(engine::Object& object, Kind kind, double now);
@@ -106,9 +107,9 @@ private:
     float carY(float t) const;
     Pointer steer(float x);
     bool tap(glm::vec2 at, Pointer& out);
-    bool buttonCenter(std::string_view path, glm::vec2& out) const;
+    bool buttonCenter(engine::Object* canvas, std::string_view path, glm::vec2& out) const;
     bool overButton(glm::vec2 screen) const;
-    Pointer menus();
+    Pointer menus(engine::Object* canvas);
 
     engine::Engine& engine_;
     std::unordered_map<const engine::Object*, Track> tracks_;
