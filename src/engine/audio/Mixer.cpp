@@ -35,8 +35,10 @@ float Mixer::busVolume(int bus) const {
 
 void Mixer::copyHistory(const VoiceState& voice, float* out) {
     std::lock_guard<std::mutex> hold(mutex_);
-    const std::size_t n = VoiceState::kHistory;
-    for (std::size_t i = 0; i < n; ++i) out[i] = voice.history[(voice.historyAt + i) & (n - 1)];
+    // Oldest first: from the write position to the end of the ring, then its start.
+    const auto at = static_cast<std::ptrdiff_t>(voice.historyAt & (VoiceState::kHistory - 1));
+    out = std::copy(voice.history.begin() + at, voice.history.end(), out);
+    std::copy(voice.history.begin(), voice.history.begin() + at, out);
 }
 
 void Mixer::mix(float* out, std::size_t frames, bool waitForStreams) {
