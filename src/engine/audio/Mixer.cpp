@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -65,7 +66,21 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
     double pos = v.position;
     std::size_t at = v.historyAt;
     bool ended = length == 0;
-    for (std::size_t i = 0; i < frames && !ended; ++i) {
+    std::size_t i = 0;
+    if (step == 1.0 && pos < static_cast<double>(length) && pos == std::floor(pos)) {
+        // At its own speed from a whole frame the voice plays its frames as they are: the
+        // interpolation would add nothing.
+        const auto k = static_cast<std::size_t>(pos);
+        for (const std::size_t n = std::min(frames, length - k); i < n; ++i) {
+            const float left = s[2 * (k + i)];
+            out[2 * i] += left * gain;
+            out[2 * i + 1] += s[2 * (k + i) + 1] * gain;
+            v.history[at] = left;
+            at = (at + 1) & mask;
+        }
+        pos += static_cast<double>(i);
+    }
+    for (; i < frames && !ended; ++i) {
         if (pos >= static_cast<double>(length)) {
             ended = true;
             break;
