@@ -50,10 +50,21 @@ float Limiter::slidingMinimum(std::size_t at, float need) {
     return need_[queue_[queueHead_ & mask] & mask];
 }
 
+void Limiter::queueAlone(std::size_t at) {
+    need_[at & (kRing - 1)] = 1.0f;
+    queue_[queueHead_ & (kRing - 1)] = at;
+    queueTail_ = queueHead_ + 1;
+}
+
 float Limiter::gainFor(std::size_t at, float need) {
+    quiet_ = need == 1.0f ? std::min(quiet_ + 1, kLookAhead + 1) : 0;
     // The frame leaving now is kLookAhead old; the minimum covers it and every frame up to
-    // the newest, so a peak is seen before it leaves.
-    const float low = slidingMinimum(at, need);
+    // the newest, so a peak is seen before it leaves. With none among them it is 1.
+    float low = 1.0f;
+    if (quiet_ > kLookAhead)
+        queueAlone(at);
+    else
+        low = slidingMinimum(at, need);
     release_ = std::min(low, release_ + (1.0f - release_) * releaseRate_);
     // Each step back covers a share of what is left, which in float stops short of 1 for
     // good (at about 1 - 2e-4): from close by, the rest is one step, smoothed by the average
@@ -63,7 +74,7 @@ float Limiter::gainFor(std::size_t at, float need) {
     // leaving, since each of them already saw that frame coming.
     releasedSum_ += static_cast<double>(release_) - released_[at % kLookAhead];
     released_[at % kLookAhead] = release_;
-    rested_ = need == 1.0f && release_ == 1.0f ? std::min(rested_ + 1, kLookAhead + 1) : 0;
+    rested_ = quiet_ > kLookAhead && release_ == 1.0f ? std::min(rested_ + 1, kLookAhead + 1) : 0;
     return std::min(1.0f, static_cast<float>(releasedSum_ / kLookAhead));
 }
 
@@ -84,10 +95,8 @@ void Limiter::process(float* data, std::size_t frames) {
             g = gainFor(at, neededGain(peak));
         } else {
             // Nothing in the look-ahead needs turning down and the gain is back at 1: the
-            // minimum and the average stay as they are, and this frame alone is queued.
-            need_[at & mask] = 1.0f;
-            queue_[queueHead_ & mask] = at;
-            queueTail_ = queueHead_ + 1;
+            // minimum and the average stay as they are.
+            queueAlone(at);
         }
         const std::size_t out = (at + kRing - kLookAhead) & mask;
         data[2 * i] = std::clamp(delay_[2 * out] * g, -ceiling_, ceiling_);

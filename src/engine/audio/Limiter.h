@@ -31,6 +31,8 @@ private:
 
     float neededGain(float peak) const;
     float slidingMinimum(std::size_t at, float need);
+    // Frame `at`, needing nothing, as the one frame whose need can still be the minimum.
+    void queueAlone(std::size_t at);
     // The gain for the frame leaving as frame `at` enters with its need, in full.
     float gainFor(std::size_t at, float need);
 
@@ -49,7 +51,9 @@ private:
     float ceiling_;
     std::size_t written_ = 0;
     float lastGain_ = 1.0f;
-    // Frames in a row that needed no turning down and left the gain at 1.
+    // Frames in a row (counted up to kLookAhead + 1) that needed no turning down, and that
+    // also came after a quiet look-ahead and left the gain at 1.
+    std::size_t quiet_ = 0;
     std::size_t rested_ = 0;
 };
 
