@@ -79,13 +79,13 @@ bool bounds(const engine::Object& root, bool triggers, glm::vec3& lo, glm::vec3&
         const glm::mat3 axes(m);
         glm::vec3 extent(0.0f);
         float radius = 0.0f;
-        if (const auto* ball = dynamic_cast<const engine::SphereCollider*>(c)) {
+        if (const auto* ball = engine::Object::as<engine::SphereCollider>(c)) {
             const float scale =
                 std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
             extent = glm::vec3(ball->radius() * scale);
             radius = extent.x;
         } else {
-            const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+            const auto* box = engine::Object::as<engine::BoxCollider>(c);
             const glm::vec3 half = box ? box->size() * 0.5f : kDefaultHalf;
             for (int i = 0; i < 3; ++i) extent += glm::abs(axes[i]) * half[i];
             radius =
@@ -165,14 +165,13 @@ float Autopilot::roadSpeed() const {
     return fastest > 1.0f ? fastest : kDefaultRoadSpeed;
 }
 
-void Autopilot::look() {
+void Autopilot::look(engine::Object* canvas, engine::Object& player) {
     const double now = engine_.time().time;
     for (auto& [key, track] : tracks_) track.seen = false;
     traffic_.clear();
     pickups_.clear();
     carSeen_ = false;
     combo_ = 0;
-    engine::Object* canvas = engine_.find("Canvas");
     if (engine::Object* label = canvas ? canvas->find("ComboText") : nullptr) {
         // The combo shows as "x7"; empty when there is none.
         const auto* text = label->get<engine::TextLabel>();
@@ -182,64 +181,69 @@ void Autopilot::look() {
     engine::Object* fillObject = canvas ? canvas->find("PowerupBar/Fill") : nullptr;
     const auto* fill = fillObject ? fillObject->get<engine::UiImage>() : nullptr;
     barFull_ = fill && fill->fillAmount() >= 0.999f;
-    if (engine::Object* car = engine_.findWithTag("Player")) {
-        glm::vec3 lo, hi;
-        float reach = 0.0f;
-        if (!bounds(*car, false, lo, hi, reach)) {
-            lo = car->position() - kDefaultHalf;
-            hi = car->position() + kDefaultHalf;
-        }
-        const glm::vec3 center = (lo + hi) * 0.5f;
-        Track& track = tracks_[car];
-        if (track.object.get() != car) {
-            track = Track{};
-            track.object = car;
-        }
-        track.observe(now, center);
-        // A flipping car turns end over end about its origin: it may reach that far up,
-        // down, forwards and back before the next look.
-        if (std::abs(glm::dot(car->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) < 0.9999f) {
-            const glm::vec3 origin = car->position();
-            for (int axis : {1, 2}) {
-                lo[axis] = std::min(lo[axis], origin[axis] - reach);
-                hi[axis] = std::max(hi[axis], origin[axis] + reach);
-            }
-        }
-        car_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f, track.velocity};
-        carSeen_ = true;
+    engine::Object* car = &player;
+    glm::vec3 lo, hi;
+    float reach = 0.0f;
+    if (!bounds(*car, false, lo, hi, reach)) {
+        lo = car->position() - kDefaultHalf;
+        hi = car->position() + kDefaultHalf;
     }
+    const glm::vec3 center = (lo + hi) * 0.5f;
+    Track& track = tracks_[car];
+    if (track.object.get() != car) {
+        track = Track{};
+        track.object = car;
+    }
+    track.observe(now, center);
+    // A flipping car turns end over end about its origin: it may reach that far up,
+    // down, forwards and back before the next look.
+    if (std::abs(glm::dot(car->rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) < 0.9999f) {
+        const glm::vec3 origin = car->position();
+        for (int axis : {1, 2}) {
+            lo[axis] = std::min(lo[axis], origin[axis] - reach);
+            hi[axis] = std::max(hi[axis], origin[axis] + reach);
+        }
+    }
+    car_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f, track.velocity};
+    carSeen_ = true;
     // A boost runs the game four or six times faster while the car floats.
     carFloats_ = engine_.time().timeScale >= 3.5f;
     frameTime_ = engine_.time().deltaTime;
     // One walk over the scene sees everything on the road.
     engine::Scene* scene = engine_.activeScene();
-    for (std::size_t i = 0; scene && i < scene->rootCount(); ++i) {
-        scene->root(i).forEachInTree([&](engine::Object& o) {
-            const std::string& tag = o.tag();
-            if (tag.empty() || !o.activeInHierarchy()) return;
-            if (tag == "Enemy")
-                see(o, Kind::Traffic, now);
-            else if (tag == "Gem")
-                see(o, Kind::Gem, now);
-            else if (tag == "Booster")
-                see(o, Kind::Booster, now);
-            else if (tag == "JumpPad")
-                see(o, Kind::JumpPad, now);
-            else if (tag.find("Powerup") != std::string::npos)
-                see(o, Kind::Powerup, now);
-        });
-    }
+    for (std::size_t i = 0; scene && i < scene->rootCount(); ++i) lookUnder(scene->root(i), now);
     for (auto it = tracks_.begin(); it != tracks_.end();)
         it = it->second.seen ? std::next(it) : tracks_.erase(it);
 }
 
-glm::vec2 Autopilot::carX(float x, float t) const {
+void Autopilot::lookUnder(engine::Object& o, double now) {
+    // Nothing below an inactive object is active.
+    if (!o.activeInHierarchy()) return;
+    const std::string_view tag = o.tag();
+    if (tag == "Enemy")
+        see(o, Kind::Traffic, now);
+    else if (tag == "Gem")
+        see(o, Kind::Gem, now);
+    else if (tag == "Booster")
+        see(o, Kind::Booster, now);
+    else if (tag == "JumpPad")
+        see(o, Kind::JumpPad, now);
+    else if (tag.find("Powerup") != std::string_view::npos)
+        see(o, Kind::Powerup, now);
+    for (std::size_t i = 0; i < o.childCount(); ++i) lookUnder(o.child(i), now);
+}
+
+Autopilot::Moment Autopilot::moment(float t) const {
     // The finger acts a frame or so from now, which in a boost is several physics steps;
     // the car is somewhere between the two answers.
     const float first = std::max(0.0f, frameTime_ - kSteerLag);
-    const float early = x + (car_.center.x - x) * std::exp(-kSteerRate * std::max(0.0f, t - first));
-    const float late = x + (car_.center.x - x) *
-                               std::exp(-kSteerRate * std::max(0.0f, t - frameTime_ - kSteerLag));
+    return {t, std::exp(-kSteerRate * std::max(0.0f, t - first)),
+            std::exp(-kSteerRate * std::max(0.0f, t - frameTime_ - kSteerLag)), 0.0f};
+}
+
+glm::vec2 Autopilot::carX(float x, const Moment& m) const {
+    const float early = x + (car_.center.x - x) * m.early;
+    const float late = x + (car_.center.x - x) * m.late;
     return {std::min(early, late), std::max(early, late)};
 }
 
@@ -249,8 +253,10 @@ float Autopilot::carY(float t) const {
     return std::max(0.0f, bottom + car_.velocity.y * t - 0.5f * kCarFall * t * t);
 }
 
-float Autopilot::danger(float x) const {
-    float cost = 0.0f;
+void Autopilot::plan() {
+    passes_.clear();
+    moments_.clear();
+    prizes_.clear();
     const float carFront = car_.center.z + car_.half.z;
     const float carBack = car_.center.z - car_.half.z;
     for (const Thing& e : traffic_) {
@@ -268,26 +274,57 @@ float Autopilot::danger(float x) const {
         if (tOut < 0.0f || tIn > kHorizon) continue;
         tIn = std::max(0.0f, tIn);
         tOut = std::min(kHorizon, tOut);
+        Pass pass;
         // Later arrivals are less sure and leave time to react.
-        const float weight = 1.0f / (0.15f + tIn);
-        const bool weaves = std::abs(e.velocity.x) > 0.3f;
-        // Held against the road's edge the car sits exactly there.
-        const float margin = std::abs(x) >= kRoadHalf ? 0.03f : (weaves ? 0.2f : 0.08f);
+        pass.weight = 1.0f / (0.15f + tIn);
+        pass.weaves = std::abs(e.velocity.x) > 0.3f;
+        pass.tIn = tIn;
+        pass.half = e.half.x;
+        pass.from = moments_.size();
         const int samples = std::clamp(static_cast<int>((tOut - tIn) / 0.03f) + 1, 2, 10);
-        float closest = std::numeric_limits<float>::max();
-        bool hit = false;
-        float depth = 0.0f;
         for (int i = 0; i < samples; ++i) {
             const float t = tIn + (tOut - tIn) * static_cast<float>(i) / (samples - 1);
             const float bottom = carY(t);
             const float eBottom = e.center.y - e.half.y + e.velocity.y * t;
             const float eTop = e.center.y + e.half.y + e.velocity.y * t;
+            // Above or below it then, whichever way the car steers.
             if (bottom > eTop + 0.1f || bottom + 2.0f * car_.half.y < eBottom) continue;
-            const glm::vec2 span = carX(x, t);
-            const float at = drift(e.center.x, e.velocity.x, t);
-            const float gap = std::max({span.x - at, at - span.y, 0.0f}) - car_.half.x - e.half.x;
+            Moment m = moment(t);
+            m.at = drift(e.center.x, e.velocity.x, t);
+            moments_.push_back(m);
+        }
+        pass.to = moments_.size();
+        passes_.push_back(pass);
+    }
+    if (carFloats_) return;
+    for (const auto& [kind, p] : pickups_) {
+        const float closing = std::max(1.0f, -p.velocity.z);
+        const float t = (p.center.z - p.half.z - carFront) / closing;
+        if (t < -0.05f || t > kHorizon || carY(t) > p.center.y + p.half.y) continue;
+        float worth = 6.0f;
+        if (kind == Kind::Booster || kind == Kind::Powerup) worth = 20.0f;
+        if (kind == Kind::JumpPad) worth = 12.0f;
+        Moment m = moment(t);
+        m.at = drift(p.center.x, p.velocity.x, t);
+        prizes_.push_back({m, p.half.x, worth / (0.4f + std::max(0.0f, t))});
+    }
+}
+
+float Autopilot::danger(float x) const {
+    float cost = 0.0f;
+    for (const Pass& pass : passes_) {
+        // Held against the road's edge the car sits exactly there.
+        const float margin = std::abs(x) >= kRoadHalf ? 0.03f : (pass.weaves ? 0.2f : 0.08f);
+        float closest = std::numeric_limits<float>::max();
+        bool hit = false;
+        float depth = 0.0f;
+        for (std::size_t i = pass.from; i < pass.to; ++i) {
+            const Moment& m = moments_[i];
+            const glm::vec2 span = carX(x, m);
+            const float gap =
+                std::max({span.x - m.at, m.at - span.y, 0.0f}) - car_.half.x - pass.half;
             // Room for the unknown grows with the wait, fastest for weaving traffic.
-            const float room = margin + (weaves ? 0.25f : 0.05f) * t;
+            const float room = margin + (pass.weaves ? 0.25f : 0.05f) * m.t;
             if (gap < room) {
                 hit = true;
                 depth = std::max(depth, std::min(room - gap, 2.5f));
@@ -295,44 +332,38 @@ float Autopilot::danger(float x) const {
             closest = std::min(closest, gap);
         }
         // Close is risky where the traffic's path is unsure.
-        const float near = weaves ? 1.0f : 0.5f;
+        const float near = pass.weaves ? 1.0f : 0.5f;
         if (hit) {
             // A far crash is only a hint: later choices can still dodge it. The shallower
             // the overlap, the likelier the car slips through after all.
-            cost += (tIn < kDodgeTime ? kHitCost : kLateHitCost) * weight * (0.5f + depth);
+            cost +=
+                (pass.tIn < kDodgeTime ? kHitCost : kLateHitCost) * pass.weight * (0.5f + depth);
         } else if (closest < near) {
-            cost += 4.0f * (1.0f - closest / near) * weight;
+            cost += 4.0f * (1.0f - closest / near) * pass.weight;
         }
         // A car passing through the sensor beside ours is a near miss (none count in a
         // boost). The combo it feeds protects from one crash from five on, so below that it
         // is worth going for.
         if (!hit && !carFloats_ && closest < kSensorHalf - car_.half.x)
-            cost -= (combo_ < kProtectiveCombo ? 3.0f : 1.0f) * weight;
+            cost -= (combo_ < kProtectiveCombo ? 3.0f : 1.0f) * pass.weight;
     }
     return cost;
 }
 
 float Autopilot::reward(float x) const {
-    if (carFloats_) return 0.0f;
     float gain = 0.0f;
-    const float carFront = car_.center.z + car_.half.z;
-    for (const auto& [kind, p] : pickups_) {
-        const float closing = std::max(1.0f, -p.velocity.z);
-        const float t = (p.center.z - p.half.z - carFront) / closing;
-        if (t < -0.05f || t > kHorizon) continue;
-        const glm::vec2 span = carX(x, t);
-        const float at = drift(p.center.x, p.velocity.x, t);
-        const float gap = std::max({span.x - at, at - span.y, 0.0f}) - car_.half.x - p.half.x;
-        if (gap > 0.3f || carY(t) > p.center.y + p.half.y) continue;
-        float worth = 6.0f;
-        if (kind == Kind::Booster || kind == Kind::Powerup) worth = 20.0f;
-        if (kind == Kind::JumpPad) worth = 12.0f;
-        gain += worth / (0.4f + std::max(0.0f, t));
+    for (const Prize& p : prizes_) {
+        const glm::vec2 span = carX(x, p.when);
+        const float gap =
+            std::max({span.x - p.when.at, p.when.at - span.y, 0.0f}) - car_.half.x - p.half;
+        if (gap > 0.3f) continue;
+        gain += p.value;
     }
     return gain;
 }
 
 float Autopilot::choose() {
+    plan();
     float best = target_;
     float bestCost = std::numeric_limits<float>::max();
     for (float x = -kRoadHalf; x <= kRoadHalf + 1e-3f; x += kCandidateStep) {
@@ -348,8 +379,7 @@ float Autopilot::choose() {
     return best;
 }
 
-bool Autopilot::buttonCenter(std::string_view path, glm::vec2& out) const {
-    engine::Object* canvas = engine_.find("Canvas");
+bool Autopilot::buttonCenter(engine::Object* canvas, std::string_view path, glm::vec2& out) const {
     engine::Object* o = canvas ? canvas->find(path) : nullptr;
     if (!o || !o->activeInHierarchy()) return false;
     const engine::UiNode* node = engine_.service<engine::UiSystem>().nodeOf(*o);
@@ -433,11 +463,10 @@ bool Autopilot::tap(glm::vec2 at, Pointer& out) {
     return true;
 }
 
-Autopilot::Pointer Autopilot::menus() {
+Autopilot::Pointer Autopilot::menus(engine::Object* canvas) {
     Pointer p;
     waited_ += engine_.time().unscaledDeltaTime;
     const glm::vec2 screen = engine_.input().screenSize();
-    engine::Object* canvas = engine_.find("Canvas");
     engine::Object* tutorial = canvas ? canvas->find("Tutorial") : nullptr;
     if (tutorial && tutorial->activeInHierarchy() && engine_.time().timeScale == 0.0f) {
         if (waited_ >= kReadPanel) {
@@ -448,8 +477,8 @@ Autopilot::Pointer Autopilot::menus() {
     }
     glm::vec2 button;
     if (tapsLoseMenu && waited_ >= kReadLoseMenu &&
-        (buttonCenter("LoseMenu/RestartButton", button) ||
-         buttonCenter("LoseMenu/NextLevelButton", button))) {
+        (buttonCenter(canvas, "LoseMenu/RestartButton", button) ||
+         buttonCenter(canvas, "LoseMenu/NextLevelButton", button))) {
         waited_ = 0.0f;
         tap(button, p);
     }
@@ -460,22 +489,24 @@ Autopilot::Pointer Autopilot::decide() {
     Pointer p;
     if (tapPhase_ != 0) {
         tap(tapAt_, p);
-    } else if (engine_.time().timeScale == 0.0f || !engine_.findWithTag("Player") || [&] {
-                   engine::Object* lose = engine_.find("Canvas");
-                   lose = lose ? lose->find("LoseMenu") : nullptr;
-                   return lose && lose->activeInHierarchy();
-               }()) {
-        p = menus();
+        wasHeld_ = p.held;
+        return p;
+    }
+    engine::Object* canvas = engine_.find("Canvas");
+    engine::Object* car = engine_.findWithTag("Player");
+    engine::Object* lose = canvas ? canvas->find("LoseMenu") : nullptr;
+    if (engine_.time().timeScale == 0.0f || !car || (lose && lose->activeInHierarchy())) {
+        p = menus(canvas);
     } else {
         waited_ = 0.0f;
-        look();
+        look(canvas, *car);
         target_ = choose();
         glm::vec2 bar;
         const double now = engine_.time().time;
         // The full bar is kept for a crash nothing else would prevent: its boost lifts the
         // car over the traffic.
         if (barFull_ && !carFloats_ && now >= nextBarTap_ && boxedIn_ &&
-            combo_ < kProtectiveCombo && buttonCenter("PowerupBar", bar)) {
+            combo_ < kProtectiveCombo && buttonCenter(canvas, "PowerupBar", bar)) {
             nextBarTap_ = now + kBarRetry;
             tap(bar, p);
         } else {

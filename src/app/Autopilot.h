@@ -61,22 +61,55 @@ private:
         glm::vec3 velocity{0.0f};
     };
     enum class Kind { Traffic, Gem, Booster, Powerup, JumpPad };
+    // A moment the car is tested at: how much of its distance to the finger is still left
+    // then (the finger acting at the earliest and at the latest), and where across the road
+    // the thing it meets is.
+    struct Moment {
+        float t = 0.0f;
+        float early = 1.0f;
+        float late = 1.0f;
+        float at = 0.0f;
+    };
+    // A car of traffic alongside ours within the horizon, from `tIn` on: its moments are
+    // moments_[from, to), those at which the two are level in height.
+    struct Pass {
+        float tIn = 0.0f;
+        float weight = 0.0f;
+        bool weaves = false;
+        // Its half-width.
+        float half = 0.0f;
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+    // A pickup within reach in height, worth `value` when the car is across the road there.
+    struct Prize {
+        Moment when;
+        float half = 0.0f;
+        float value = 0.0f;
+    };
 
-    void look();
+    // What the last frame left on screen and on the road; `canvas` may be missing.
+    void look(engine::Object* canvas, engine::Object& player);
+    // Sees `o` and everything below it.
+    void lookUnder(engine::Object& o, double now);
     void see(engine::Object& object, Kind kind, double now);
     float roadSpeed() const;
     float choose();
+    // What the candidates are tested against, worked out once a frame: all of it is the
+    // same wherever the car is steered.
+    void plan();
     float danger(float x) const;
     float reward(float x) const;
-    // Where the car's x may be (least, most) and its height `t` game seconds after
-    // steering to `x` from where it is now.
-    glm::vec2 carX(float x, float t) const;
+    Moment moment(float t) const;
+    // Where the car's x may be (least, most) and its height at a moment after steering to
+    // `x` from where it is now.
+    glm::vec2 carX(float x, const Moment& m) const;
     float carY(float t) const;
     Pointer steer(float x);
     bool tap(glm::vec2 at, Pointer& out);
-    bool buttonCenter(std::string_view path, glm::vec2& out) const;
+    bool buttonCenter(engine::Object* canvas, std::string_view path, glm::vec2& out) const;
     bool overButton(glm::vec2 screen) const;
-    Pointer menus();
+    Pointer menus(engine::Object* canvas);
 
     engine::Engine& engine_;
     std::unordered_map<const engine::Object*, Track> tracks_;
@@ -84,6 +117,9 @@ private:
     // Screen rectangles (x, y, width, height) of the controls shown this frame.
     std::vector<glm::vec4> buttons_;
     std::vector<std::pair<Kind, Thing>> pickups_;
+    std::vector<Pass> passes_;
+    std::vector<Moment> moments_;
+    std::vector<Prize> prizes_;
     Thing car_;
     bool carSeen_ = false;
     bool carFloats_ = false;

@@ -130,24 +130,28 @@ void KochGenerator::KochGenerate(const std::vector<glm::vec3>& positions, bool o
 
     position = std::move(flat);
     targetPosition = std::move(bent);
-    bezierPosition = BezierCurve(targetPosition, bezierVertexCount);
+    BezierCurve(targetPosition, bezierVertexCount, bezierPosition);
     ++generationCount;
 }
 
-std::vector<glm::vec3> KochGenerator::BezierCurve(const std::vector<glm::vec3>& points,
-                                                  int vertexCount) {
+void KochGenerator::BezierCurve(const std::vector<glm::vec3>& points, int vertexCount,
+                                std::vector<glm::vec3>& curve) {
     // A step of zero or less would never reach the end of an arc.
     const float step = 1.0f / static_cast<float>(std::max(vertexCount, 1));
-    std::vector<glm::vec3> curve;
+    curve.clear();
     if (points.size() >= 3)
         curve.reserve((points.size() - 1) / 2 *
                       (static_cast<std::size_t>(std::max(vertexCount, 1)) + 1));
     for (std::size_t i = 0; i + 2 < points.size(); i += 2) {
-        for (float t = 0.0f; t <= 1.0f; t += step)
-            curve.push_back(
-                lerp(lerp(points[i], points[i + 1], t), lerp(points[i + 1], points[i + 2], t), t));
+        const glm::vec3& a = points[i];
+        const glm::vec3& b = points[i + 1];
+        const glm::vec3 ab = b - a;
+        const glm::vec3 bc = points[i + 2] - b;
+        for (float t = 0.0f; t <= 1.0f; t += step) {
+            const glm::vec3 p = a + ab * t;
+            curve.push_back(lerp(p, b + bc * t, t));
+        }
     }
-    return curve;
 }
 
 float KochGenerator::beatBand() {

@@ -81,9 +81,10 @@ public:
     // heights times `generatorMultiplier`.
     void KochGenerate(const std::vector<glm::vec3>& positions, bool outwards,
                       float generatorMultiplier);
-    // Quadratic Bézier arcs through each run of three points, `vertexCount` steps an arc.
-    static std::vector<glm::vec3> BezierCurve(const std::vector<glm::vec3>& points,
-                                              int vertexCount);
+    // Quadratic Bézier arcs through each run of three points, `vertexCount` steps an arc,
+    // into `curve` (which keeps its storage: lines are smoothed again every frame).
+    static void BezierCurve(const std::vector<glm::vec3>& points, int vertexCount,
+                            std::vector<glm::vec3>& curve);
 
     // Vertices of the polygon.
     int vertexCount() const { return static_cast<int>(initiator); }

@@ -27,7 +27,7 @@ void KochLine::frameStep() {
     for (std::size_t i = 0; i < position.size(); ++i)
         lerpPosition[i] = position[i] + (targetPosition[i] - position[i]) * strength;
     if (useBezierCurves) {
-        bezierPosition = BezierCurve(lerpPosition, bezierVertexCount);
+        BezierCurve(lerpPosition, bezierVertexCount, bezierPosition);
         lineRenderer->setPositions(bezierPosition);
     } else {
         lineRenderer->setPositions(lerpPosition);

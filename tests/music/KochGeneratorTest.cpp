@@ -14,6 +14,12 @@ using Axis = KochGenerator::Axis;
 
 namespace {
 
+std::vector<glm::vec3> smoothed(const std::vector<glm::vec3>& points, int steps) {
+    std::vector<glm::vec3> curve;
+    KochGenerator::BezierCurve(points, steps, curve);
+    return curve;
+}
+
 const std::vector<KochGenerator::Keyframe> kKoch{
     {0.0f, 0.0f}, {1.0f / 3.0f, 0.0f}, {0.5f, 0.2887f}, {2.0f / 3.0f, 0.0f}, {1.0f, 0.0f}};
 
@@ -150,7 +156,7 @@ TEST(KochGenerator, ACurveOfTwoKeysKeepsTheOutlineButCountsTheSteps) {
 
 TEST(KochGenerator, BezierArcsShareTheirEndsAndCountTheirSteps) {
     const std::vector<glm::vec3> three{{0, 0, 0}, {1, 2, 0}, {2, 0, 0}};
-    const auto arc = KochGenerator::BezierCurve(three, 8);
+    const auto arc = smoothed(three, 8);
     ASSERT_EQ(arc.size(), 9u);
     EXPECT_EQ(arc.front(), three.front());
     EXPECT_NEAR(glm::distance(arc.back(), three.back()), 0.0f, 1e-6f);
@@ -161,14 +167,14 @@ TEST(KochGenerator, BezierArcsShareTheirEndsAndCountTheirSteps) {
         std::size_t points;
     };
     for (const Case& c : {Case{8, 9}, Case{10, 10}, Case{12, 13}, Case{16, 17}, Case{24, 24}})
-        EXPECT_EQ(KochGenerator::BezierCurve(three, c.steps).size(), c.points) << c.steps;
+        EXPECT_EQ(smoothed(three, c.steps).size(), c.points) << c.steps;
     // Five points make two arcs; a sixth is left out.
     std::vector<glm::vec3> six(6, glm::vec3(0.0f));
-    EXPECT_EQ(KochGenerator::BezierCurve(six, 8).size(), 18u);
-    EXPECT_TRUE(KochGenerator::BezierCurve({{0, 0, 0}, {1, 0, 0}}, 8).empty());
+    EXPECT_EQ(smoothed(six, 8).size(), 18u);
+    EXPECT_TRUE(smoothed({{0, 0, 0}, {1, 0, 0}}, 8).empty());
     // A step count of zero or below would never finish an arc.
-    EXPECT_EQ(KochGenerator::BezierCurve(three, 0).size(), 2u);
-    EXPECT_EQ(KochGenerator::BezierCurve(three, -3).size(), 2u);
+    EXPECT_EQ(smoothed(three, 0).size(), 2u);
+    EXPECT_EQ(smoothed(three, -3).size(), 2u);
 }
 
 TEST(KochGenerator, EveryStepSmoothsTheBentOutline) {
@@ -178,7 +184,7 @@ TEST(KochGenerator, EveryStepSmoothsTheBentOutline) {
         k.useBezierCurves = true;
         k.bezierVertexCount = 12;
     });
-    EXPECT_EQ(o.koch->bezierPosition, KochGenerator::BezierCurve(o.koch->targetPosition, 12));
+    EXPECT_EQ(o.koch->bezierPosition, smoothed(o.koch->targetPosition, 12));
     EXPECT_EQ(o.koch->bezierPosition.size(), 24u * 13u);
 }
 

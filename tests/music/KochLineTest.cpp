@@ -11,6 +11,12 @@ using game::KochLine;
 
 namespace {
 
+std::vector<glm::vec3> smoothed(const std::vector<glm::vec3>& points, int steps) {
+    std::vector<glm::vec3> curve;
+    KochGenerator::BezierCurve(points, steps, curve);
+    return curve;
+}
+
 const std::vector<KochGenerator::Keyframe> kKoch{
     {0.0f, 0.0f}, {1.0f / 3.0f, 0.0f}, {0.5f, 0.2887f}, {2.0f / 3.0f, 0.0f}, {1.0f, 0.0f}};
 
@@ -68,7 +74,7 @@ TEST(KochLine, ThePointsFollowTheBeatBandFromFlatToBent) {
                               Case{2.5f, 0.25f}, Case{10.0f, 1.0f}, Case{30.0f, 1.0f}}) {
             w.beat(c.band);
             const auto blended = blend(*w.line, c.blend);
-            const auto shown = smooth ? KochGenerator::BezierCurve(blended, 10) : blended;
+            const auto shown = smooth ? smoothed(blended, 10) : blended;
             ASSERT_EQ(w.drawer->points.size(), shown.size()) << c.band;
             for (std::size_t i = 0; i < shown.size(); ++i)
                 EXPECT_NEAR(glm::distance(w.drawer->points[i], shown[i]), 0.0f, 1e-5f)

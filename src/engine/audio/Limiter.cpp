@@ -11,6 +11,7 @@ constexpr float kSampleRate = 48000.0f;
 // Seconds for the gain to come most of the way back after a peak: slow enough not to
 // pump on every kick, quick enough that an effect does not duck the music for long.
 constexpr float kReleaseSeconds = 0.12f;
+constexpr float kReleaseSnap = 1e-3f;
 
 float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
@@ -18,15 +19,17 @@ float dbToGain(float db) {
 
 }  // namespace
 
-Limiter::Limiter() : releaseRate_(1.0f - std::exp(-1.0f / (kReleaseSeconds * kSampleRate))) {
+Limiter::Limiter()
+    : releaseRate_(1.0f - std::exp(-1.0f / (kReleaseSeconds * kSampleRate))),
+      kneeStart_(dbToGain(kCeilingDb - kKneeDb / 2.0f)),
+      ceiling_(dbToGain(kCeilingDb)) {
     need_.fill(1.0f);
     released_.fill(1.0f);
     releasedSum_ = static_cast<double>(kLookAhead);
 }
 
 float Limiter::neededGain(float peak) const {
-    static const float kKneeStart = dbToGain(kCeilingDb - kKneeDb / 2.0f);
-    if (!(peak > kKneeStart)) return 1.0f;
+    if (!(peak > kneeStart_)) return 1.0f;
     // Soft knee of an infinite-ratio limiter: out = in - (in - start)^2 / (2 × knee) inside
     // the knee, the ceiling above it.
     const float in = 20.0f * std::log10(peak);
@@ -47,6 +50,34 @@ float Limiter::slidingMinimum(std::size_t at, float need) {
     return need_[queue_[queueHead_ & mask] & mask];
 }
 
+void Limiter::queueAlone(std::size_t at) {
+    need_[at & (kRing - 1)] = 1.0f;
+    queue_[queueHead_ & (kRing - 1)] = at;
+    queueTail_ = queueHead_ + 1;
+}
+
+float Limiter::gainFor(std::size_t at, float need) {
+    quiet_ = need == 1.0f ? std::min(quiet_ + 1, kLookAhead + 1) : 0;
+    // The frame leaving now is kLookAhead old; the minimum covers it and every frame up to
+    // the newest, so a peak is seen before it leaves. With none among them it is 1.
+    float low = 1.0f;
+    if (quiet_ > kLookAhead)
+        queueAlone(at);
+    else
+        low = slidingMinimum(at, need);
+    release_ = std::min(low, release_ + (1.0f - release_) * releaseRate_);
+    // Each step back covers a share of what is left, which in float stops short of 1 for
+    // good (at about 1 - 2e-4): from close by, the rest is one step, smoothed by the average
+    // below, so quiet audio after a peak passes untouched again.
+    if (low == 1.0f && release_ > 1.0f - kReleaseSnap) release_ = 1.0f;
+    // The average of the last kLookAhead released gains never exceeds the need of the frame
+    // leaving, since each of them already saw that frame coming.
+    releasedSum_ += static_cast<double>(release_) - released_[at % kLookAhead];
+    released_[at % kLookAhead] = release_;
+    rested_ = quiet_ > kLookAhead && release_ == 1.0f ? std::min(rested_ + 1, kLookAhead + 1) : 0;
+    return std::min(1.0f, static_cast<float>(releasedSum_ / kLookAhead));
+}
+
 void Limiter::process(float* data, std::size_t frames) {
     const std::size_t mask = kRing - 1;
     for (std::size_t i = 0; i < frames; ++i) {
@@ -58,19 +89,18 @@ void Limiter::process(float* data, std::size_t frames) {
         const std::size_t at = written_++;
         delay_[2 * (at & mask)] = l;
         delay_[2 * (at & mask) + 1] = r;
-        // The frame leaving now is kLookAhead old; the minimum covers it and every frame
-        // up to the newest, so a peak is seen before it leaves.
-        const float low = slidingMinimum(at, neededGain(std::max(std::fabs(l), std::fabs(r))));
-        release_ = std::min(low, release_ + (1.0f - release_) * releaseRate_);
-        // The average of the last kLookAhead released gains never exceeds the need of the
-        // frame leaving, since each of them already saw that frame coming.
-        releasedSum_ += static_cast<double>(release_) - released_[at % kLookAhead];
-        released_[at % kLookAhead] = release_;
-        const float g = std::min(1.0f, static_cast<float>(releasedSum_ / kLookAhead));
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        float g = lastGain_;
+        if (peak > kneeStart_ || rested_ <= kLookAhead) {
+            g = gainFor(at, neededGain(peak));
+        } else {
+            // Nothing in the look-ahead needs turning down and the gain is back at 1: the
+            // minimum and the average stay as they are.
+            queueAlone(at);
+        }
         const std::size_t out = (at + kRing - kLookAhead) & mask;
-        static const float ceiling = dbToGain(kCeilingDb);
-        data[2 * i] = std::clamp(delay_[2 * out] * g, -ceiling, ceiling);
-        data[2 * i + 1] = std::clamp(delay_[2 * out + 1] * g, -ceiling, ceiling);
+        data[2 * i] = std::clamp(delay_[2 * out] * g, -ceiling_, ceiling_);
+        data[2 * i + 1] = std::clamp(delay_[2 * out + 1] * g, -ceiling_, ceiling_);
         lastGain_ = g;
     }
 }

@@ -31,6 +31,10 @@ private:
 
     float neededGain(float peak) const;
     float slidingMinimum(std::size_t at, float need);
+    // Frame `at`, needing nothing, as the one frame whose need can still be the minimum.
+    void queueAlone(std::size_t at);
+    // The gain for the frame leaving as frame `at` enters with its need, in full.
+    float gainFor(std::size_t at, float need);
 
     std::array<float, 2 * kRing> delay_{};
     // Gain each frame needs, and the frames whose need can still be the minimum.
@@ -43,8 +47,14 @@ private:
     double releasedSum_ = 0.0;
     float release_ = 1.0f;
     float releaseRate_;
+    float kneeStart_;
+    float ceiling_;
     std::size_t written_ = 0;
     float lastGain_ = 1.0f;
+    // Frames in a row (counted up to kLookAhead + 1) that needed no turning down, and that
+    // also came after a quiet look-ahead and left the gain at 1.
+    std::size_t quiet_ = 0;
+    std::size_t rested_ = 0;
 };
 
 }  // namespace engine

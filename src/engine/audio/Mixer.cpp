@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -35,8 +36,10 @@ float Mixer::busVolume(int bus) const {
 
 void Mixer::copyHistory(const VoiceState& voice, float* out) {
     std::lock_guard<std::mutex> hold(mutex_);
-    const std::size_t n = VoiceState::kHistory;
-    for (std::size_t i = 0; i < n; ++i) out[i] = voice.history[(voice.historyAt + i) & (n - 1)];
+    // Oldest first: from the write position to the end of the ring, then its start.
+    const auto at = static_cast<std::ptrdiff_t>(voice.historyAt & (VoiceState::kHistory - 1));
+    out = std::copy(voice.history.begin() + at, voice.history.end(), out);
+    std::copy(voice.history.begin(), voice.history.begin() + at, out);
 }
 
 void Mixer::mix(float* out, std::size_t frames, bool waitForStreams) {
@@ -63,7 +66,21 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
     double pos = v.position;
     std::size_t at = v.historyAt;
     bool ended = length == 0;
-    for (std::size_t i = 0; i < frames && !ended; ++i) {
+    std::size_t i = 0;
+    if (step == 1.0 && pos < static_cast<double>(length) && pos == std::floor(pos)) {
+        // At its own speed from a whole frame the voice plays its frames as they are: the
+        // interpolation would add nothing.
+        const auto k = static_cast<std::size_t>(pos);
+        for (const std::size_t n = std::min(frames, length - k); i < n; ++i) {
+            const float left = s[2 * (k + i)];
+            out[2 * i] += left * gain;
+            out[2 * i + 1] += s[2 * (k + i) + 1] * gain;
+            v.history[at] = left;
+            at = (at + 1) & mask;
+        }
+        pos += static_cast<double>(i);
+    }
+    for (; i < frames && !ended; ++i) {
         if (pos >= static_cast<double>(length)) {
             ended = true;
             break;

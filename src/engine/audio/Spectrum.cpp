@@ -37,7 +37,11 @@ void Spectrum::compute(const float* input, float* out) {
     auto* bins = reinterpret_cast<kiss_fft_cpx*>(bins_.data());
     kiss_fftr(fft_, windowed_.data(), bins);
     for (std::size_t k = 0; k < kBins; ++k) {
-        out[k] = std::hypot(bins[k].r, bins[k].i) * kScale;
+        // Squares of floats are exact in double: as accurate as hypotf, without a library
+        // call per bin.
+        const double r = bins[k].r;
+        const double i = bins[k].i;
+        out[k] = static_cast<float>(std::sqrt(r * r + i * i)) * kScale;
     }
 }
 

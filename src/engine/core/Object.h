@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -139,6 +141,36 @@ public:
     // Removes one component at once (disable and destroy calls first).
     void removeComponent(Component& component);
 
+    // `c` as a T, or nullptr. A final class has no subclasses, so its identity decides
+    // without the run-time type system, which is slow on a miss.
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return c->componentType() == T::staticComponentType() ? static_cast<T*>(c) : nullptr;
+        } else if constexpr (std::is_base_of_v<Component, T>) {
+            return isA<T>(*c) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+    template <class T>
+    static const T* as(const Component* c) {
+        return as<T>(const_cast<Component*>(c));
+    }
+    // Whether `c` is a T. That is a fact about two classes, so the run-time type system is
+    // asked once per class of component (and thread) and the answer kept: lookups of a base
+    // class such as every control or every collider ask it for each component they pass.
+    template <class T>
+    static bool isA(const Component& c) {
+        thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+        const std::type_info* type = &typeid(c);
+        for (const auto& [t, is] : known)
+            if (t == type) return is;
+        const bool is = dynamic_cast<const T*>(&c) != nullptr;
+        known.emplace_back(type, is);
+        return is;
+    }
+
     // Calls `fn` on this object and every object below it, parents first.
     template <class Fn>
     void forEachInTree(Fn&& fn) {
@@ -150,17 +182,6 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Component;
-
-    // `c` as a T, or nullptr. A final class has no subclasses, so its identity decides
-    // without the run-time type system, which is slow on a miss.
-    template <class T>
-    static T* as(Component* c) {
-        if constexpr (std::is_final_v<T>) {
-            return c->componentType() == T::staticComponentType() ? static_cast<T*>(c) : nullptr;
-        } else {
-            return dynamic_cast<T*>(c);
-        }
-    }
 
     void attach(std::unique_ptr<Component> component);
     void setSceneRecursive(Scene* scene, bool isTemplate);

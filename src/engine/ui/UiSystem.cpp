@@ -97,8 +97,8 @@ UiSystem::Hit UiSystem::pick(glm::vec2 screen) const {
             for (std::size_t i = 0; i < o.componentCount() && !target; ++i) {
                 const Component& c = o.component(i);
                 if (!c.enabled()) continue;
-                if (auto* g = dynamic_cast<const Graphic*>(&c)) target = g->raycastTarget();
-                if (dynamic_cast<const Selectable*>(&c)) target = true;
+                if (auto* g = Object::as<Graphic>(&c)) target = g->raycastTarget();
+                if (Object::as<Selectable>(&c)) target = true;
             }
             if (!target || !n->contains(screen)) continue;
             // The top-most element takes the press for the nearest control around it.
@@ -252,7 +252,7 @@ void UiSystem::appendOverlay(OverlayDrawList& list, glm::vec2 screenSize) {
             out.setClip(n.clip);
             const Object& o = *n.object;
             for (std::size_t i = 0; i < o.componentCount(); ++i) {
-                auto* g = dynamic_cast<const Graphic*>(&o.component(i));
+                const auto* g = Object::as<Graphic>(&o.component(i));
                 if (g && g->enabled()) g->draw(out, n, *this);
             }
         }

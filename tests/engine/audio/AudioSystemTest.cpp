@@ -148,6 +148,52 @@ TEST(Mixer, AddsVoicesWithVolumeAndBusGain) {
     mixer.remove(&b);
 }
 
+TEST(Mixer, AVoicePlaysItsFramesAsTheyAreAtItsOwnSpeedAndBetweenThemOtherwise) {
+    auto clip = std::make_shared<AudioClip>();
+    for (int i = 0; i < 1000; ++i) {
+        clip->samples.push_back(1e-4f * static_cast<float>(i));
+        clip->samples.push_back(-2e-4f * static_cast<float>(i % 7));
+    }
+    const auto& c = clip->samples;
+    Mixer mixer(48000);
+    VoiceState v;
+    v.clip = clip;
+    v.playing = true;
+    mixer.add(&v);
+    // 300 frames as they are, 100 at half speed (halfway between frames every other one),
+    // then on from frame 350 at full speed past the end of the clip.
+    std::vector<float> expected;
+    for (std::size_t k = 0; k < 300; ++k) expected.insert(expected.end(), {c[2 * k], c[2 * k + 1]});
+    for (std::size_t j = 0; j < 100; ++j) {
+        const std::size_t k = 300 + j / 2;
+        const float f = j % 2 ? 0.5f : 0.0f;
+        expected.push_back(c[2 * k] + (c[2 * k + 2] - c[2 * k]) * f);
+        expected.push_back(c[2 * k + 1] + (c[2 * k + 3] - c[2 * k + 1]) * f);
+    }
+    for (std::size_t k = 350; k < 1000; ++k)
+        expected.insert(expected.end(), {c[2 * k], c[2 * k + 1]});
+    // Silence once it has ended.
+    expected.resize(expected.size() + 2 * 50, 0.0f);
+
+    std::vector<float> out;
+    const auto mixMore = [&](std::size_t frames) {
+        std::vector<float> block(2 * frames, 0.0f);
+        mixer.mix(block.data(), frames);
+        out.insert(out.end(), block.begin(), block.end());
+    };
+    mixMore(300);
+    v.pitch = 0.5f;
+    mixMore(100);
+    v.pitch = 1.0f;
+    mixMore(650 + Limiter::kLookAhead + 50);
+    // The limiter's look-ahead delays the mix; below its knee it passes it exactly.
+    out.erase(out.begin(), out.begin() + 2 * Limiter::kLookAhead);
+    EXPECT_EQ(out, expected);
+    EXPECT_FALSE(v.playing);
+    EXPECT_EQ(v.position, 0.0);
+    mixer.remove(&v);
+}
+
 // A stereo clip of `seconds`: a bright, dense signal peaking at `peak`.
 std::shared_ptr<AudioClip> busyClip(double seconds, float peak, double hz) {
     auto clip = std::make_shared<AudioClip>();
@@ -234,6 +280,54 @@ TEST(Limiter, BendsPeaksSmoothlyAndPassesQuietAudioExactly) {
         prev = i;
     }
     EXPECT_LT(prevGain, 0.7f);
+}
+
+namespace {
+
+// Loud moments among quiet ones, as music with effects landing on it gives the bus.
+std::vector<float> burstyTone(std::size_t frames) {
+    std::vector<float> x(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float level = (i / 6000) % 3 == 1 ? 1.4f : 0.3f;
+        x[2 * i] = level * static_cast<float>(std::sin(0.05 * i));
+        x[2 * i + 1] = level * static_cast<float>(std::cos(0.031 * i));
+    }
+    return x;
+}
+
+}  // namespace
+
+TEST(Limiter, QuietAudioAfterAPeakPassesExactlyAgain) {
+    Limiter limiter;
+    std::vector<float> x(2 * 96000);
+    for (std::size_t i = 0; i < 96000; ++i)
+        x[2 * i] = x[2 * i + 1] = 0.3f * static_cast<float>(std::sin(0.05 * i));
+    const std::vector<float> in = x;
+    x[2 * 1000] = 1.5f;
+    limiter.process(x.data(), 96000);
+    // A second on, the gain has come all the way back.
+    const std::size_t d = Limiter::kLookAhead;
+    for (std::size_t i = 49000; i + d < 96000; ++i) ASSERT_EQ(x[2 * (i + d)], in[2 * i]) << i;
+    EXPECT_EQ(limiter.gain(), 1.0f);
+}
+
+TEST(Limiter, BlocksOfAnySizeGiveTheSameOutput) {
+    const std::vector<float> in = burstyTone(40000);
+    std::vector<float> whole = in;
+    Limiter one;
+    one.process(whole.data(), 40000);
+    std::vector<float> pieces = in;
+    Limiter many;
+    std::size_t at = 0;
+    for (std::size_t n = 1; at < 40000; n = n * 7 % 1009 + 1) {
+        const std::size_t count = std::min(n, std::size_t{40000} - at);
+        many.process(pieces.data() + 2 * at, count);
+        at += count;
+    }
+    EXPECT_EQ(pieces, whole);
+    float peak = 0.0f;
+    for (float v : whole) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, std::pow(10.0f, Limiter::kCeilingDb / 20.0f));
 }
 
 TEST(Limiter, NonFiniteInputLeavesTheBusUsable) {

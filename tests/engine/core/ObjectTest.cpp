@@ -31,8 +31,18 @@ class Marker final : public Component {
 class SpecialLink : public Link {
     ENGINE_COMPONENT(SpecialLink)
 };
+// A component whose component part does not start the object.
+struct Tally {
+    virtual ~Tally() = default;
+    int count = 0;
+};
+class CountedLink : public Tally, public Link {
+    ENGINE_COMPONENT(CountedLink)
+};
 
-bool near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool near(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 struct World {
     Engine engine;
@@ -103,6 +113,14 @@ TEST(Objects, ComponentLookupsFindExactAndDerivedTypes) {
     EXPECT_EQ(o.getAll<Marker>(), (std::vector<Marker*>{&marker}));
     EXPECT_EQ(o.get<Behaviour>(), &special);
     EXPECT_EQ(w.scene().create("Plain").get<Marker>(), nullptr);
+    // What a lookup learnt about a class holds for the next object, either way.
+    Object& other = w.scene().create("Other");
+    auto& plain = other.add<Link>();
+    auto& counted = other.add<CountedLink>();
+    EXPECT_EQ(other.get<SpecialLink>(), nullptr);
+    EXPECT_EQ(other.get<CountedLink>(), &counted);
+    EXPECT_EQ(o.get<CountedLink>(), nullptr);
+    EXPECT_EQ(other.getAll<Link>(), (std::vector<Link*>{&plain, &counted}));
     // A copy keeps its identity.
     Object& copy = w.engine.instantiate(o);
     EXPECT_NE(copy.get<Marker>(), nullptr);
