@@ -39,7 +39,9 @@ Engine::~Engine() {
 void Engine::frame(float realDeltaTime) {
     float dt = std::clamp(realDeltaTime, 0.0f, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    // While the next scene is prepared the one it replaces stands still: whatever it did
+    // now (a crash, a pickup) would come after its way out had already saved.
+    time_.deltaTime = next_ ? 0.0f : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup += std::max(realDeltaTime, 0.0f);
     ++time_.frameCount;

@@ -48,14 +48,22 @@ struct World {
 }  // namespace
 
 // While a service is not ready the built scene waits unseen: the scene before keeps
-// stepping and stays the one lookups see, and nothing of the new one wakes until it shows.
+// stepping, with its game clock standing still, and stays the one lookups see, and nothing
+// of the new one wakes until it shows.
 TEST(SceneSwitch, ABuiltSceneWaitsForEveryServiceAndWakesWhenShown) {
     World w;
     Gate& gate = w.engine.service<Gate>();
     Probe* old = w.engine.find("In 0")->get<Probe>();
     ASSERT_EQ(Probe::awakes, 1);
+    w.loop.step(1, 0.02f);
     w.engine.loadScene(1);
-    w.loop.step(3, 0.02f);
+    w.loop.step(1, 0.02f);
+    const float gameTime = w.engine.time().time;
+    const float realTime = w.engine.time().realtimeSinceStartup;
+    w.loop.step(2, 0.02f);
+    EXPECT_EQ(w.engine.time().time, gameTime);
+    EXPECT_EQ(w.engine.time().deltaTime, 0.0f);
+    EXPECT_GT(w.engine.time().realtimeSinceStartup, realTime);
     EXPECT_EQ(w.builds[1], 1);
     EXPECT_EQ(gate.asked, 3);
     EXPECT_EQ(w.engine.activeScene()->index(), 0);
@@ -64,7 +72,7 @@ TEST(SceneSwitch, ABuiltSceneWaitsForEveryServiceAndWakesWhenShown) {
     EXPECT_EQ(w.engine.nextScene()->index(), 1);
     EXPECT_EQ(w.engine.find("In 1"), nullptr);
     EXPECT_EQ(Probe::awakes, 1);
-    EXPECT_EQ(old->steps, 3);
+    EXPECT_EQ(old->steps, 4);
 
     gate.open = true;
     w.loop.step(1, 0.02f);
