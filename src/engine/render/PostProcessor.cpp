@@ -61,11 +61,9 @@ unsigned PostProcessor::makeColorTexture(glm::ivec2 size) {
     return tex;
 }
 
-void PostProcessor::allocate(glm::ivec2 size, int bloomLevels) {
+void PostProcessor::allocate(glm::ivec2 size) {
     free();
     sceneSize_ = size;
-    bloomLevels_ = bloomLevels;
-
     sceneTexture_ = makeColorTexture(size);
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -74,9 +72,14 @@ void PostProcessor::allocate(glm::ivec2 size, int bloomLevels) {
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+void PostProcessor::allocateBloom(int bloomLevels) {
+    freeBloom();
+    bloomLevels_ = bloomLevels;
     // A quarter-size start: the glow is blurred anyway, and its first level is most of its
     // cost.
-    glm::ivec2 s = glm::max(size / 4, glm::ivec2(1));
+    glm::ivec2 s = glm::max(sceneSize_ / 4, glm::ivec2(1));
     for (int i = 0; i < bloomLevels; ++i) {
         Level level;
         level.size = s;
@@ -89,14 +92,29 @@ void PostProcessor::allocate(glm::ivec2 size, int bloomLevels) {
         if (s.x <= 2 || s.y <= 2) break;
         s = glm::max(s / 2, glm::ivec2(1));
     }
+    if (levels_.empty()) return;
+    spread_.size = levels_[0].size;
+    spread_.texture = makeColorTexture(spread_.size);
+    glGenFramebuffers(1, &spread_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, spread_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, spread_.texture,
+                           0);
 }
 
-void PostProcessor::free() {
+void PostProcessor::freeBloom() {
     for (Level& l : levels_) {
         glDeleteFramebuffers(1, &l.fbo);
         glDeleteTextures(1, &l.texture);
     }
     levels_.clear();
+    glDeleteFramebuffers(1, &spread_.fbo);
+    glDeleteTextures(1, &spread_.texture);
+    spread_ = Level{};
+    bloomLevels_ = -1;
+}
+
+void PostProcessor::free() {
+    freeBloom();
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneTexture_);
     glDeleteRenderbuffers(1, &sceneDepth_);
@@ -107,8 +125,9 @@ void PostProcessor::free() {
 void PostProcessor::beginScene(glm::ivec2 outputSize, const QualityPreset& preset) {
     glm::ivec2 size =
         glm::max(glm::ivec2(glm::vec2(outputSize) * preset.renderScale + 0.5f), glm::ivec2(1));
-    if (size != sceneSize_ || preset.bloomLevels != bloomLevels_)
-        allocate(size, preset.bloomLevels);
+    // Presets of one scale share the scene target; only the glow levels are remade.
+    if (size != sceneSize_) allocate(size);
+    if (preset.bloomLevels != bloomLevels_) allocateBloom(preset.bloomLevels);
     smoothEdges_ = preset.smoothEdges;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(0, 0, size.x, size.y);
@@ -151,8 +170,9 @@ int PostProcessor::bloom(const PostProcessVolume::Bloom& settings) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     for (std::size_t i = levels_.size() - 1; i > 0; --i) {
-        // The glow is weighed as if it had a finer level above the first: that level
-        // would be the first one again, sharper, plus the rest scattered once more.
+        // Weighed as if there were a finer level above the first, as sharp as the first
+        // and holding the rest blurred and scattered once more (the spread pass below):
+        // the glow keeps the balance of near and far it would have from a finer start.
         up_.set("uScatter", i == 1 ? scatter * scatter / (1.0f + scatter) : scatter);
         up_.set("uTexel", 0.5f / glm::vec2(levels_[i].size));
         glBindTexture(GL_TEXTURE_2D, levels_[i].texture);
@@ -162,8 +182,13 @@ int PostProcessor::bloom(const PostProcessVolume::Bloom& settings) {
         ++passes;
     }
     glDisable(GL_BLEND);
-    bloomGain_ = 1.0f + scatter;
-    return passes;
+    up_.set("uScatter", scatter);
+    up_.set("uTexel", 0.5f / glm::vec2(levels_[0].size));
+    glBindTexture(GL_TEXTURE_2D, levels_[0].texture);
+    glBindFramebuffer(GL_FRAMEBUFFER, spread_.fbo);
+    glViewport(0, 0, spread_.size.x, spread_.size.y);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return passes + 1;
 }
 
 int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
@@ -184,12 +209,15 @@ int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
     composite.use();
     composite.set("uScene", 0);
     composite.set("uBloom", 1);
+    composite.set("uBloomSpread", 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloomOn ? levels_[0].texture : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, bloomOn ? spread_.texture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture_);
     composite.set("uBloomOn", bloomOn ? 1 : 0);
-    composite.set("uBloomColor", glm::vec3(v.bloom.tint) * v.bloom.intensity * bloomGain_);
+    composite.set("uBloomColor", glm::vec3(v.bloom.tint) * v.bloom.intensity);
     glm::vec4 filter = v.colorAdjustments.active ? v.colorAdjustments.colorFilter : glm::vec4(1);
     composite.set("uColorFilter", filter);
     bool vignetteOn = volume && v.vignette.active;

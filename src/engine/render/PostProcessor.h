@@ -33,7 +33,9 @@ private:
         unsigned fbo = 0;
         glm::ivec2 size{0};
     };
-    void allocate(glm::ivec2 size, int bloomLevels);
+    void allocate(glm::ivec2 size);
+    void allocateBloom(int bloomLevels);
+    void freeBloom();
     void free();
     unsigned makeColorTexture(glm::ivec2 size);
     int bloom(const PostProcessVolume::Bloom& settings);
@@ -44,12 +46,12 @@ private:
     glm::ivec2 sceneSize_{0};
     int bloomLevels_ = -1;
     bool smoothEdges_ = false;
-    // What the glow level is multiplied by when it is added to the scene.
-    float bloomGain_ = 1.0f;
     unsigned sceneTexture_ = 0;
     unsigned sceneFbo_ = 0;
     unsigned sceneDepth_ = 0;
     std::vector<Level> levels_;
+    // The first level blurred once more: stands in for the finer level the glow skips.
+    Level spread_;
 };
 
 }  // namespace engine

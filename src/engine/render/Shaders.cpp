@@ -228,6 +228,7 @@ const std::string kCompositeSource = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
+uniform sampler2D uBloomSpread;
 uniform int uBloomOn;
 uniform vec3 uBloomColor;
 uniform vec4 uColorFilter;
@@ -277,7 +278,8 @@ vec3 sceneColor(vec2 uv) {
 #endif
 void main() {
     vec3 c = sceneColor(vUv);
-    if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomColor;
+    if (uBloomOn == 1)
+        c += (texture(uBloom, vUv).rgb + texture(uBloomSpread, vUv).rgb) * uBloomColor;
     // Filtered in HDR, so a tinted level keeps its neon bright.
     c = tonemap(max(c * uColorFilter.rgb, 0.0));
     if (uVignette > 0.0) {
