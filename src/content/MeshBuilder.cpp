@@ -44,8 +44,29 @@ void MeshBuilder::face(const std::vector<glm::vec3>& corners, glm::vec3 outward,
     }
 }
 
-void MeshBuilder::box(glm::vec3 center, glm::vec3 size, glm::vec4 color) {
-    orientedBox(center, size, glm::vec3(0.0f), color);
+void MeshBuilder::box(glm::vec3 center, glm::vec3 size, glm::vec4 color, unsigned faces) {
+    if (faces == kAllFaces) {
+        orientedBox(center, size, glm::vec3(0.0f), color);
+        return;
+    }
+    const glm::vec3 h = size * 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            if (!(faces & (1u << (axis * 2 + side)))) continue;
+            glm::vec3 out(0.0f);
+            out[axis] = side ? 1.0f : -1.0f;
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            std::vector<glm::vec3> corners;
+            for (glm::vec2 c :
+                 {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+                glm::vec3 p = center + out * h;
+                p[u] += c.x * h[u];
+                p[v] += c.y * h[v];
+                corners.push_back(p);
+            }
+            face(corners, out, color);
+        }
+    }
 }
 
 void MeshBuilder::bar(glm::vec3 a, glm::vec3 b, float thickness, glm::vec4 color) {

@@ -16,8 +16,18 @@ class MeshBuilder {
 public:
     // A flat convex face; `outward` says which side is outside.
     void face(const std::vector<glm::vec3>& corners, glm::vec3 outward, glm::vec4 color);
-    // An axis-aligned box.
-    void box(glm::vec3 center, glm::vec3 size, glm::vec4 color);
+    // Faces of an axis-aligned box, by the axis and side they face.
+    enum BoxFace : unsigned {
+        kMinusX = 1u << 0,
+        kPlusX = 1u << 1,
+        kMinusY = 1u << 2,
+        kPlusY = 1u << 3,
+        kMinusZ = 1u << 4,
+        kPlusZ = 1u << 5,
+        kAllFaces = (1u << 6) - 1,
+    };
+    // An axis-aligned box; `faces` leaves out the sides that can never be seen.
+    void box(glm::vec3 center, glm::vec3 size, glm::vec4 color, unsigned faces = kAllFaces);
     // A box turned by Euler degrees (pitch about x, yaw about y, roll about z; applied
     // roll, pitch, then yaw).
     void orientedBox(glm::vec3 center, glm::vec3 size, glm::vec3 eulerDegrees, glm::vec4 color);

@@ -191,6 +191,10 @@ SceneryModels::Rail SceneryModels::rail(float z0, float z1) {
 
 Piece SceneryModels::block(int variant) {
     MeshBuilder body, glow;
+    // From the road a block shows its front, roof and ends (either end, as it stands on
+    // either side); its back and underside are never seen, and there are many blocks.
+    const unsigned kSeen =
+        MeshBuilder::kMinusX | MeshBuilder::kPlusY | MeshBuilder::kMinusZ | MeshBuilder::kPlusZ;
     // A fixed sequence per variant, so a block looks the same every run.
     unsigned state = 2654435761u * static_cast<unsigned>(variant + 1);
     auto next = [&state](float lo, float hi) {
@@ -206,12 +210,12 @@ Piece SceneryModels::block(int variant) {
             const float len = std::min(next(5.0f, 11.0f), kBlockReach - z);
             const float h = next(row.low, row.high);
             const float x = row.x + next(0.0f, 3.0f), mid = z + len * 0.5f;
-            body.box({x + row.depth * 0.5f, h * 0.5f, mid}, {row.depth, h, len}, kWhite);
+            body.box({x + row.depth * 0.5f, h * 0.5f, mid}, {row.depth, h, len}, kWhite, kSeen);
             const glm::vec4 c = bands[static_cast<int>(next(0.0f, 3.99f))];
             // Window bands on the face towards the road, a lit roof edge.
             for (float y = 2.0f; y < h - 1.0f; y += next(1.6f, 3.2f))
-                glow.box({x - 0.03f, y, mid}, {0.06f, 0.3f, len - 1.2f}, c);
-            glow.box({x - 0.05f, h, mid}, {0.1f, 0.14f, len}, c);
+                glow.box({x - 0.06f, y, mid}, {0.0f, 0.3f, len - 1.2f}, c, MeshBuilder::kMinusX);
+            glow.box({x - 0.05f, h, mid}, {0.1f, 0.14f, len}, c, kSeen);
             z += len + next(0.8f, 3.0f);
         }
     }

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "run/Enemy.h"
 #include "run/EnvironmentGenerator.h"
+#include "scenes/CityBlocks.h"
 
 namespace game {
 
@@ -25,6 +26,10 @@ constexpr float kNeonGlow = 2.2f;
 constexpr float kLampsAlong[] = {8.0f, -8.0f};
 constexpr float kLampsAcross[] = {0.0f};
 constexpr int kBlockVariants = 4;
+// How far apart along the road two pieces showing their city blocks stand at least. Under
+// half a block's length, so that the next piece to show them (less than two spacings on)
+// still meets the last one's blocks.
+constexpr float kBlockSpacing = 28.0f;
 
 // A road object that only moves: no collider, so it meets nothing.
 void makeMoving(Object& o) {
@@ -67,6 +72,7 @@ void Scenery::build(engine::Scene& scene, const ContentLibrary& content,
         o.add<engine::MeshRenderer>(light.body, bodyMaterial);
         o.createChild("Glow").add<engine::MeshRenderer>(light.glow, neon);
     };
+    const CityBlocks::Record lastShown = std::make_shared<engine::Ref<Object>>();
     for (int i = 0; i < kPoolSize; ++i) {
         const SceneryModels::Piece& piece = pieces[static_cast<std::size_t>(i) % pieces.size()];
         Object& o = scene.create(piece.name + std::string(" ") + std::to_string(i), &environment);
@@ -83,7 +89,11 @@ void Scenery::build(engine::Scene& scene, const ContentLibrary& content,
                     lamp(o, light.offset - x, z, false);
             for (float z : kLampsAcross) lamp(o, -light.offset - x, z, true);
             // City blocks behind the piece and across the road: every piece lines both
-            // sides, which keeps the roadside full at the lowest quality's long intervals.
+            // sides, which keeps the roadside full at the lowest quality's long intervals;
+            // at shorter ones only some pieces show them.
+            auto& city = o.add<CityBlocks>();
+            city.lastShown = lastShown;
+            city.spacing = kBlockSpacing;
             for (bool across : {false, true}) {
                 const auto& block =
                     blocks[static_cast<std::size_t>(i + (across ? 2 : 0)) % blocks.size()];
@@ -92,6 +102,7 @@ void Scenery::build(engine::Scene& scene, const ContentLibrary& content,
                 if (across) b.setLocalEulerAngles({0.0f, 180.0f, 0.0f});
                 b.add<engine::MeshRenderer>(block.body, bodyMaterial);
                 b.createChild("Glow").add<engine::MeshRenderer>(block.glow, neon);
+                city.blocks.emplace_back(&b);
             }
         }
         o.setPosition({x, kGroundLevel, EnvironmentGenerator::kSpawnZ});

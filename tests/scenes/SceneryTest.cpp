@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/OffscreenLoop.h"
 #include "run/Enemy.h"
 #include "run/EnvironmentGenerator.h"
 #include "run/GameRun.h"
+#include "scenes/CityBlocks.h"
 
 using run_test::GameRun;
 
@@ -59,6 +63,46 @@ TEST(Scenery, TheOpeningRoadsideIsAsFullAsTheSteadyOne) {
             steady += piecesAhead(run.engine);
         }
         EXPECT_NEAR(steady / 10.0f, opening, 1.5f) << c.level << " " << c.quality;
+    }
+}
+
+// Close pieces share their city blocks: along each stretch of road one piece in a few shows
+// them, never so few that a hole opens between two that do; far-apart pieces all show them.
+TEST(Scenery, CityBlocksLineTheRoadWithoutStandingOneBehindAnother) {
+    struct Case {
+        float quality;
+        bool someHidden;
+    };
+    for (const Case c : {Case{0.2f, false}, Case{1.0f, true}}) {
+        GameRun run(13);
+        run.engine.settings().setFloat("Quality", c.quality);
+        run.frames(1);
+        bool hidden = false;
+        for (int second = 0; second < 12; ++second) {
+            drive(run, 60);
+            std::vector<std::pair<float, bool>> pieces;
+            for (engine::Object* o : run.engine.findAllWithTag("EnvironmentObject"))
+                if (auto* city = o->get<game::CityBlocks>())
+                    if (o->activeInHierarchy() && !city->blocks.empty() && city->blocks[0])
+                        pieces.emplace_back(o->position().z, city->blocks[0]->activeSelf());
+            std::sort(pieces.begin(), pieces.end());
+            float lastShown = -1e9f;
+            bool skipped = false;
+            for (const auto& [z, shown] : pieces) {
+                if (!shown) {
+                    hidden = skipped = true;
+                    continue;
+                }
+                // Two showing pieces with others between them are under two spacings (of 28)
+                // apart, give or take a physics step's travel.
+                if (skipped && lastShown > -1e9f) {
+                    EXPECT_LT(z - lastShown, 57.0f) << c.quality;
+                }
+                lastShown = z;
+                skipped = false;
+            }
+        }
+        EXPECT_EQ(hidden, c.someHidden) << c.quality;
     }
 }
 

@@ -38,7 +38,8 @@ bool PostProcessor::setup(bool gles, std::string* error) {
     if (!prefilter_.build(kFullscreenVertex, kBloomPrefilterFragment, gles, error) ||
         !down_.build(kFullscreenVertex, kBloomDownFragment, gles, error) ||
         !up_.build(kFullscreenVertex, kBloomUpFragment, gles, error) ||
-        !composite_.build(kFullscreenVertex, kCompositeFragment, gles, error))
+        !composite_.build(kFullscreenVertex, kCompositeFragment, gles, error) ||
+        !compositeSmooth_.build(kFullscreenVertex, kCompositeSmoothFragment, gles, error))
         return false;
     glGenVertexArrays(1, &vao_);
     colorFormat_ = renderable(GL_RGBA16F, GL_HALF_FLOAT) ? GL_RGBA16F : GL_RGBA8;
@@ -60,51 +61,25 @@ unsigned PostProcessor::makeColorTexture(glm::ivec2 size) {
     return tex;
 }
 
-void PostProcessor::allocate(glm::ivec2 size, int samples, int bloomLevels, bool bloomHalf) {
+void PostProcessor::allocate(glm::ivec2 size) {
     free();
     sceneSize_ = size;
-    samples_ = samples;
-    bloomLevels_ = bloomLevels;
-    bloomHalf_ = bloomHalf;
-
     sceneTexture_ = makeColorTexture(size);
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
-    if (samples > 1) {
-        GLint maxSamples = 1;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        int n = std::min(samples, static_cast<int>(maxSamples));
-        glGenRenderbuffers(1, &msaaColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, colorFormat_, size.x, size.y);
-        glGenRenderbuffers(1, &msaaDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, size.x,
-                                         size.y);
-        glGenFramebuffers(1, &msaaFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  msaaColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  msaaDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::warning("renderer: multisampling unavailable, drawing without it");
-            glDeleteFramebuffers(1, &msaaFbo_);
-            glDeleteRenderbuffers(1, &msaaColor_);
-            glDeleteRenderbuffers(1, &msaaDepth_);
-            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
-        }
-    }
-    if (!msaaFbo_) {
-        glGenRenderbuffers(1, &sceneDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  sceneDepth_);
-    }
-    glm::ivec2 s = glm::max(bloomHalf ? size / 2 : size / 4, glm::ivec2(1));
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+void PostProcessor::allocateBloom(int bloomLevels) {
+    freeBloom();
+    bloomLevels_ = bloomLevels;
+    // A quarter-size start: the glow is blurred anyway, and its first level is most of its
+    // cost.
+    glm::ivec2 s = glm::max(sceneSize_ / 4, glm::ivec2(1));
     for (int i = 0; i < bloomLevels; ++i) {
         Level level;
         level.size = s;
@@ -117,31 +92,44 @@ void PostProcessor::allocate(glm::ivec2 size, int samples, int bloomLevels, bool
         if (s.x <= 2 || s.y <= 2) break;
         s = glm::max(s / 2, glm::ivec2(1));
     }
+    if (levels_.empty()) return;
+    spread_.size = levels_[0].size;
+    spread_.texture = makeColorTexture(spread_.size);
+    glGenFramebuffers(1, &spread_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, spread_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, spread_.texture,
+                           0);
 }
 
-void PostProcessor::free() {
+void PostProcessor::freeBloom() {
     for (Level& l : levels_) {
         glDeleteFramebuffers(1, &l.fbo);
         glDeleteTextures(1, &l.texture);
     }
     levels_.clear();
+    glDeleteFramebuffers(1, &spread_.fbo);
+    glDeleteTextures(1, &spread_.texture);
+    spread_ = Level{};
+    bloomLevels_ = -1;
+}
+
+void PostProcessor::free() {
+    freeBloom();
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneTexture_);
     glDeleteRenderbuffers(1, &sceneDepth_);
-    glDeleteFramebuffers(1, &msaaFbo_);
-    glDeleteRenderbuffers(1, &msaaColor_);
-    glDeleteRenderbuffers(1, &msaaDepth_);
-    sceneFbo_ = sceneTexture_ = sceneDepth_ = msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    sceneFbo_ = sceneTexture_ = sceneDepth_ = 0;
     sceneSize_ = glm::ivec2(0);
 }
 
 void PostProcessor::beginScene(glm::ivec2 outputSize, const QualityPreset& preset) {
-    glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(outputSize) * preset.renderScale + 0.5f),
-                               glm::ivec2(1));
-    if (size != sceneSize_ || preset.msaaSamples != samples_ ||
-        preset.bloomLevels != bloomLevels_ || preset.bloomHalfResolution != bloomHalf_)
-        allocate(size, preset.msaaSamples, preset.bloomLevels, preset.bloomHalfResolution);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : sceneFbo_);
+    glm::ivec2 size =
+        glm::max(glm::ivec2(glm::vec2(outputSize) * preset.renderScale + 0.5f), glm::ivec2(1));
+    // Presets of one scale share the scene target; only the glow levels are remade.
+    if (size != sceneSize_) allocate(size);
+    if (preset.bloomLevels != bloomLevels_) allocateBloom(preset.bloomLevels);
+    smoothEdges_ = preset.smoothEdges;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(0, 0, size.x, size.y);
 }
 
@@ -155,7 +143,9 @@ int PostProcessor::bloom(const PostProcessVolume::Bloom& settings) {
     prefilter_.use();
     prefilter_.set("uSource", 0);
     prefilter_.set("uThreshold", std::max(settings.threshold, 0.0f));
-    prefilter_.set("uTexel", 1.0f / glm::vec2(sceneSize_));
+    // Four bilinear taps a quarter of a level texel off centre average the scene pixels
+    // under it, whatever the ratio of the sizes.
+    prefilter_.set("uTexel", 0.5f / glm::vec2(levels_[0].size));
     glBindTexture(GL_TEXTURE_2D, sceneTexture_);
     glBindFramebuffer(GL_FRAMEBUFFER, levels_[0].fbo);
     glViewport(0, 0, levels_[0].size.x, levels_[0].size.y);
@@ -176,10 +166,14 @@ int PostProcessor::bloom(const PostProcessVolume::Bloom& settings) {
     // Each smaller level is blurred up and added onto the next larger one.
     up_.use();
     up_.set("uSource", 0);
-    up_.set("uScatter", 0.5f + std::clamp(settings.scatter, 0.0f, 1.0f));
+    const float scatter = 0.5f + std::clamp(settings.scatter, 0.0f, 1.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     for (std::size_t i = levels_.size() - 1; i > 0; --i) {
+        // Weighed as if there were a finer level above the first, as sharp as the first
+        // and holding the rest blurred and scattered once more (the spread pass below):
+        // the glow keeps the balance of near and far it would have from a finer start.
+        up_.set("uScatter", i == 1 ? scatter * scatter / (1.0f + scatter) : scatter);
         up_.set("uTexel", 0.5f / glm::vec2(levels_[i].size));
         glBindTexture(GL_TEXTURE_2D, levels_[i].texture);
         glBindFramebuffer(GL_FRAMEBUFFER, levels_[i - 1].fbo);
@@ -188,7 +182,13 @@ int PostProcessor::bloom(const PostProcessVolume::Bloom& settings) {
         ++passes;
     }
     glDisable(GL_BLEND);
-    return passes;
+    up_.set("uScatter", scatter);
+    up_.set("uTexel", 0.5f / glm::vec2(levels_[0].size));
+    glBindTexture(GL_TEXTURE_2D, levels_[0].texture);
+    glBindFramebuffer(GL_FRAMEBUFFER, spread_.fbo);
+    glViewport(0, 0, spread_.size.x, spread_.size.y);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return passes + 1;
 }
 
 int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
@@ -197,13 +197,6 @@ int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    if (msaaFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
-        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, sceneSize_.x, sceneSize_.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        ++passes;
-    }
     PostProcessVolume defaults;
     const PostProcessVolume& v = volume ? *volume : defaults;
     bool bloomOn = volume && v.bloom.active && v.bloom.intensity > 0.0f;
@@ -212,22 +205,27 @@ int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, outputSize.x, outputSize.y);
     glBindVertexArray(vao_);
-    composite_.use();
-    composite_.set("uScene", 0);
-    composite_.set("uBloom", 1);
+    GlProgram& composite = smoothEdges_ ? compositeSmooth_ : composite_;
+    composite.use();
+    composite.set("uScene", 0);
+    composite.set("uBloom", 1);
+    composite.set("uBloomSpread", 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloomOn ? levels_[0].texture : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, bloomOn ? spread_.texture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture_);
-    composite_.set("uBloomOn", bloomOn ? 1 : 0);
-    composite_.set("uBloomColor", glm::vec3(v.bloom.tint) * v.bloom.intensity);
+    composite.set("uBloomOn", bloomOn ? 1 : 0);
+    composite.set("uBloomColor", glm::vec3(v.bloom.tint) * v.bloom.intensity);
     glm::vec4 filter = v.colorAdjustments.active ? v.colorAdjustments.colorFilter : glm::vec4(1);
-    composite_.set("uColorFilter", filter);
+    composite.set("uColorFilter", filter);
     bool vignetteOn = volume && v.vignette.active;
-    composite_.set("uVignette", vignetteOn ? std::clamp(v.vignette.intensity, 0.0f, 1.0f) : 0.0f);
-    composite_.set("uVignetteSmoothness", std::clamp(v.vignette.smoothness, 0.01f, 1.0f));
-    composite_.set("uVignetteColor", v.vignette.color);
-    composite_.set("uAspect", float(outputSize.x) / float(std::max(outputSize.y, 1)));
+    composite.set("uVignette", vignetteOn ? std::clamp(v.vignette.intensity, 0.0f, 1.0f) : 0.0f);
+    composite.set("uVignetteSmoothness", std::clamp(v.vignette.smoothness, 0.01f, 1.0f));
+    composite.set("uVignetteColor", v.vignette.color);
+    composite.set("uSceneTexel", 1.0f / glm::vec2(sceneSize_));
+    composite.set("uAspect", float(outputSize.x) / float(std::max(outputSize.y, 1)));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     return passes + 1;
 }

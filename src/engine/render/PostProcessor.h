@@ -10,8 +10,8 @@
 
 namespace engine {
 
-// The HDR scene target (multisampled when the preset asks), the glow and the final pass
-// that tone-maps, filters and darkens the corners into the output framebuffer.
+// The HDR scene target, the glow and the final pass that smooths edges (when the preset
+// asks), tone-maps, filters and darkens the corners into the output framebuffer.
 class PostProcessor {
 public:
     PostProcessor() = default;
@@ -33,27 +33,25 @@ private:
         unsigned fbo = 0;
         glm::ivec2 size{0};
     };
-    void allocate(glm::ivec2 size, int samples, int bloomLevels, bool bloomHalf);
+    void allocate(glm::ivec2 size);
+    void allocateBloom(int bloomLevels);
+    void freeBloom();
     void free();
     unsigned makeColorTexture(glm::ivec2 size);
     int bloom(const PostProcessVolume::Bloom& settings);
 
-    GlProgram prefilter_, down_, up_, composite_;
+    GlProgram prefilter_, down_, up_, composite_, compositeSmooth_;
     unsigned vao_ = 0;
     unsigned colorFormat_ = 0;
     glm::ivec2 sceneSize_{0};
-    int samples_ = -1;
-    int bloomLevels_ = 0;
-    bool bloomHalf_ = false;
-    // Resolved scene colour (drawn into directly without multisampling).
+    int bloomLevels_ = -1;
+    bool smoothEdges_ = false;
     unsigned sceneTexture_ = 0;
     unsigned sceneFbo_ = 0;
     unsigned sceneDepth_ = 0;
-    // Multisampled colour and depth, resolved into sceneTexture_.
-    unsigned msaaFbo_ = 0;
-    unsigned msaaColor_ = 0;
-    unsigned msaaDepth_ = 0;
     std::vector<Level> levels_;
+    // The first level blurred once more: stands in for the finer level the glow skips.
+    Level spread_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace engine::shaders {
 
 const char* const kMeshVertex = R"(
@@ -163,19 +165,24 @@ uniform sampler2D uSource;
 uniform vec2 uTexel;
 uniform float uThreshold;
 out vec4 fragColor;
-void main() {
-    vec3 c = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb;
-    c += texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb;
-    c += texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb;
-    c += texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
-    c *= 0.25;
+vec3 bright(vec2 uv) {
+    vec3 c = texture(uSource, uv).rgb;
     float brightness = max(c.r, max(c.g, c.b));
     // A soft knee keeps the glow from popping on at the threshold.
     float knee = uThreshold * 0.5;
     float soft = clamp(brightness - uThreshold + knee, 0.0, 2.0 * knee);
     soft = soft * soft / (4.0 * knee + 1e-4);
     float weight = max(soft, brightness - uThreshold) / max(brightness, 1e-4);
-    fragColor = vec4(min(c * weight, vec3(64.0)), 1.0);
+    return min(c * weight, vec3(64.0));
+}
+void main() {
+    // Each tap is weighed before they are averaged, so a thin bright line still glows
+    // though it covers a fraction of the pixels under this one.
+    vec3 c = bright(vUv + uTexel * vec2(-0.5, -0.5));
+    c += bright(vUv + uTexel * vec2(0.5, -0.5));
+    c += bright(vUv + uTexel * vec2(-0.5, 0.5));
+    c += bright(vUv + uTexel * vec2(0.5, 0.5));
+    fragColor = vec4(c * 0.25, 1.0);
 }
 )";
 
@@ -213,10 +220,15 @@ void main() {
 }
 )";
 
-const char* const kCompositeFragment = R"(
+namespace {
+
+// The final pass, built with and without edge smoothing so that presets without it pay
+// nothing for it (a software rasteriser may run both sides of a branch).
+const std::string kCompositeSource = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
+uniform sampler2D uBloomSpread;
 uniform int uBloomOn;
 uniform vec3 uBloomColor;
 uniform vec4 uColorFilter;
@@ -224,6 +236,7 @@ uniform float uVignette;
 uniform float uVignetteSmoothness;
 uniform vec3 uVignetteColor;
 uniform float uAspect;
+uniform vec2 uSceneTexel;
 out vec4 fragColor;
 vec3 tonemap(vec3 c) {
     // Identity below the knee so plain colours stay exact; highlights roll off to 1.
@@ -232,9 +245,41 @@ vec3 tonemap(vec3 c) {
     vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
     return mix(c, rolled, step(knee, c));
 }
+#ifdef SMOOTH_EDGES
+float luma(vec3 c) {
+    return dot(min(c, vec3(1.0)), vec3(0.299, 0.587, 0.114));
+}
+// Blends across an edge along its direction, found from the brightness of the four
+// diagonal neighbours; flat areas keep their own colour.
+vec3 sceneColor(vec2 uv) {
+    vec3 m = texture(uScene, uv).rgb;
+    float lm = luma(m);
+    float nw = luma(texture(uScene, uv + uSceneTexel * vec2(-1.0, 1.0)).rgb);
+    float ne = luma(texture(uScene, uv + uSceneTexel * vec2(1.0, 1.0)).rgb);
+    float sw = luma(texture(uScene, uv + uSceneTexel * vec2(-1.0, -1.0)).rgb);
+    float se = luma(texture(uScene, uv + uSceneTexel * vec2(1.0, -1.0)).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.125)) return m;
+    vec2 dir = vec2(sw + se - nw - ne, nw + sw - ne - se);
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uSceneTexel;
+    vec3 inner = 0.5 * (texture(uScene, uv - dir * 0.1667).rgb +
+                        texture(uScene, uv + dir * 0.1667).rgb);
+    vec3 outer = 0.5 * inner + 0.25 * (texture(uScene, uv - dir * 0.5).rgb +
+                                       texture(uScene, uv + dir * 0.5).rgb);
+    float lOuter = luma(outer);
+    return lOuter < lo || lOuter > hi ? inner : outer;
+}
+#else
+vec3 sceneColor(vec2 uv) {
+    return texture(uScene, uv).rgb;
+}
+#endif
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    if (uBloomOn == 1) c += texture(uBloom, vUv).rgb * uBloomColor;
+    vec3 c = sceneColor(vUv);
+    if (uBloomOn == 1)
+        c += (texture(uBloom, vUv).rgb + texture(uBloomSpread, vUv).rgb) * uBloomColor;
     // Filtered in HDR, so a tinted level keeps its neon bright.
     c = tonemap(max(c * uColorFilter.rgb, 0.0));
     if (uVignette > 0.0) {
@@ -248,6 +293,12 @@ void main() {
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
+const std::string kCompositeSmoothSource = "#define SMOOTH_EDGES\n" + kCompositeSource;
+
+}  // namespace
+
+const char* const kCompositeFragment = kCompositeSource.c_str();
+const char* const kCompositeSmoothFragment = kCompositeSmoothSource.c_str();
 
 const char* const kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;

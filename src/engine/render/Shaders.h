@@ -16,6 +16,8 @@ extern const char* const kBloomPrefilterFragment;
 extern const char* const kBloomDownFragment;
 extern const char* const kBloomUpFragment;
 extern const char* const kCompositeFragment;
+// The same with edge smoothing.
+extern const char* const kCompositeSmoothFragment;
 // Screen-space user interface triangles.
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;

@@ -22,7 +22,7 @@ TEST_F(Offscreen, FramesComeOutAtTheAskedSize) {
     }
 }
 
-// Each preset changes the render scale and multisampling; the picture must stay right.
+// Each preset changes the render scale, edge smoothing and glow; the picture must stay right.
 TEST_F(Offscreen, UnlitRedQuadReadsBackRedInEveryQualityPreset) {
     start(
         [](Scene& s) {
