@@ -26,6 +26,7 @@
 #include "progress/SaveCommand.h"
 #include "run/DailyRun.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SplashScene.h"
 
 namespace game {
 
@@ -237,11 +238,14 @@ int Launcher::window() {
             std::fprintf(stderr, "ruvelta: cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    engine::WindowLoop loop(engine, *window);
+    if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
+    // The night shows while the first scene builds and the renderer starts.
+    loop.showLaunchColor(SplashScene::kLaunchColor);
     // The attract mode skips the splash and its first-start question: it is a run to watch.
     engine.loadSceneNow(o.autoplay || o.daily ? kGameScene : kSplashScene);
     playLevelInMemory(o.level);
     if (o.daily) startDaily(engine, o.date);
-    engine::WindowLoop loop(engine, *window);
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;
     if (o.autoplay) {
@@ -255,7 +259,6 @@ int Launcher::window() {
             },
             true);
     }
-    if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
     loop.printFrameTimes(o.stats);
     return loop.run();
 }

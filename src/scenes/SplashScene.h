@@ -15,6 +15,8 @@ class SplashScene {
 public:
     // `next` is the scene the splash leads to.
     static void build(engine::Scene& scene, const UiKit& kit, int next);
+    // The splash's night sky as it shows on screen, for the window's launch frame.
+    static constexpr glm::vec4 kLaunchColor{21.0f / 255.0f, 6.0f / 255.0f, 38.0f / 255.0f, 1.0f};
 };
 
 }  // namespace game

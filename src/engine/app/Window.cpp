@@ -1,6 +1,7 @@
 #include "engine/app/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace engine {
 
@@ -87,5 +88,13 @@ void Window::setFullscreen(bool on) {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(sdl(window_)); }
+
+void Window::present(glm::vec4 color) {
+    glm::ivec2 drawable = drawableSize();
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    swap();
+}
 
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void swap();
+    // Fills the window with one colour and shows it: something of the game's own before the
+    // renderer has drawn anything.
+    void present(glm::vec4 color);
     // The SDL window, for the event loop.
     void* handle() const { return window_; }
 

@@ -17,6 +17,14 @@
 
 namespace engine {
 
+// Timed runs (bench/run-level) watch for the "shown" lines; they bypass the log, which the
+// game may have switched off by then.
+void WindowLoop::showLaunchColor(glm::vec4 color) {
+    window_.present(color);
+    if (!launchShown_ && closeAfter_ > 0) std::fprintf(stderr, "window: first frame shown\n");
+    launchShown_ = true;
+}
+
 int WindowLoop::run() {
     Renderer& renderer = engine_.service<Renderer>();
     std::string error;
@@ -71,9 +79,9 @@ int WindowLoop::run() {
         }
         last = now;
         window_.swap();
-        // Timed runs (bench/run-level) watch for this line; it bypasses the log, which the
-        // game may have switched off by then.
-        if (++shown == 1 && closeAfter_ > 0) std::fprintf(stderr, "window: first frame shown\n");
+        if (++shown == 1 && closeAfter_ > 0)
+            std::fprintf(stderr, launchShown_ ? "window: first scene frame shown\n"
+                                              : "window: first frame shown\n");
         if (closeAfter_ > 0 && shown >= closeAfter_) running = false;
         // Vsync paces the frame; a target frame rate below the display's caps it further.
         int target = engine_.time().targetFrameRate;

@@ -34,6 +34,9 @@ public:
     void closeAfter(std::uint64_t frames) { closeAfter_ = frames; }
     // Prints the frame-time figures (FrameTimes::summary) on stdout when the loop ends.
     void printFrameTimes(bool on) { printFrameTimes_ = on; }
+    // Shows `color` in the window at once, for the time the first scene and the renderer take
+    // to start (a phone's launch screen). Set closeAfter() first.
+    void showLaunchColor(glm::vec4 color);
 
 private:
     Engine& engine_;
@@ -42,6 +45,7 @@ private:
     bool untilPlayerActs_ = false;
     std::uint64_t closeAfter_ = 0;
     bool printFrameTimes_ = false;
+    bool launchShown_ = false;
 };
 
 }  // namespace engine
