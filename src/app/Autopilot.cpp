@@ -12,7 +12,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
@@ -405,8 +404,7 @@ Autopilot::Pointer Autopilot::steer(float x) {
     buttons_.clear();
     for (const engine::CanvasLayout& layout : engine_.service<engine::UiSystem>().layouts())
         for (const engine::UiNode& node : layout.nodes())
-            if (node.object && node.object->get<engine::Selectable>())
-                buttons_.push_back(node.screenBounds());
+            if (node.selectable) buttons_.push_back(node.screenBounds());
     // The finger is read in the coming frame's physics steps, with the camera moved on
     // towards the car: aim where that camera will see the point. The car ends a frame
     // close to where the finger pointed in its last steps, so those count most.

@@ -89,11 +89,8 @@ void SettingsMenu::applyQuality(float quality) {
         run->applySettings();
         return;
     }
-    const int presets = engine::Renderer::qualityLevelCount();
-    int preset = 0;
-    for (int i = 0; i < presets; ++i)
-        if (static_cast<double>(quality) >= i * (1.0 / presets)) preset = i;
-    engine().service<engine::Renderer>().setQualityLevel(preset);
+    engine().service<engine::Renderer>().setQualityLevel(
+        engine::Renderer::qualityLevelFor(quality));
 }
 
 void SettingsMenu::setMusicVolume(float volume) {

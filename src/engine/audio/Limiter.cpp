@@ -72,15 +72,61 @@ float Limiter::gainFor(std::size_t at, float need) {
     if (low == 1.0f && release_ > 1.0f - kReleaseSnap) release_ = 1.0f;
     // The average of the last kLookAhead released gains never exceeds the need of the frame
     // leaving, since each of them already saw that frame coming.
-    releasedSum_ += static_cast<double>(release_) - released_[at % kLookAhead];
-    released_[at % kLookAhead] = release_;
+    releasedSum_ += static_cast<double>(release_) - released_[releasedAt_];
+    released_[releasedAt_] = release_;
+    releasedAt_ = releasedAt_ + 1 == kLookAhead ? 0 : releasedAt_ + 1;
     rested_ = quiet_ > kLookAhead && release_ == 1.0f ? std::min(rested_ + 1, kLookAhead + 1) : 0;
     return std::min(1.0f, static_cast<float>(releasedSum_ / kLookAhead));
 }
 
+std::size_t Limiter::passQuiet(float* data, std::size_t frames) {
+    const std::size_t mask = kRing - 1;
+    // Nothing in the look-ahead needs turning down and the gain is back at 1: while the
+    // frames stay below the knee the minimum and the average stay as they are, so a run of
+    // them only goes through the delay. Up to the delay's free room at a time, in groups
+    // of frames first (a non-finite sample is not below the knee).
+    const std::size_t most = std::min(frames, kRing - kLookAhead);
+    constexpr std::size_t kGroup = 8;
+    std::size_t n = 0;
+    for (; n + kGroup <= most; n += kGroup) {
+        bool loud = false;
+        for (std::size_t k = 0; k < 2 * kGroup; ++k)
+            loud |= !(std::fabs(data[2 * n + k]) <= kneeStart_);
+        if (loud) break;
+    }
+    while (n < most && std::fabs(data[2 * n]) <= kneeStart_ &&
+           std::fabs(data[2 * n + 1]) <= kneeStart_)
+        ++n;
+    if (n == 0) return 0;
+    // Into the delay, then out of it kLookAhead frames back: the room left keeps the frames
+    // still to leave from being overwritten.
+    const std::size_t in = written_ & mask;
+    const std::size_t inFirst = std::min(n, kRing - in);
+    std::copy_n(data, 2 * inFirst, delay_.data() + 2 * in);
+    std::copy_n(data + 2 * inFirst, 2 * (n - inFirst), delay_.data());
+    const std::size_t out = (written_ + kRing - kLookAhead) & mask;
+    const std::size_t outFirst = std::min(n, kRing - out);
+    const float g = lastGain_;
+    const auto leave = [this, g](const float* from, float* to, std::size_t samples) {
+        for (std::size_t k = 0; k < samples; ++k)
+            to[k] = std::clamp(from[k] * g, -ceiling_, ceiling_);
+    };
+    leave(delay_.data() + 2 * out, data, 2 * outFirst);
+    leave(delay_.data(), data + 2 * outFirst, 2 * (n - outFirst));
+    written_ += n;
+    queueAlone(written_ - 1);
+    return n;
+}
+
 void Limiter::process(float* data, std::size_t frames) {
     const std::size_t mask = kRing - 1;
-    for (std::size_t i = 0; i < frames; ++i) {
+    std::size_t i = 0;
+    while (i < frames) {
+        if (rested_ > kLookAhead) {
+            const std::size_t n = passQuiet(data + 2 * i, frames - i);
+            i += n;
+            if (n > 0) continue;
+        }
         float l = data[2 * i];
         float r = data[2 * i + 1];
         // A broken voice must not silence the bus for good through the gain's memory.
@@ -91,17 +137,15 @@ void Limiter::process(float* data, std::size_t frames) {
         delay_[2 * (at & mask) + 1] = r;
         const float peak = std::max(std::fabs(l), std::fabs(r));
         float g = lastGain_;
-        if (peak > kneeStart_ || rested_ <= kLookAhead) {
+        if (peak > kneeStart_ || rested_ <= kLookAhead)
             g = gainFor(at, neededGain(peak));
-        } else {
-            // Nothing in the look-ahead needs turning down and the gain is back at 1: the
-            // minimum and the average stay as they are.
+        else
             queueAlone(at);
-        }
         const std::size_t out = (at + kRing - kLookAhead) & mask;
         data[2 * i] = std::clamp(delay_[2 * out] * g, -ceiling_, ceiling_);
         data[2 * i + 1] = std::clamp(delay_[2 * out + 1] * g, -ceiling_, ceiling_);
         lastGain_ = g;
+        ++i;
     }
 }
 

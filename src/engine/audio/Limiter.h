@@ -35,6 +35,9 @@ private:
     void queueAlone(std::size_t at);
     // The gain for the frame leaving as frame `at` enters with its need, in full.
     float gainFor(std::size_t at, float need);
+    // Passes the leading run of frames below the knee while the gain rests at 1; returns
+    // how many it took.
+    std::size_t passQuiet(float* data, std::size_t frames);
 
     std::array<float, 2 * kRing> delay_{};
     // Gain each frame needs, and the frames whose need can still be the minimum.
@@ -44,6 +47,7 @@ private:
     std::size_t queueTail_ = 0;
     // Released gains of the last kLookAhead frames, averaged into the applied gain.
     std::array<float, kRing> released_{};
+    std::size_t releasedAt_ = 0;
     double releasedSum_ = 0.0;
     float release_ = 1.0f;
     float releaseRate_;

@@ -46,6 +46,7 @@ void CanvasLayout::build(Canvas& canvas, glm::vec2 screen) {
     UiNode n;
     n.object = &root;
     n.canvas = &canvas;
+    n.selectable = root.get<Selectable>();
     n.pixelsPerUnit = canvas.scaleFactor(screen);
     n.toScreen = glm::mat3(n.pixelsPerUnit);
     n.toScreen[2] = glm::vec3(0.0f, 0.0f, 1.0f);
@@ -69,8 +70,8 @@ void CanvasLayout::visit(const UiNode& parent) {
         if (!c.activeInHierarchy() || c.get<Canvas>()) continue;
         UiNode n = parent;
         n.object = &c;
-        const auto* selectable = c.get<Selectable>();
-        const float press = selectable ? selectable->visualScale() : 1.0f;
+        n.selectable = c.get<Selectable>();
+        const float press = n.selectable ? n.selectable->visualScale() : 1.0f;
         const glm::vec2 psize = parent.size();
         const auto* rect = c.get<RectTransform>();
         // The grid sizes its own element, so it runs before that element is placed.

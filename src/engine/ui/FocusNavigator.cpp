@@ -63,7 +63,7 @@ void FocusNavigator::gather(const std::vector<CanvasLayout>& layouts) {
     // game's own buttons, or a screen that is not marked as a panel over one that is).
     for (auto l = layouts.rbegin(); l != layouts.rend() && !layout_; ++l) {
         for (const UiNode& n : l->nodes()) {
-            auto* s = n.object->get<Selectable>();
+            Selectable* s = n.selectable;
             if (!s || !navigable(n, *s)) continue;
             layout_ = &*l;
             front = scopeOf(n.object);
@@ -71,7 +71,7 @@ void FocusNavigator::gather(const std::vector<CanvasLayout>& layouts) {
     }
     if (layout_) {
         for (const UiNode& n : layout_->nodes()) {
-            auto* s = n.object->get<Selectable>();
+            Selectable* s = n.selectable;
             if (s && navigable(n, *s) && scopeOf(n.object) == front) controls_.push_back({s, &n});
         }
     }

@@ -6,12 +6,15 @@ namespace engine {
 
 class Object;
 class Canvas;
+class Selectable;
 
 // One laid-out interface element for this frame. Element space has its origin at the
 // element's pivot, in canvas units; valid only during the frame it was built in.
 struct UiNode {
     Object* object = nullptr;
     Canvas* canvas = nullptr;
+    // The element's control, if it is one (looked up once, by the layout).
+    Selectable* selectable = nullptr;
     // Element space to screen pixels (y from the bottom).
     glm::mat3 toScreen{1.0f};
     // The rectangle in element space.

@@ -201,7 +201,7 @@ void UiSystem::pressEnd(glm::vec2 p) {
 void UiSystem::updateControls(float realDeltaTime) {
     for (const auto& l : layouts_) {
         for (const auto& n : l.nodes())
-            if (auto* s = n.object->get<Selectable>()) s->updateVisual(realDeltaTime);
+            if (n.selectable) n.selectable->updateVisual(realDeltaTime);
         for (ScrollView* sv : l.scrollViews()) {
             const UiNode* viewport = sv->viewport() ? l.find(&sv->viewport()->object()) : nullptr;
             const UiNode* content = sv->content() ? l.find(&sv->content()->object()) : nullptr;

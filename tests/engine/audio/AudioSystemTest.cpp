@@ -339,6 +339,21 @@ TEST(Limiter, NonFiniteInputLeavesTheBusUsable) {
     EXPECT_FLOAT_EQ(later.back(), 0.2f);
 }
 
+TEST(Limiter, NonFiniteInputAmidQuietAudioLeavesAsSilence) {
+    // Long enough quiet for the gain to rest at 1 first, so the broken samples arrive on
+    // the quiet way through.
+    std::vector<float> x(2 * 6000, 0.2f);
+    x[2 * 3000] = NAN;
+    x[2 * 3001 + 1] = -INFINITY;
+    Limiter limiter;
+    limiter.process(x.data(), 6000);
+    const std::size_t d = Limiter::kLookAhead;
+    EXPECT_EQ(x[2 * (3000 + d)], 0.0f);
+    EXPECT_EQ(x[2 * (3001 + d) + 1], 0.0f);
+    EXPECT_EQ(x[2 * (3000 + d) + 1], 0.2f);
+    EXPECT_EQ(x.back(), 0.2f);
+}
+
 TEST(Spectrum, ASinePeaksInItsBin) {
     // Bin k holds k × 48000 / 1024 Hz: 1 kHz lands in bin 21 (984 Hz), 6 kHz in bin 128.
     for (auto [hz, bin] : {std::pair{1000.0, 21}, std::pair{6000.0, 128}}) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiWorld.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/UiImage.h"
 
@@ -110,4 +111,17 @@ TEST(Layout, MatchingTheWidthScalesByTheWidthAlone) {
     // 1920 / 1080 pixels per unit: the bar spans the width, 100 units high at the top.
     const float k = 1920.0f / 1080.0f;
     expectNear(w.bounds("Bar"), glm::vec4(0, 1080 - 100 * k, 1920, 100 * k));
+}
+
+TEST(Layout, ANodeCarriesItsOwnControlAndNoneOfItsParents) {
+    UiWorld w([](Object& canvas) {
+        Object& button = element(canvas, "Button", {0.5f, 0.5f}, {300, 120});
+        button.add<Button>();
+        element(button, "Label", {0.5f, 0.5f}, {200, 80});
+    });
+    const UiNode* button = w.ui().nodeOf(w.find("Button"));
+    const UiNode* label = w.ui().nodeOf(w.find("Button/Label"));
+    ASSERT_TRUE(button && label);
+    EXPECT_EQ(button->selectable, w.find("Button").get<Button>());
+    EXPECT_EQ(label->selectable, nullptr);
 }
