@@ -75,6 +75,8 @@ double AudioDevice::bufferMilliseconds() const {
     return 1000.0 * bufferFrames_ / mixer_.sampleRate();
 }
 
+void AudioDevice::releaseThread() { SDL_TLSCleanup(); }
+
 bool AudioDevice::windowed() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }

@@ -32,6 +32,9 @@ public:
     double bufferMilliseconds() const;
     // True once the app has opened its SDL window (the video subsystem is running).
     static bool windowed();
+    // Frees what SDL keeps for the calling thread (its error text): a thread SDL did not
+    // start calls this before it ends, or that memory is lost with it.
+    static void releaseThread();
 
 private:
     static void callback(void* user, std::uint8_t* stream, int bytes);

@@ -98,7 +98,11 @@ void AudioSystem::tryDevice() {
     // In a window a try runs on a worker: with no output each one would stall a frame.
     // Without one nothing waits on the frame, and the same run opens at the same frame.
     if (AudioDevice::windowed())
-        opening_ = std::async(std::launch::async, [this] { return device_.open(); });
+        opening_ = std::async(std::launch::async, [this] {
+            const bool opened = device_.open();
+            AudioDevice::releaseThread();
+            return opened;
+        });
     else
         deviceTried(device_.open());
 }
