@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KochShapes.h"
 #include "MusicFixture.h"
 #include "engine/core/Scene.h"
 #include "music/KochGenerator.h"
@@ -13,15 +14,6 @@ using Initiator = KochGenerator::Initiator;
 using Axis = KochGenerator::Axis;
 
 namespace {
-
-std::vector<glm::vec3> smoothed(const std::vector<glm::vec3>& points, int steps) {
-    std::vector<glm::vec3> curve;
-    KochGenerator::BezierCurve(points, steps, curve);
-    return curve;
-}
-
-const std::vector<KochGenerator::Keyframe> kKoch{
-    {0.0f, 0.0f}, {1.0f / 3.0f, 0.0f}, {0.5f, 0.2887f}, {2.0f / 3.0f, 0.0f}, {1.0f, 0.0f}};
 
 // A generator built in the splash scene with the given settings; the scene owns it.
 struct Outline {

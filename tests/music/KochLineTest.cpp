@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KochShapes.h"
 #include "MusicFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LineRenderer.h"
@@ -10,15 +11,6 @@ using game::KochGenerator;
 using game::KochLine;
 
 namespace {
-
-std::vector<glm::vec3> smoothed(const std::vector<glm::vec3>& points, int steps) {
-    std::vector<glm::vec3> curve;
-    KochGenerator::BezierCurve(points, steps, curve);
-    return curve;
-}
-
-const std::vector<KochGenerator::Keyframe> kKoch{
-    {0.0f, 0.0f}, {1.0f / 3.0f, 0.0f}, {0.5f, 0.2887f}, {2.0f / 3.0f, 0.0f}, {1.0f, 0.0f}};
 
 // A line visualiser in the splash scene, started and stepped once.
 struct LineWorld {

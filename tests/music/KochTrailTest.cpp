@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KochShapes.h"
 #include "MusicFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
@@ -12,8 +13,6 @@ using game::KochTrail;
 
 namespace {
 
-const std::vector<KochGenerator::Keyframe> kKoch{
-    {0.0f, 0.0f}, {1.0f / 3.0f, 0.0f}, {0.5f, 0.2887f}, {2.0f / 3.0f, 0.0f}, {1.0f, 0.0f}};
 const glm::vec4 kRed{2.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kBlue{0.0f, 0.0f, 2.0f, 1.0f};
 
