@@ -10,6 +10,7 @@
 #include "engine/audio/MediaCodec.h"
 #include "engine/audio/MediaModule.h"
 #include "engine/audio/WavReader.h"
+#include "platform/HostileFiles.h"
 #include "platform/TempDataDir.h"
 
 using namespace engine;
@@ -121,4 +122,16 @@ TEST(WavReader, KeepsToTheFileTheCapAndACancel) {
     EXPECT_EQ(capped->size(), 1000u * 2);
     const std::atomic<bool> cancel{true};
     EXPECT_FALSE(WavReader::read(file, kRate, 1 << 20, &cancel));
+}
+
+// A FIFO, a folder or a huge file where a sound should be: no samples, and no wait.
+TEST(WavReader, LeavesWhatIsNoSoundFileAloneWithoutBlocking) {
+    TempDataDir dir;
+    for (Hostile kind : kHostileKinds) {
+        SCOPED_TRACE(hostileName(kind));
+        const std::filesystem::path file = dir.path / "hostile.wav";
+        std::filesystem::remove_all(file);
+        makeHostile(file, kind);
+        EXPECT_FALSE(WavReader::read(file, kRate, 1 << 20));
+    }
 }
