@@ -89,8 +89,7 @@ void SettingsMenu::applyQuality(float quality) {
         run->applySettings();
         return;
     }
-    engine().service<engine::Renderer>().setQualityLevel(
-        engine::Renderer::qualityLevelFor(quality));
+    engine().service<engine::Renderer>().setQuality(quality);
 }
 
 void SettingsMenu::setMusicVolume(float volume) {

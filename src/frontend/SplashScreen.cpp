@@ -1,7 +1,5 @@
 #include "frontend/SplashScreen.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,13 +14,6 @@ namespace game {
 namespace {
 // The stored "Quality" before the player has answered.
 constexpr float kNotChosen = -1.0f;
-
-// The player's quality holds from the first scene on: a run that changed the renderer's
-// level on its first frame would build every drawing state of the new level there.
-void applyQuality(engine::Engine& engine, float quality) {
-    engine.service<engine::Renderer>().setQualityLevel(
-        engine::Renderer::qualityLevelFor(std::clamp(quality, 0.0f, 1.0f)));
-}
 }  // namespace
 
 SplashScreen::SplashScreen() {
@@ -32,8 +23,10 @@ SplashScreen::SplashScreen() {
 }
 
 void SplashScreen::awake() {
+    // The player's quality holds from the first scene on: a run that changed the renderer's
+    // level on its first frame would build every drawing state of the new level there.
     if (const float stored = settings().getFloat("Quality", kNotChosen); stored != kNotChosen)
-        applyQuality(engine(), stored);
+        engine().service<engine::Renderer>().setQuality(stored);
     engine().time().targetFrameRate = 60;
     engine::Log::setEnabled(false);
 }
@@ -54,7 +47,7 @@ void SplashScreen::LoadMainMenu() {
 void SplashScreen::SetQuality(float quality) {
     settings().setFloat("Quality", quality);
     settings().save();
-    applyQuality(engine(), quality);
+    engine().service<engine::Renderer>().setQuality(quality);
     if (engine::Object* question = object().find("Quality Question")) question->setActive(false);
     TransitionToMenu();
 }

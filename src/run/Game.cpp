@@ -166,7 +166,7 @@ void Game::applySettings() {
     // Compared in double precision, so a stored 0.4f (slightly above 0.4) counts as above.
     if (auto* v = vignette.get()) v->active = static_cast<double>(q) > 0.4;
     if (auto* b = bloom.get()) b->active = static_cast<double>(q) > 0.6;
-    engine().service<engine::Renderer>().setQualityLevel(engine::Renderer::qualityLevelFor(q));
+    engine().service<engine::Renderer>().setQuality(q);
     resizeParticles(engine(), "DustMotesEffect", static_cast<int>(q * 100.0f));
     resizeParticles(engine(), "TriangleMotesEffect", static_cast<int>(q * 20.0f));
     if (engine::Object* environment = engine().find("Environment"))

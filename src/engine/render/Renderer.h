@@ -66,6 +66,8 @@ public:
     static int qualityLevelCount() { return static_cast<int>(QualityPreset::all().size()); }
     // The level for a quality from 0 to 1, the range split evenly among the levels.
     static int qualityLevelFor(float quality);
+    // The level for `quality` (below 0 is the first, above 1 the last).
+    void setQuality(float quality) { setQualityLevel(qualityLevelFor(quality)); }
 
 private:
     struct Batch {
