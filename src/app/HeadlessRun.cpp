@@ -94,7 +94,7 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     j["spawned"] = {
         {"lane_waves", s.laneWaves}, {"special", s.special},  {"obstacle_waves", s.obstacleWaves},
         {"powerups", s.powerups},    {"gem_rows", s.gemRows}, {"boosters", s.boosters},
-        {"jump_pads", s.jumpPads}};
+        {"jump_pads", s.jumpPads},   {"gapless_waves", s.gaplessWaves}};
     j["sounds"] = nlohmann::ordered_json::object();
     for (const auto& [name, plays] : stats.sounds) j["sounds"][name] = plays;
     if (game)

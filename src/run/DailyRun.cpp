@@ -36,8 +36,7 @@ engine::Random& DailyRun::road(const engine::Behaviour& b) {
 }
 
 engine::Random& DailyRun::scenery(const engine::Behaviour& b) {
-    DailyRun* run = playing(b);
-    return run ? run->scenery_ : b.random();
+    return b.engine().service<DailyRun>().scenery_;
 }
 
 void DailyRun::restartRoad(const engine::Behaviour& b, std::uint64_t wave) {
@@ -46,8 +45,10 @@ void DailyRun::restartRoad(const engine::Behaviour& b, std::uint64_t wave) {
 }
 
 void DailyRun::restartScenery(const engine::Behaviour& b) {
-    if (DailyRun* run = playing(b))
-        run->scenery_.setSeed(streamSeed(run->challenge->seed, kScenerySalt, 0));
+    DailyRun& run = b.engine().service<DailyRun>();
+    // A normal run spends one draw of the engine's on it, whatever the scenery then draws.
+    const std::uint64_t seed = run.challenge ? run.challenge->seed : b.random().next();
+    run.scenery_.setSeed(streamSeed(seed, kScenerySalt, 0));
 }
 
 }  // namespace game

@@ -16,7 +16,8 @@ namespace game {
 // The day's challenge while it is being played, and the road's own random streams: the
 // spawner, the road objects and the scenery draw from them, apart from the draws that
 // depend on play, so that every driver meets the same road. In a normal run the road draws
-// from the engine's random as everything else does.
+// from the engine's random as everything else does; the scenery keeps its own stream in
+// every run, so that what it lays out at the start never shifts the first waves.
 class DailyRun : public engine::EngineService {
 public:
     explicit DailyRun(engine::Engine& engine) : engine::EngineService(engine) {}
@@ -33,7 +34,8 @@ public:
     // Restarts the road stream for the wave `wave` (or another numbered share of the road's
     // draws): what one wave draws never shifts the next. Nothing in a normal run.
     static void restartRoad(const engine::Behaviour& b, std::uint64_t wave);
-    // Restarts the scenery stream at the start of a run. Nothing in a normal run.
+    // Restarts the scenery stream at the start of a run: from the day's seed in a challenge,
+    // from one draw of the engine's random otherwise.
     static void restartScenery(const engine::Behaviour& b);
 
 private:

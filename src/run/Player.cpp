@@ -466,6 +466,9 @@ engine::Routine Player::Boost(bool StrongBoost) {
     Explode();
     // The car floats on with its present vertical speed: the extra gravity rests too.
     if (rb) rb->setUseGravity(false);
+    // Clear of the traffic it passes, unless invincible: that boost smashes through for combo.
+    const int ownLayer = object().layer();
+    if (!Invincible && floatingLayer >= 0) object().setLayer(floatingLayer);
     engine::Time& t = engine().time();
     t.timeScale = StrongBoost ? 1.5f * BoostingTimeScale : BoostingTimeScale;
     flipping = true;
@@ -482,6 +485,7 @@ engine::Routine Player::Boost(bool StrongBoost) {
 
     engine().time().timeScale = 1.0f;
     Boosting = false;
+    object().setLayer(ownLayer);
     if (rb) rb->setUseGravity(true);
     if ((game = Game::instance.get())) game->DestroyAllEnemies();
     Invincible = false;

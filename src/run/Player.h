@@ -72,6 +72,9 @@ public:
     int collectedGems = 0;
     float slowMotionScale = 0.75f;
     int groundLayer = 9;
+    // The layer the car flies on while a boost floats it, one that traffic does not touch: no
+    // one steers at four or six times speed. Below 0 the car keeps its own layer.
+    int floatingLayer = -1;
     engine::Ref<engine::Object> comboTextObject;
     int combo = 0;
     float comboTimer = 0.0f;

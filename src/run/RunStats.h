@@ -22,6 +22,8 @@ public:
         int gemRows = 0;
         int boosters = 0;
         int jumpPads = 0;
+        // Waves whose traffic, as placed, left the car no way through.
+        int gaplessWaves = 0;
     };
 
     explicit RunStats(engine::Engine& engine) : engine::EngineService(engine) {}

@@ -11,6 +11,7 @@
 #include "run/Enemy.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "run/RoadWindow.h"
 #include "run/RunStats.h"
 
 namespace game {
@@ -114,6 +115,7 @@ void Spawner::speedStep() {
 
 void Spawner::Spawn() {
     DailyRun::restartRoad(*this, ++waves_);
+    wave_.clear();
     const double half = static_cast<double>(timeBetweenSpawns) * 0.5;
     invoke(road().range(0, 4) == 0 ? "SpawnBooster" : "SpawnGems", half);
 
@@ -133,6 +135,16 @@ void Spawner::Spawn() {
     } else {
         spawnObstacles();
     }
+    checkWindow();
+}
+
+void Spawner::checkWindow() {
+    auto* stats = engine().findService<RunStats>();
+    if (!stats || wave_.empty()) return;
+    RoadWindow room(platformWidth + carWidth * 0.5f, carWidth, windowMargin, edgeMargin);
+    for (const engine::Ref<engine::Object>& o : wave_)
+        if (const engine::Object* placed = o.get()) room.block(*placed);
+    if (!room.open()) ++stats->spawned.gaplessWaves;
 }
 
 void Spawner::spawnSpecialCar() {
@@ -160,8 +172,18 @@ void Spawner::spawnSpecialCar() {
 void Spawner::spawnObstacles() {
     if (!defaultEnemy) return;
     RunStats::sent(engine(), &RunStats::Spawned::obstacleWaves);
-    for (int made = 0; made < road().range(2, 3); ++made)
-        place(*defaultEnemy, {road().range(-platformWidth, platformWidth), 0.0f, 0.0f});
+    // Drawn independently, blocks could close the road: a copy that would leaves no way
+    // through draws its offset again, and after a bounded number of tries stays out.
+    RoadWindow room(platformWidth + carWidth * 0.5f, carWidth, windowMargin, edgeMargin);
+    const float half = obstacleWidth * 0.5f;
+    for (int made = 0; made < road().range(2, 3); ++made) {
+        float x = road().range(-platformWidth, platformWidth);
+        for (int i = 0; i < obstacleRedraws && !room.openWith(x - half, x + half); ++i)
+            x = road().range(-platformWidth, platformWidth);
+        if (!room.openWith(x - half, x + half)) continue;
+        room.block(x - half, x + half);
+        place(*defaultEnemy, {x, 0.0f, 0.0f});
+    }
 }
 
 void Spawner::SpawnCars() {
@@ -221,7 +243,9 @@ engine::Random& Spawner::road() const {
 engine::Object& Spawner::place(const engine::Object& original, glm::vec3 offset) {
     const glm::quat q = original.rotation();
     RunStats::placed(engine(), original.name(), offset.x);
-    return engine().instantiate(original, original.position() + q * offset, q);
+    engine::Object& copy = engine().instantiate(original, original.position() + q * offset, q);
+    if (engine().findService<RunStats>()) wave_.emplace_back(&copy);
+    return copy;
 }
 
 engine::Object* Spawner::pick(const std::vector<engine::Ref<engine::Object>>& list) {

@@ -51,6 +51,14 @@ public:
     // Sideways centres of the four lanes, left to right.
     std::array<float, 4> lanes{};
     bool removedJumpEnemies = false;
+    // World widths of the car and of an ordinary obstacle, set by the scene: a wave of
+    // obstacles leaves the car a way through (RoadWindow) with these margins.
+    float carWidth = 0.0f;
+    float obstacleWidth = 0.0f;
+    float windowMargin = 0.8f;
+    float edgeMargin = 0.2f;
+    // Draws of an obstacle's offset that would close the road before the copy is left out.
+    int obstacleRedraws = 8;
 
     Spawner();
 
@@ -77,6 +85,8 @@ private:
     void shortenInterval();
     // A copy of `original` at its own placement, moved by `offset` along its own axes.
     engine::Object& place(const engine::Object& original, glm::vec3 offset);
+    // Counts the wave just sent when the traffic it placed leaves the car no way through.
+    void checkWindow();
     engine::Object* pick(const std::vector<engine::Ref<engine::Object>>& list);
     // The road's own draws in the day's challenge, the engine's otherwise.
     engine::Random& road() const;
@@ -85,6 +95,8 @@ private:
     std::vector<float> freeLanes_;
     // Waves sent this run.
     std::uint64_t waves_ = 0;
+    // Traffic placed by the wave being sent, when the run's counters are kept.
+    std::vector<engine::Ref<engine::Object>> wave_;
 };
 
 }  // namespace game

@@ -42,8 +42,9 @@ constexpr float kRecordX = -158.0f;
 // degrees a second).
 constexpr float kGemTurn = 2.5f;
 constexpr float kPickupTurn = 2.0f;
-// Traffic appears far off in the fog and is whole well before it is near.
-constexpr float kDissolveSeconds = 1.4f;
+// Traffic appears far off in the fog and is whole at once: at the top speed it reaches the
+// car 0.85 s after it appears, and a player needs to see it for 0.6 s of that.
+constexpr float kDissolveSeconds = 0.25f;
 // The tunnel: round, lined with neon hoops that fade into the distance.
 constexpr int kTunnelSides = 28;
 constexpr float kTunnelRadius = 15.0f;

@@ -51,6 +51,8 @@ constexpr int kCarLayer = 8;
 constexpr int kRoadLayer = 9;
 constexpr int kBulletLayer = 10;
 constexpr int kSensorLayer = engine::PhysicsWorld::kIgnoreRaycastLayer;
+// The car while a boost floats it: the road still, but neither traffic nor its own bullets.
+constexpr int kFloatingCarLayer = 12;
 
 // The car weighs 1 kg, so impulses read as velocity changes (m/s). A boost's run-up
 // counts as boosting already, so only normal gravity pulls on it: with 5, a normal boost
@@ -135,6 +137,7 @@ Object& addCar(engine::Scene& scene, const SceneContent& content, Player*& playe
     box.setCenter({0.0f, kCarSize.y * 0.5f, 0.0f});
     player = &car.add<Player>();
     player->jumpForce = kJumpForce;
+    player->floatingLayer = kFloatingCarLayer;
     player->bulletForce = kBulletForce;
     for (Object* model : PlayerCars::build(scene, content.library))
         player->cars.emplace_back(model);
@@ -242,6 +245,8 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     auto& physics = scene.engine().service<engine::PhysicsWorld>();
     physics.setLayerCollision(kCarLayer, kBulletLayer, false);
     physics.setLayerCollision(kSensorLayer, kBulletLayer, false);
+    physics.setLayerCollision(kFloatingCarLayer, kBulletLayer, false);
+    physics.setLayerCollision(kFloatingCarLayer, TrafficTemplates::kRoadObjectLayer, false);
 
     Managers::build(scene, content.library);
     Game& game = scene.create("Game").add<Game>();

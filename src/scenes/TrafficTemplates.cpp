@@ -45,6 +45,9 @@ constexpr glm::vec3 kTrailerSize{1.9f, 2.6f, 4.2f};
 constexpr float kHitchGap = 0.6f;
 const glm::vec4 kTrailerPaint{0.9f, 0.4f, 0.1f, 1.0f};
 constexpr float kPickupHeight = 1.3f;
+// A road block's collider, at the block's scale: big enough to read from far down the road.
+constexpr glm::vec3 kObstacleSize{1.8f, 1.0f, 0.9f};
+constexpr float kObstacleScale = 1.35f;
 
 // How a road object moves; traffic draws a random sign for each value at its start.
 struct Motion {
@@ -187,10 +190,9 @@ public:
         stripes.box({0.0f, 0.99f, 0.0f}, {2.0f, 0.08f, 0.34f}, glm::vec4(1.0f, 0.2f, 0.1f, 1.0f));
         Object& o = scene_.createTemplate("Road Block");
         o.setPosition({0.0f, 0.0f, TrafficTemplates::kSpawnZ});
-        // Big enough to read from far down the road; the collider grows with it.
-        o.setLocalScale(glm::vec3(1.35f));
+        o.setLocalScale(glm::vec3(kObstacleScale));
         moving(o, "Enemy", {});
-        o.add<engine::BoxCollider>(glm::vec3(1.8f, 1.0f, 0.9f)).setCenter({0.0f, 0.5f, 0.0f});
+        o.add<engine::BoxCollider>(kObstacleSize).setCenter({0.0f, kObstacleSize.y * 0.5f, 0.0f});
         o.add<engine::MeshRenderer>(body.build(), paint(glm::vec4(1.0f)));
         o.createChild("Stripes").add<engine::MeshRenderer>(stripes.build(),
                                                             glow(2.4f, glm::vec3(1.0f)));
@@ -303,6 +305,8 @@ Spawner& TrafficTemplates::build(engine::Scene& scene, const ContentLibrary& con
     Builder b(scene, content);
     auto& spawner = scene.create("Spawner").add<Spawner>();
     spawner.defaultEnemy = &b.obstacle();
+    spawner.obstacleWidth = kObstacleSize.x * kObstacleScale;
+    if (const auto* body = car.get<engine::BoxCollider>()) spawner.carWidth = body->size().x;
     for (const SpecialCar& s : specialCars()) spawner.specialEnemies.emplace_back(&b.special(s));
     for (Kind k : {Kind::Sedan, Kind::Hatchback, Kind::Taxi, Kind::Van, Kind::Pickup,
                    Kind::SportsCar, Kind::MuscleCar})

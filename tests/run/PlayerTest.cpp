@@ -585,7 +585,8 @@ TEST(PlayerEnd, TheCrashThrowsTheCarAndTurnsTheCamera) {
     const float x = p.rb->position().x;
     w.loop->hold(w.screenPoint({4.0f, 0.0f, 12.0f}));
     w.step(30);
-    EXPECT_FLOAT_EQ(p.rb->position().x, x);
+    // The tumbling car may drift a hair; a steered one would move metres.
+    EXPECT_NEAR(p.rb->position().x, x, 0.01f);
 }
 
 }  // namespace

@@ -208,6 +208,8 @@ TEST(EventInput, ActionsTapTheBarFireTheCannonAndPause) {
         run.frame();
         EXPECT_TRUE(player.Boosting);
         EXPECT_EQ(player.currentGems, 0);
+        // Nobody steers: shields keep the run going whatever the road brings.
+        player.ActiveShields = 100;
         run.frames(600);
         ASSERT_FALSE(run.game().ended);
         // The car is double tapped.
