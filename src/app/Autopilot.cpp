@@ -131,6 +131,10 @@ void Autopilot::see(engine::Object& object, Kind kind, double now) {
         lo = object.position() - kDefaultHalf;
         hi = object.position() + kDefaultHalf;
     }
+    // What a person has not noticed does not exist for them.
+    if (human_ && !human_->notices(object, lo, hi, engine::Camera::main(engine_),
+                                   engine_.input().screenSize()))
+        return;
     Track& track = tracks_[&object];
     // Traffic that spins sweeps a ball around its origin: the box it shows now will not do.
     if (track.object.get() == &object && !track.history.empty() &&
@@ -483,36 +487,64 @@ Autopilot::Pointer Autopilot::menus(engine::Object* canvas) {
     return p;
 }
 
-Autopilot::Pointer Autopilot::decide() {
+FingerDecision Autopilot::decision() {
+    // A tap or a menu answers with a pointer; the road with where to steer.
+    auto pressed = [](const Pointer& p) {
+        return p.held ? FingerDecision{FingerDecision::Kind::Press, p.position} : FingerDecision{};
+    };
     Pointer p;
     if (tapPhase_ != 0) {
         tap(tapAt_, p);
-        wasHeld_ = p.held;
-        return p;
+        return pressed(p);
     }
     engine::Object* canvas = engine_.find("Canvas");
     engine::Object* car = engine_.findWithTag("Player");
     engine::Object* lose = canvas ? canvas->find("LoseMenu") : nullptr;
-    if (engine_.time().timeScale == 0.0f || !car || (lose && lose->activeInHierarchy())) {
-        p = menus(canvas);
-    } else {
-        waited_ = 0.0f;
-        look(canvas, *car);
-        target_ = choose();
-        glm::vec2 bar;
-        const double now = engine_.time().time;
-        // The full bar is kept for a crash nothing else would prevent: its boost lifts the
-        // car over the traffic.
-        if (barFull_ && !carFloats_ && now >= nextBarTap_ && boxedIn_ &&
-            combo_ < kProtectiveCombo && buttonCenter(canvas, "PowerupBar", bar)) {
-            nextBarTap_ = now + kBarRetry;
-            tap(bar, p);
-        } else {
-            p = steer(target_);
-        }
+    if (engine_.time().timeScale == 0.0f || !car || (lose && lose->activeInHierarchy()))
+        return pressed(menus(canvas));
+    waited_ = 0.0f;
+    look(canvas, *car);
+    target_ = choose();
+    glm::vec2 bar;
+    const double now = engine_.time().time;
+    // The full bar is kept for a crash nothing else would prevent: its boost lifts the
+    // car over the traffic.
+    if (barFull_ && !carFloats_ && now >= nextBarTap_ && boxedIn_ && combo_ < kProtectiveCombo &&
+        buttonCenter(canvas, "PowerupBar", bar)) {
+        nextBarTap_ = now + kBarRetry;
+        tap(bar, p);
+        return pressed(p);
     }
-    wasHeld_ = p.held;
-    return p;
+    FingerDecision steering;
+    steering.kind = FingerDecision::Kind::Steer;
+    steering.x = target_;
+    return steering;
+}
+
+Autopilot::Pointer Autopilot::act(const FingerDecision& decision) {
+    switch (decision.kind) {
+        case FingerDecision::Kind::Steer:
+            return steer(human_ ? human_->aim(decision.x, kRoadHalf) : decision.x);
+        case FingerDecision::Kind::Press:
+            return {true, decision.at};
+        case FingerDecision::Kind::Release:
+            break;
+    }
+    return {};
+}
+
+Autopilot::Pointer Autopilot::decide() {
+    const FingerDecision now = decision();
+    if (!human_) {
+        const Pointer p = act(now);
+        wasHeld_ = p.held;
+        return p;
+    }
+    // A tap decided now starts with a release whenever the finger may still be down then.
+    wasHeld_ = now.kind != FingerDecision::Kind::Release;
+    human_->decided(now, engine_.time().unscaledDeltaTime);
+    const FingerDecision* due = human_->due();
+    return due ? act(*due) : Pointer{};
 }
 
 }  // namespace game

@@ -2,10 +2,12 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "app/HumanDriver.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -32,6 +34,12 @@ public:
 
     // Attract mode: tap the lose menu's retry or next-level button to play on.
     bool tapsLoseMenu = false;
+
+    // Drives as a person would, with this reaction time in seconds; the aim error draws
+    // from `seed`.
+    void driveAsHuman(double reaction, std::uint64_t seed) { human_.emplace(reaction, seed); }
+    // The person's limits while driving as one; nullptr for the autopilot itself.
+    HumanDriver* human() { return human_ ? &*human_ : nullptr; }
 
     // The pointer for the coming frame, from the scene as the last frame left it.
     Pointer decide();
@@ -106,12 +114,17 @@ private:
     glm::vec2 carX(float x, const Moment& m) const;
     float carY(float t) const;
     Pointer steer(float x);
+    // This frame's decision, from the scene as the last frame left it.
+    FingerDecision decision();
+    // The pointer that carries out `decision` now.
+    Pointer act(const FingerDecision& decision);
     bool tap(glm::vec2 at, Pointer& out);
     bool buttonCenter(engine::Object* canvas, std::string_view path, glm::vec2& out) const;
     bool overButton(glm::vec2 screen) const;
     Pointer menus(engine::Object* canvas);
 
     engine::Engine& engine_;
+    std::optional<HumanDriver> human_;
     std::unordered_map<const engine::Object*, Track> tracks_;
     std::vector<Thing> traffic_;
     // Screen rectangles (x, y, width, height) of the controls shown this frame.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
+#include "app/HumanDriver.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,9 @@ constexpr int kMaxRestartFrames = 600;
 // Slow motion (0.75) is the slowest the game runs short of a pause; this bounds a run that
 // stalls in a pause all the same.
 constexpr double kSlowestTimeScale = 0.5;
+// Game seconds a run played until its completion may go on past the time the winning score
+// takes, for the pauses of the tutorial's panels.
+constexpr double kCompleteMargin = 10.0;
 
 // To the millisecond; dividing last keeps the printed number short.
 double milliseconds(double seconds) {
@@ -59,7 +63,7 @@ std::string drivenCar(const Player& player) {
 
 template <class Played>
 nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats& stats,
-                            std::uint64_t seed) {
+                            std::uint64_t seed, const std::string& driver) {
     const Game* game = Game::instance.get();
     const Player* player = Player::instance.get();
     const int score = game ? game->score : 0;
@@ -71,6 +75,8 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     nlohmann::ordered_json j;
     j["level"] = game ? game->currentLevel.id : 0;
     j["seed"] = seed;
+    // Only a driver other than the autopilot is named, so its lines stay as they were.
+    if (!driver.empty()) j["driver"] = driver;
     j["score"] = score;
     j["gems"] = player ? player->collectedGems : 0;
     j["hits"] = hits;
@@ -105,15 +111,26 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
 
 }  // namespace
 
+double HeadlessRun::bound(const Game* game) const {
+    const int winning = game ? game->currentLevel.winningScore : 0;
+    if (!options_.untilComplete) return options_.seconds;
+    // A run with no score to reach, or none read yet, keeps an ordinary bound.
+    if (winning <= 0) return std::min(options_.seconds, Options{}.seconds);
+    return std::min(options_.seconds, winning * double{Game::kPointInterval} + kCompleteMargin);
+}
+
 HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
     engine::HeadlessLoop loop(engine);
     Autopilot pilot(engine);
+    if (options_.reaction) pilot.driveAsHuman(*options_.reaction, options_.seed);
     Played played;
     const double start = engine.time().time;
-    // In double and capped: a bound of 1e30 seconds does not fit the frame counter.
-    const double bound = options_.seconds / (kFrameTime * kSlowestTimeScale) + 1.0;
-    const std::uint64_t maxFrames = bound < 1.8e19 ? static_cast<std::uint64_t>(bound) : UINT64_MAX;
-    while (played.frames < maxFrames) {
+    while (true) {
+        const Game* game = Game::instance.get();
+        const double seconds = bound(game);
+        // In double and capped: a bound of 1e30 seconds does not fit the frame counter.
+        const double frames = seconds / (kFrameTime * kSlowestTimeScale) + 1.0;
+        if (frames < 1.8e19 && played.frames >= static_cast<std::uint64_t>(frames)) break;
         const Autopilot::Pointer p = pilot.decide();
         if (p.held)
             loop.hold(p.position);
@@ -123,8 +140,11 @@ HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
         ++played.frames;
         if (const Player* player = Player::instance.get())
             played.maxCombo = std::max(played.maxCombo, player->combo);
-        const Game* game = Game::instance.get();
-        if (!game || game->ended || engine.time().time - start >= options_.seconds) break;
+        game = Game::instance.get();
+        if (!game || game->ended || engine.time().time - start >= bound(game)) break;
+        if (options_.untilComplete && game->currentLevel.winningScore > 0 &&
+            game->score >= game->currentLevel.winningScore)
+            break;
     }
     played.gameSeconds = engine.time().time - start;
     return played;
@@ -159,7 +179,9 @@ int HeadlessRun::run(std::ostream& out) {
         const double realSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
         // A track named by a file that is not UTF-8 prints with replacement marks.
-        out << line(played, realSeconds, stats, config_.seed)
+        const std::string driver =
+            options_.reaction ? HumanDriver::name(*options_.reaction) : std::string();
+        out << line(played, realSeconds, stats, config_.seed, driver)
                    .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
             << '\n'
             << std::flush;

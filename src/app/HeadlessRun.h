@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "engine/core/Engine.h"
 
 namespace game {
+
+class Game;
 
 // Plays runs of one level with the autopilot and no window or audio device (real physics,
 // mixer and spectrum; 1/60 s frames) and writes one JSON line per run. After a run it
@@ -24,6 +27,11 @@ public:
         int level = 0;
         // The day ("YYYY-MM-DD") whose challenge every run plays; empty for normal runs.
         std::string daily;
+        // The reaction time (seconds) of a person-like driver; none for the autopilot.
+        std::optional<double> reaction;
+        // Ends each run when the level's winning score is reached, and bounds it by the time
+        // that score takes plus a margin (or `seconds`, if less).
+        bool untilComplete = false;
     };
 
     HeadlessRun(engine::EngineConfig config, Options options)
@@ -40,6 +48,8 @@ private:
     };
     // One run, from its first frame to its end or its time bound.
     Played play(engine::Engine& engine);
+    // Game seconds that bound the run `game` plays.
+    double bound(const Game* game) const;
 
     engine::EngineConfig config_;
     Options options_;

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <glm/glm.hpp>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <system_error>
 
 #include "app/Autopilot.h"
 #include "app/HeadlessRun.h"
+#include "app/HumanDriver.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/app/Window.h"
@@ -84,7 +86,8 @@ void playLevelInMemory(int level) {
 }
 
 // Whether the options are ones the game can run with; else one line naming the option.
-bool checkOptions(const LaunchOptions& o, bool levelGiven) {
+bool checkOptions(LaunchOptions& o, const engine::CommandLine& cli) {
+    const bool levelGiven = cli.given("--level");
     const char* problem = nullptr;
     if (levelGiven && (o.level < 1 || o.level > kLevelCount))
         problem = "--level wants a level from 1 to 40";
@@ -96,6 +99,12 @@ bool checkOptions(const LaunchOptions& o, bool levelGiven) {
         problem = "--date needs --daily";
     else if (!o.date.empty() && !DailyChallenge::forDate(o.date, 1))
         problem = "--date wants a day of the calendar written YYYY-MM-DD";
+    else if (!HumanDriver::parse(o.driver, o.reaction))
+        problem = "--driver wants autopilot, human or human:REACTION (seconds from 0 to 2)";
+    else if (cli.given("--driver") && !o.autoplay)
+        problem = "--driver needs --autoplay";
+    else if (o.untilComplete && !o.headless)
+        problem = "--until-complete needs --headless";
     if (problem) std::fprintf(stderr, "ruvelta: %s\n", problem);
     return problem == nullptr;
 }
@@ -202,6 +211,10 @@ int Launcher::headless() {
     run.seed = o.seed;
     run.quality = o.quality;
     if (o.daily) run.daily = o.date;
+    run.reaction = o.reaction;
+    run.untilComplete = o.untilComplete;
+    // Played until completion, the run is bounded by the level's own time unless told.
+    if (o.untilComplete && !secondsGiven_) run.seconds = std::numeric_limits<double>::infinity();
     return HeadlessRun(config, run).run(std::cout);
 }
 
@@ -248,6 +261,7 @@ int Launcher::window() {
     if (o.daily) startDaily(engine, o.date);
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;
+    if (o.reaction) pilot.driveAsHuman(*o.reaction, config.seed);
     if (o.autoplay) {
         // As an arcade cabinet's attract mode: the player's first click, key or button
         // takes the car over.
@@ -288,6 +302,13 @@ int Launcher::run(int argc, char** argv) {
     cli.option("--date", o.date,
                "Daily: the challenge of this day (YYYY-MM-DD; default today, UTC)");
     cli.flag("--stats", o.stats, "Window: print frame-time figures at exit");
+    cli.option("--driver", o.driver,
+               "Who drives with --autoplay: autopilot (default), or human[:REACTION], a person "
+               "reacting REACTION seconds late (default 0.25, up to 2) with an unsteady aim, "
+               "seeing only what is on screen");
+    cli.flag("--until-complete", o.untilComplete,
+             "Headless: end each run at the level's winning score, bounded by the time it takes "
+             "plus 10 s (or --seconds)");
 
     std::string saveFile, saveJson, musicDir;
     engine::CommandLine& save = cli.subcommand("save", "Read or write a save file");
@@ -302,7 +323,8 @@ int Launcher::run(int argc, char** argv) {
     musicScan.positional("dir", musicDir, "Music folder");
 
     if (int code = cli.parse(argc, argv); code >= 0) return code;
-    if (!checkOptions(o, cli.given("--level"))) return engine::CommandLine::kUsageError;
+    secondsGiven_ = cli.given("--seconds");
+    if (!checkOptions(o, cli)) return engine::CommandLine::kUsageError;
     if (o.daily && o.date.empty()) o.date = DailyChallenge::todayUtc();
     if (saveShow.ran()) return runSaveCommand({"show", saveFile}, std::cout, std::cerr);
     if (saveWrite.ran()) return runSaveCommand({"write", saveFile, saveJson}, std::cout, std::cerr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -27,6 +28,10 @@ struct LaunchOptions {
     // The challenge's day, "YYYY-MM-DD"; empty for today (UTC).
     std::string date;
     bool stats = false;
+    // "autopilot", "human" or "human:REACTION"; the reaction time it names, if any.
+    std::string driver = "autopilot";
+    std::optional<double> reaction;
+    bool untilComplete = false;
 };
 
 // Parses the command line and runs what it asks for.
@@ -40,6 +45,7 @@ private:
     int window();
 
     LaunchOptions options_;
+    bool secondsGiven_ = false;
 };
 
 }  // namespace game

@@ -32,8 +32,6 @@ namespace game {
 
 namespace {
 
-// Seconds of game time per point of the score clock.
-constexpr float kPointInterval = 0.33f;
 constexpr float kDefaultQuality = 0.2f;
 constexpr int kMenuScene = 1;
 constexpr int kGameScene = 2;

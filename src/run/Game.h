@@ -48,6 +48,8 @@ class Game : public engine::Behaviour {
     ENGINE_COMPONENT(Game)
 public:
     static engine::Ref<Game> instance;
+    // Seconds of game time per point of the score clock.
+    static constexpr float kPointInterval = 0.33f;
 
     // The one stop flag of a run; set by the car's crash, never reset within the scene.
     bool ended = false;

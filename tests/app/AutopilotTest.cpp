@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "platform/TempDataDir.h"
 #include "run/Game.h"
 #include "run/Player.h"
@@ -17,7 +20,7 @@
 namespace {
 
 // A car-sized box on the road that comes at the player's car at `speed` units a second.
-void sendCar(engine::Engine& engine, float x, float z, float speed) {
+engine::Object& sendCar(engine::Engine& engine, float x, float z, float speed) {
     engine::Object& car = engine.activeScene()->create("Test Traffic");
     car.setTag("Enemy");
     car.setPosition({x, 0.85f, z});
@@ -26,6 +29,7 @@ void sendCar(engine::Engine& engine, float x, float z, float speed) {
     body.setFreezeRotation(true);
     body.setVelocity({0.0f, 0.0f, -speed});
     car.add<engine::BoxCollider>(glm::vec3(2.0f, 1.6f, 4.4f));
+    return car;
 }
 
 // A road block from the spawner's own template, `z` ahead on the road at `x`.
@@ -69,8 +73,10 @@ TEST_P(AutopilotTraffic, SteersClearOfAWaveThatWouldHitTheIdleCar) {
     for (bool autopilot : {false, true}) {
         RoadRun run;
         for (float x : GetParam().lanes) {
-            GetParam().blocks ? sendRoadBlock(run.engine, x, 45.0f)
-                              : sendCar(run.engine, x, 45.0f, 30.0f);
+            if (GetParam().blocks)
+                sendRoadBlock(run.engine, x, 45.0f);
+            else
+                sendCar(run.engine, x, 45.0f, 30.0f);
         }
         game::Autopilot pilot(run.engine);
         for (int frame = 0; frame < 180; ++frame) autopilot ? run.drive(pilot) : run.loop.step(1);
@@ -111,6 +117,62 @@ TEST(AutopilotBoxedIn, TapsTheFullPowerupBarToRiseOverAWallOfRoadBlocks) {
         if (fullBar) {
             EXPECT_GT(boostFrame, 40);
         }
+    }
+}
+
+// A person's finger moves a reaction time after the autopilot would have moved it, and not
+// at all for what is not yet dissolved in far enough to be noticed.
+struct Reacting {
+    RoadRun run;
+    game::Autopilot pilot{run.engine};
+    explicit Reacting(double reaction) {
+        pilot.driveAsHuman(reaction, 3);
+        pilot.human()->aimError = 0.0f;
+    }
+    // The first frame the car is off the middle of the road, or -1; whether the run ended.
+    std::pair<int, bool> drive(int frames) {
+        const game::Player* player = game::Player::instance.get();
+        const float start = player->object().position().x;
+        int moved = -1;
+        for (int frame = 0; frame < frames; ++frame) {
+            run.drive(pilot);
+            if (moved < 0 && std::abs(player->object().position().x - start) > 0.3f) moved = frame;
+        }
+        return {moved, game::Game::instance->ended};
+    }
+};
+
+TEST(HumanDriver, TheFingerFollowsTheDecisionOfAReactionTimeAgo) {
+    int atOnce = -1;
+    for (double reaction : {0.0, 0.1, 0.25, 0.5}) {
+        SCOPED_TRACE(reaction);
+        Reacting driver(reaction);
+        sendCar(driver.run.engine, 0.0f, 60.0f, 30.0f);
+        const auto [moved, ended] = driver.drive(150);
+        ASSERT_GE(moved, 0);
+        EXPECT_FALSE(ended);
+        if (reaction == 0.0) atOnce = moved;
+        // Frames of 1/60 s: the delay is the reaction time to the frame.
+        EXPECT_NEAR(moved - atOnce, reaction * 60.0, 1.0);
+    }
+    // A car close ahead is dodged at once but not half a second late.
+    for (double reaction : {0.0, 0.5}) {
+        SCOPED_TRACE(reaction);
+        Reacting driver(reaction);
+        sendCar(driver.run.engine, 0.0f, 16.0f, 30.0f);
+        EXPECT_EQ(driver.drive(90).second, reaction > 0.0);
+    }
+}
+
+TEST(HumanDriver, WhatHasNotDissolvedInDoesNotExistForIt) {
+    for (float cutoff : {0.2f, 1.0f}) {
+        SCOPED_TRACE(cutoff);
+        Reacting driver(0.0);
+        engine::Object& car = sendCar(driver.run.engine, 0.0f, 30.0f, 30.0f);
+        auto look = std::make_shared<engine::Material>(engine::Material::Shading::Unlit);
+        look->setFloat("_cutoff", cutoff);
+        car.add<engine::MeshRenderer>(nullptr, look);
+        EXPECT_EQ(driver.drive(90).second, cutoff < 0.5f);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -27,21 +28,30 @@
 
 namespace {
 
-std::vector<nlohmann::json> runLines(const std::filesystem::path& dataDir, int runs) {
-    engine::EngineConfig config;
-    config.folders.dataDir = dataDir;
-    config.seed = 11;
+game::HeadlessRun::Options shortRuns(int runs) {
     game::HeadlessRun::Options options;
     options.seconds = 3.0;
     options.runs = runs;
-    options.seed = config.seed;
+    options.seed = 11;
     options.quality = 1.0f;
+    return options;
+}
+
+std::vector<nlohmann::json> runLines(const std::filesystem::path& dataDir,
+                                     const game::HeadlessRun::Options& options) {
+    engine::EngineConfig config;
+    config.folders.dataDir = dataDir;
+    config.seed = options.seed;
     std::ostringstream out;
     EXPECT_EQ(game::HeadlessRun(config, options).run(out), 0);
     std::vector<nlohmann::json> lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
+}
+
+std::vector<nlohmann::json> runLines(const std::filesystem::path& dataDir, int runs) {
+    return runLines(dataDir, shortRuns(runs));
 }
 
 TEST(HeadlessRun, TheSameSeedGivesTheSameLinesApartFromRealTime) {
@@ -68,6 +78,43 @@ TEST(HeadlessRun, TheSameSeedGivesTheSameLinesApartFromRealTime) {
         second[i].erase("real_seconds");
         EXPECT_EQ(first[i].dump(), second[i].dump());
     }
+}
+
+// The autopilot's lines carry no driver, so they read as they always have; a person-like
+// driver is named, and its aim error replays with the seed.
+TEST(HeadlessRun, OnlyAPersonLikeDriverIsNamedAndItReplaysForASeed) {
+    TempDataDir dir;
+    EXPECT_FALSE(runLines(dir.path / "auto", 1).at(0).contains("driver"));
+    game::HeadlessRun::Options human = shortRuns(1);
+    human.seconds = 6.0;
+    human.reaction = 0.25;
+    std::vector<nlohmann::json> first = runLines(dir.path / "a", human);
+    std::vector<nlohmann::json> second = runLines(dir.path / "b", human);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0]["driver"], "human:0.25");
+    first[0].erase("real_seconds");
+    second[0].erase("real_seconds");
+    EXPECT_EQ(first[0].dump(), second[0].dump());
+}
+
+// Played until completion, a run stops at the winning score; one that cannot get there
+// stops at its bound.
+TEST(HeadlessRun, PlayedUntilCompleteARunStopsAtTheWinningScore) {
+    TempDataDir dir;
+    game::HeadlessRun::Options options = shortRuns(1);
+    options.level = 1;
+    options.untilComplete = true;
+    options.seconds = std::numeric_limits<double>::infinity();
+    const nlohmann::json done = runLines(dir.path / "done", options).at(0);
+    EXPECT_TRUE(done["completed"].get<bool>()) << done.dump();
+    // Level 1 is won at 100 points, one each 0.33 s of game time.
+    EXPECT_EQ(done["score"], 100);
+    EXPECT_NEAR(done["game_seconds"].get<double>(), 33.0, 0.5);
+    options.seconds = 2.0;
+    const nlohmann::json bounded = runLines(dir.path / "bounded", options).at(0);
+    EXPECT_FALSE(bounded["completed"].get<bool>());
+    EXPECT_LE(bounded["game_seconds"].get<double>(), 2.1);
 }
 
 // A record written by `save write` starts the run with its upgrades and car, and the line

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "platform/HostileFiles.h"
@@ -60,6 +62,14 @@ TEST(Launcher, OptionsOutsideWhatTheyAcceptExitTwoWithOneLine) {
         {"--daily --date 2026-02-30", "--date"},
         {"--daily --date 24.12.2026", "--date"},
         {"--date 2026-12-24", "--date"},
+        {"--driver robot", "--driver"},
+        {"--driver humanoid", "--driver"},
+        {"--driver human:", "--driver"},
+        {"--driver human:fast", "--driver"},
+        {"--driver human:-0.1", "--driver"},
+        {"--driver human:2.5", "--driver"},
+        {"--driver human:nan", "--driver"},
+        {"--driver human:0.25s", "--driver"},
     };
     TempDataDir dir;
     for (const Row& row : rows) {
@@ -73,13 +83,41 @@ TEST(Launcher, OptionsOutsideWhatTheyAcceptExitTwoWithOneLine) {
         EXPECT_FALSE(engine::files::exists(dir.path / "data" / "playerData.dat"))
             << "nothing is saved";
     }
-    for (const char* options : {"--level 40 --seed 18446744073709551615", "--level 1 --runs 1"}) {
+    // Options that only mean something beside another one.
+    for (const auto& [options, named] : {std::pair{"--driver human", "--driver"},
+                                         {"--until-complete --autoplay", "--until-complete"}}) {
+        SCOPED_TRACE(options);
+        const Ran ran = ruvelta(
+            dir, std::string(options) + " --data-dir '" + (dir.path / "data").string() + "'");
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+        EXPECT_NE(ran.err.find(named), std::string::npos) << ran.err;
+    }
+    for (const char* options : {"--level 40 --seed 18446744073709551615", "--level 1 --runs 1",
+                                "--driver human:0", "--driver human:2 --until-complete"}) {
         SCOPED_TRACE(options);
         const Ran ran =
             ruvelta(dir, std::string("--headless --autoplay --seconds 0.1 ") + "--data-dir '" +
                              (dir.path / "data").string() + "' " + options);
         EXPECT_EQ(ran.status, 0) << ran.err;
     }
+}
+
+// Naming the autopilot is the same as naming no driver: the same line, with no driver in it.
+TEST(Launcher, TheAutopilotNamedOrNotDrivesTheSameRun) {
+    TempDataDir dir;
+    std::vector<nlohmann::json> lines;
+    for (const char* driver : {"", "--driver autopilot"}) {
+        const Ran ran =
+            ruvelta(dir, std::string("--headless --autoplay --seconds 4 --level 9 ") +
+                             "--seed 3 --data-dir '" +
+                             (dir.path / (*driver ? "named" : "plain")).string() + "' " + driver);
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        lines.push_back(nlohmann::json::parse(ran.out));
+        lines.back().erase("real_seconds");
+    }
+    EXPECT_FALSE(lines[0].contains("driver"));
+    EXPECT_EQ(lines[0].dump(), lines[1].dump());
 }
 
 // The level reaches the run through the live record, whether the save can be read and the
