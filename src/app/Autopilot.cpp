@@ -238,15 +238,20 @@ void Autopilot::lookUnder(engine::Object& o, double now) {
 
 Autopilot::Moment Autopilot::moment(float t) const {
     // The finger acts a frame or so from now, which in a boost is several physics steps;
-    // the car is somewhere between the two answers.
+    // the car is somewhere between the two answers. A person's finger acts a reaction time
+    // later: until then the car follows the choices already made.
     const float first = std::max(0.0f, frameTime_ - kSteerLag);
-    return {t, std::exp(-kSteerRate * std::max(0.0f, t - first)),
-            std::exp(-kSteerRate * std::max(0.0f, t - frameTime_ - kSteerLag)), 0.0f};
+    const float acting = std::min(t, lead_);
+    const float from = committed_ + (car_.center.x - committed_) * std::exp(-kSteerRate * acting);
+    t -= lead_;
+    return {t + lead_, std::exp(-kSteerRate * std::max(0.0f, t - first)),
+            std::exp(-kSteerRate * std::max(0.0f, t - frameTime_ - kSteerLag)), 0.0f,
+            lead_ > 0.0f ? from : car_.center.x};
 }
 
 glm::vec2 Autopilot::carX(float x, const Moment& m) const {
-    const float early = x + (car_.center.x - x) * m.early;
-    const float late = x + (car_.center.x - x) * m.late;
+    const float early = x + (m.from - x) * m.early;
+    const float late = x + (m.from - x) * m.late;
     return {std::min(early, late), std::max(early, late)};
 }
 
@@ -327,7 +332,7 @@ float Autopilot::danger(float x) const {
             const float gap =
                 std::max({span.x - m.at, m.at - span.y, 0.0f}) - car_.half.x - pass.half;
             // Room for the unknown grows with the wait, fastest for weaving traffic.
-            const float room = margin + (pass.weaves ? 0.25f : 0.05f) * m.t;
+            const float room = margin + slack_ + (pass.weaves ? 0.25f : 0.05f) * m.t;
             if (gap < room) {
                 hit = true;
                 depth = std::max(depth, std::min(room - gap, 2.5f));
@@ -504,6 +509,11 @@ FingerDecision Autopilot::decision() {
         return pressed(menus(canvas));
     waited_ = 0.0f;
     look(canvas, *car);
+    if (human_) {
+        lead_ = static_cast<float>(human_->reaction()) * engine_.time().timeScale;
+        slack_ = human_->aimError;
+        committed_ = target_;
+    }
     target_ = choose();
     glm::vec2 bar;
     const double now = engine_.time().time;

@@ -77,6 +77,9 @@ private:
         float early = 1.0f;
         float late = 1.0f;
         float at = 0.0f;
+        // Where the car is when the finger starts acting on this choice: now for the
+        // autopilot, a reaction time on (on the way to the choices already made) for a person.
+        float from = 0.0f;
     };
     // A car of traffic alongside ours within the horizon, from `tIn` on: its moments are
     // moments_[from, to), those at which the two are level in height.
@@ -143,6 +146,13 @@ private:
     bool barFull_ = false;
     // Whether the last choice crashes soon whatever it does.
     bool boxedIn_ = false;
+    // A person's choice reaches the car this many game seconds from now, and they keep their
+    // aim error as more room from traffic, knowing their aim is not exact. Both 0 for the
+    // autopilot.
+    float lead_ = 0.0f;
+    float slack_ = 0.0f;
+    // Where the choices already made and not yet acted on take the car.
+    float committed_ = 0.0f;
     float target_ = 0.0f;
     // The world x the finger was last aimed at.
     float fingerX_ = 0.0f;

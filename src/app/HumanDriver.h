@@ -45,6 +45,8 @@ public:
     // World units either side of the aimed point the finger may land.
     float aimError = 0.8f;
 
+    // Real seconds from a decision to the finger carrying it out.
+    double reaction() const { return reaction_; }
     // Keeps a decision made after `realSeconds` more of real time.
     void decided(const FingerDecision& decision, float realSeconds);
     // The decision made a reaction time ago; nullptr before the first one is due.
