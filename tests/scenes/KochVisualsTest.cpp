@@ -12,7 +12,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "music/AudioManager.h"
 #include "music/KochGenerator.h"
 #include "platform/TempDataDir.h"
 #include "progress/DataManager.h"
@@ -122,8 +121,6 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
         ASSERT_LT(i, kochs.size());
         engine::Object& shown =
             engine.instantiate(*kochs[i], kochs[i]->position(), kochs[i]->rotation());
-        // A track of its own, not whichever the run's draws pick: the outline follows it.
-        game::AudioManager::instance->PlayChosenTrack(static_cast<std::uint32_t>(i));
         // A few seconds into the track, drawing only the last half second, enough for the
         // trails to form.
         loop->input().step(240, 1.0f / 60.0f);
@@ -134,12 +131,9 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
         EXPECT_TRUE(with.savePng(
             std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png", &error))
             << error;
-        // The outline glows around the far end of the road, between the HUD and the car. The
-        // road stands still for the picture without it, so that only the outline differs.
+        // The outline glows around the far end of the road, between the HUD and the car.
         engine.destroyImmediate(shown);
-        engine.time().timeScale = 0.0f;
         loop->step(1);
-        engine.time().timeScale = 1.0f;
         const engine::Image without = loop->capture();
         EXPECT_GT(brightness(with, 0.2f, 0.36f), brightness(without, 0.2f, 0.36f) + 1.0f) << name;
         EXPECT_NEAR(brightness(with, 0.55f, 0.75f), brightness(without, 0.55f, 0.75f), 2.0f)
