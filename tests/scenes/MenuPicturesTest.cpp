@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "platform/TempDataDir.h"
+#include "platform/local/LocalGameServices.h"
 #include "progress/DataManager.h"
 #include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
@@ -56,6 +57,19 @@ TEST_F(MenuPictures, MenuFlightLevelSelectorAndQuitQuestion) {
     at("Quit Question").setActive(false);
     at("ReviewReminder").setActive(true);
     shoot("menu-review", 10);
+}
+
+TEST_F(MenuPictures, GameServicesScreensAndTheRewardsCalendarCoverTheMenu) {
+    engine_->loadSceneNow(game::kMenuScene);
+    // Signed in a moment after the menu wakes.
+    shoot("menu-rewards-closed", 120);
+    at("Main/Achievements Button").get<engine::Button>()->click();
+    shoot("menu-achievements", 60);
+    at("Main/Leaderboard Button").get<engine::Button>()->click();
+    shoot("menu-leaderboard", 10);
+    engine_->service<engine::LocalGameServices>().closeScreen();
+    at("Main/Rewards Button").get<engine::Button>()->click();
+    shoot("menu-rewards", 30);
 }
 
 }  // namespace
