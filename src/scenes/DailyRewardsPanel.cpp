@@ -28,7 +28,7 @@ constexpr const char* kUnit = "gems";
 // A small lit dot centred on the button's corner, clear of its caption and inside the
 // screen's margin.
 void buildBadge(Object& button, const UiKit& kit, engine::DailyRewards& calendar) {
-    Object& badge = UiKit::element(button, "Badge", {1.0f, 1.0f}, {56, 56}, {34, 34});
+    Object& badge = UiKit::element(button, "Badge", {1.0f, 1.0f}, {56, 56}, {26, 26});
     kit.image(badge, kit.circle, UiKit::kMagenta).setRaycastTarget(false);
     Object& mark = UiKit::stretched(badge, "Mark");
     UiKit::label(mark, "!", 42, UiKit::kWhite).setRaycastTarget(false);

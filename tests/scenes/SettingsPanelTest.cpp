@@ -44,6 +44,7 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     e.settings().setFloat("MusicVolume", 0.35f);
     e.settings().setInt("ReducedMotion", 1);
     e.settings().setInt("ShowFps", 1);
+    e.settings().setString("PlayerName", "Tester");
     game::registerScenes(e);
     std::string error;
     auto loop = engine::OffscreenLoop::create(e, {540, 960}, &error);
