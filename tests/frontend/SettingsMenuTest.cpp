@@ -298,6 +298,8 @@ TEST(SettingsMenu, TheNameIsAskedAtTheFirstOpeningOnlyAndKeptToOnePrintableLine)
          "abcdefghijkl",
          "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
          "abcdefgh"},
+        // Backspaces typed in one frame are edits in order.
+        {"Bobx\b\bb", "Bob"},
         // Broken UTF-8 and control characters never enter.
         {"Jo\xff\x01\x1b[31mn", "Jo[31mn"},
         // Nothing printable, or nothing at all: the login name stands.

@@ -99,9 +99,14 @@ void EventInput::key(const SDL_Event& ev) {
     const bool down = ev.type == SDL_KEYDOWN;
     const bool repeat = ev.key.repeat != 0;
     const SDL_Keycode sym = ev.key.keysym.sym;
-    // While a field takes the typing, the keys that type are letters and spaces only.
-    const bool types = sym == SDLK_SPACE || (sym >= SDLK_a && sym <= SDLK_z);
-    if (engine_.input().typingText() && types) {
+    // While a field takes the typing, the keys that type are letters and spaces only, and
+    // Backspace is an edit in the typed text, in order with it, held ones repeating.
+    const bool typing = engine_.input().typingText();
+    if (typing && sym == SDLK_BACKSPACE) {
+        if (down) typed("\b");
+        return;
+    }
+    if (typing && (sym == SDLK_SPACE || (sym >= SDLK_a && sym <= SDLK_z))) {
         if (down && !repeat) acted_ = true;
         steerKeys_.reset();
         return;

@@ -47,7 +47,8 @@ struct Controls {
     KeySet pressed;
     KeySet heldKeys;
     glm::vec2 stick{0.0f};
-    // Typed this frame, UTF-8 (the platform's text input, after its keyboard layout).
+    // Typed this frame, UTF-8 (the platform's text input, after its keyboard layout), with
+    // a '\b' for each Backspace while a field takes the typing.
     std::string text;
 };
 
@@ -73,7 +74,7 @@ public:
     bool keyHeld(Key key) const { return heldKeys_.test(static_cast<std::size_t>(key)); }
     // A gamepad's left stick (or its d-pad), each axis -1 to 1, y up.
     glm::vec2 stick() const { return stick_; }
-    // Text typed this frame, UTF-8.
+    // Text typed this frame, UTF-8; while typing, each Backspace is a '\b' in it, in order.
     const std::string& typedText() const { return text_; }
     // A text field takes the typing: the keys that type (Space, letters) lose their game
     // meanings, and a phone shows its keyboard.

@@ -1,5 +1,6 @@
 #include "engine/ui/TextField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -48,24 +49,30 @@ void TextField::onDisable() {
 
 void TextField::frameStep() {
     const Input& in = input();
-    bool changed = false;
-    if (!in.typedText().empty()) {
-        text_ = clean(text_ + in.typedText(), maxLength);
-        changed = true;
+    const std::string& typed = in.typedText();
+    const bool changed = !typed.empty() || in.keyPressed(Key::Backspace);
+    // Edits in the order typed: "ab\bc" leaves "ac".
+    for (std::size_t at = 0; at <= typed.size();) {
+        const std::size_t erase = std::min(typed.find('\b', at), typed.size());
+        text_ = clean(text_ + typed.substr(at, erase - at), maxLength);
+        if (erase < typed.size()) eraseLast();
+        at = erase + 1;
     }
-    if (in.keyPressed(Key::Backspace) && !text_.empty()) {
-        std::vector<std::uint32_t> cps = decodeUtf8(text_);
-        cps.pop_back();
-        text_.clear();
-        for (std::uint32_t cp : cps) appendUtf8(text_, cp);
-        changed = true;
-    }
+    if (in.keyPressed(Key::Backspace)) eraseLast();
     // The caret stays lit while the player types, then blinks.
     if (changed) blink_ = 0.0f;
     const bool wasLit = std::fmod(blink_, 2.0f * blinkSeconds) < blinkSeconds;
     blink_ += time().unscaledDeltaTime;
     const bool lit = std::fmod(blink_, 2.0f * blinkSeconds) < blinkSeconds;
     if (changed || lit != wasLit) show();
+}
+
+void TextField::eraseLast() {
+    std::vector<std::uint32_t> cps = decodeUtf8(text_);
+    if (cps.empty()) return;
+    cps.pop_back();
+    text_.clear();
+    for (std::uint32_t cp : cps) appendUtf8(text_, cp);
 }
 
 void TextField::show() {

@@ -11,7 +11,8 @@
 namespace engine {
 
 // A one-line text entry. While active it takes the typing (Input::typingText): typed text is
-// added at the end, Backspace takes the last character away, and its label shows the text
+// added at the end, Backspace (a '\b' in the typed text, or the key) takes the last
+// character away, and its label shows the text
 // with a blinking caret. Control characters and broken UTF-8 never enter, and the text stays
 // within `maxLength` characters.
 class TextField : public Behaviour {
@@ -36,6 +37,7 @@ public:
 
 private:
     void show();
+    void eraseLast();
 
     std::string text_;
     float blink_ = 0.0f;

@@ -344,6 +344,14 @@ TEST(EventInput, TypingGivesTextAndNotTheGameMeaningsOfItsKeys) {
     EXPECT_TRUE(has(c.pressed, Key::Enter));
     key(SDLK_ESCAPE);
     EXPECT_TRUE(events.take().back);
+    // Backspace is an edit among the typed text, each press and repeat counted.
+    text("ab");
+    key(SDLK_BACKSPACE);
+    key(SDLK_BACKSPACE);
+    text("c");
+    c = events.take();
+    EXPECT_EQ(c.text, "ab\b\bc");
+    EXPECT_FALSE(has(c.pressed, Key::Backspace));
 
     e.input().setTypingText(false);
     key(SDLK_p);
