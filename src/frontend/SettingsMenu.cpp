@@ -176,10 +176,7 @@ void SettingsMenu::showPlayerName() {
 void SettingsMenu::EditPlayerName() {
     engine::Object* dialog = nameDialog.get();
     if (!dialog) return;
-    if (nameField) {
-        nameField->maxLength = engine::PlayerName::kMaxLength;
-        nameField->setText(engine::PlayerName::read(settings()));
-    }
+    if (nameField) nameField->setText(engine::PlayerName::read(settings()));
     dialog->setActive(true);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/UiImage.h"
 #include "frontend/FpsReadout.h"
 #include "frontend/SettingsMenu.h"
+#include "platform/PlayerName.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -101,6 +102,7 @@ void buildNameDialog(Object& screen, const UiKit& kit, SettingsMenu& menu) {
     auto& typed = UiKit::label(text, "", 56, UiKit::kWhite, Align::Left, engine::FontRole::Body);
     auto& entry = field.add<engine::TextField>();
     entry.label = &typed;
+    entry.maxLength = engine::PlayerName::kMaxLength;
     auto& ok = kit.button(panel, "OK", "OK", UiKit::kYellow, kBottom, {320, 120}, {-180, 50});
     UiKit::bindClick(ok, menu, "AcceptPlayerName");
     auto& cancel =
