@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "platform/AppExit.h"
 #include "platform/FolderPicker.h"
 
@@ -46,6 +47,9 @@ bool BackKey::covered() const {
     const auto* own = canvas ? canvas->get<engine::Canvas>() : nullptr;
     if (!own) return false;
     for (const engine::Canvas* other : engine().findAll<engine::Canvas>()) {
+        // A notice that lets presses through (an achievement's) covers nothing.
+        const auto* group = other->object().get<engine::CanvasGroup>();
+        if (group && !group->blocksRaycasts()) continue;
         if (other != own && other->object().activeInHierarchy() &&
             other->sortOrder() > own->sortOrder())
             return true;

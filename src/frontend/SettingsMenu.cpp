@@ -3,17 +3,40 @@
 #include "engine/app/WindowControl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
+#include "engine/render/QualityPreset.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "music/AudioManager.h"
 #include "platform/NotificationService.h"
+#include "platform/PlayerName.h"
 #include "run/Game.h"
 
 namespace game {
 
+namespace {
+
+void playSound(const char* name) {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySoundEffect(name);
+}
+
+}  // namespace
+
 SettingsMenu::SettingsMenu() {
     method("Close", &SettingsMenu::Close);
+    method("EditPlayerName", &SettingsMenu::EditPlayerName);
+    method("AcceptPlayerName", &SettingsMenu::AcceptPlayerName);
+    method("CancelPlayerName", &SettingsMenu::CancelPlayerName);
+}
+
+std::string SettingsMenu::presetName(float quality) {
+    const int level = engine::Renderer::qualityLevelFor(quality);
+    std::string name = engine::QualityPreset::all()[static_cast<std::size_t>(level)].name;
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
 }
 
 bool SettingsMenu::reducedMotion(const engine::Settings& settings) {
@@ -30,6 +53,10 @@ bool SettingsMenu::showFps(const engine::Settings& settings) {
 
 void SettingsMenu::onEnable() {
     showStoredValues();
+    samplePending_ = false;
+    closeNameDialog();
+    // Asked once: until the player has answered, the first opening asks.
+    if (nameDialog && !settings().hasKey(engine::PlayerName::kSetting)) EditPlayerName();
 }
 
 void SettingsMenu::onDisable() {
@@ -37,11 +64,13 @@ void SettingsMenu::onDisable() {
     settings().save();
 }
 
-// F11 switches the window behind the panel's back; the switch follows it.
 void SettingsMenu::frameStep() {
+    // F11 switches the window behind the panel's back; the switch follows it.
     const engine::WindowControl* w = window();
     if (w && fullscreenToggle && fullscreenToggle->isOn() != w->fullscreen())
         fullscreenToggle->setIsOnWithoutNotify(w->fullscreen());
+    // The last move of a drag is heard too, once the interval allows.
+    if (samplePending_) sampleEffects();
 }
 
 const engine::WindowControl* SettingsMenu::window() const {
@@ -64,6 +93,9 @@ void SettingsMenu::showStoredValues() {
     if (notificationsToggle)
         notificationsToggle->setIsOnWithoutNotify(s.getInt(kNotifications, 1) != 0);
     if (showFpsToggle) showFpsToggle->setIsOnWithoutNotify(showFps(s));
+    if (qualityName)
+        qualityName->setText(presetName(s.getFloat(kQuality, kDefaultQuality, 0.0f, 1.0f)));
+    showPlayerName();
 }
 
 void SettingsMenu::storeShownValues() {
@@ -79,6 +111,7 @@ void SettingsMenu::storeShownValues() {
 
 void SettingsMenu::setQuality(float quality) {
     settings().setFloat(kQuality, quality);
+    if (qualityName) qualityName->setText(presetName(quality));
     applyQuality(quality);
 }
 
@@ -100,6 +133,17 @@ void SettingsMenu::setMusicVolume(float volume) {
 void SettingsMenu::setEffectsVolume(float volume) {
     settings().setFloat(kEffectsVolume, volume);
     if (AudioManager* audio = AudioManager::instance.get()) audio->applyVolumeSettings();
+    samplePending_ = true;
+    sampleEffects();
+}
+
+void SettingsMenu::sampleEffects() {
+    // Real time: the panel also opens over a paused run.
+    const double now = time().realtimeSinceStartup;
+    if (now - lastSample_ < sampleInterval) return;
+    lastSample_ = now;
+    samplePending_ = false;
+    playSound(kSampleSound);
 }
 
 void SettingsMenu::setFullscreen(bool on) {
@@ -121,8 +165,40 @@ void SettingsMenu::setShowFps(bool on) {
 }
 
 void SettingsMenu::Close() {
-    if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySoundEffect("Button Click");
+    playSound("Button Click");
     object().setActive(false);
+}
+
+void SettingsMenu::showPlayerName() {
+    if (playerNameText) playerNameText->setText(engine::PlayerName::read(settings()));
+}
+
+void SettingsMenu::EditPlayerName() {
+    engine::Object* dialog = nameDialog.get();
+    if (!dialog) return;
+    if (nameField) nameField->setText(engine::PlayerName::read(settings()));
+    dialog->setActive(true);
+}
+
+void SettingsMenu::AcceptPlayerName() {
+    if (nameField) engine::PlayerName::store(settings(), nameField->text());
+    settings().save();
+    playSound("Button Click");
+    closeNameDialog();
+    showPlayerName();
+}
+
+void SettingsMenu::CancelPlayerName() {
+    if (!settings().hasKey(engine::PlayerName::kSetting)) {
+        engine::PlayerName::store(settings(), "");
+        settings().save();
+    }
+    playSound("Button Click");
+    closeNameDialog();
+}
+
+void SettingsMenu::closeNameDialog() {
+    if (engine::Object* dialog = nameDialog.get()) dialog->setActive(false);
 }
 
 }  // namespace game

@@ -1,20 +1,27 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Object;
 class Settings;
 class Slider;
+class TextField;
+class TextLabel;
 class Toggle;
 class WindowControl;
 }  // namespace engine
 
 namespace game {
 
-// The settings panel: graphics quality, music and effects volume, fullscreen, reduced
-// motion and the comeback reminder. Each change is stored and takes effect at once; closing the
-// panel, however it is closed, stores what it shows and writes the stored settings.
+// The settings panel: graphics quality (named by its preset), music and effects volume (the
+// effects heard as their slider moves), fullscreen, reduced motion, the comeback reminder,
+// the frame-rate readout and the player's name for the local leaderboard, asked for at the
+// panel's first opening. Each change is stored and takes effect at once; closing the panel,
+// however it is closed, stores what it shows and writes the stored settings.
 class SettingsMenu : public engine::Behaviour {
     ENGINE_COMPONENT(SettingsMenu)
 public:
@@ -27,6 +34,8 @@ public:
     static constexpr const char* kShowFps = "ShowFps";
     static constexpr float kDefaultQuality = 0.2f;
     static constexpr float kDefaultVolume = 1.0f;
+    // The effect that lets the player hear the effects volume.
+    static constexpr const char* kSampleSound = "GemCollect";
 
     engine::Ref<engine::Slider> qualitySlider;
     engine::Ref<engine::Slider> musicVolumeSlider;
@@ -35,6 +44,14 @@ public:
     engine::Ref<engine::Toggle> reducedMotionToggle;
     engine::Ref<engine::Toggle> notificationsToggle;
     engine::Ref<engine::Toggle> showFpsToggle;
+    // The quality's preset name, beside the slider.
+    engine::Ref<engine::TextLabel> qualityName;
+    // The name on the panel, and the dialog that edits it.
+    engine::Ref<engine::TextLabel> playerNameText;
+    engine::Ref<engine::Object> nameDialog;
+    engine::Ref<engine::TextField> nameField;
+    // Real seconds between two samples while the effects slider moves.
+    double sampleInterval = 0.25;
 
     SettingsMenu();
 
@@ -52,6 +69,15 @@ public:
     void setShowFps(bool on);
     // Plays "Button Click" and closes the panel.
     void Close();
+    // Opens the name dialog on the current name.
+    void EditPlayerName();
+    // Stores the dialog's name (an empty or unusable one leaves the login name) and closes it.
+    void AcceptPlayerName();
+    // Closes the dialog; at the first asking the login name is kept as the answer.
+    void CancelPlayerName();
+
+    // The renderer's preset for `quality`, in capitals.
+    static std::string presetName(float quality);
 
     // Whether the player asked for no camera shake, roll or beat pulses.
     static bool reducedMotion(const engine::Settings& settings);
@@ -66,6 +92,13 @@ private:
     // The window's own state, or none without a window.
     const engine::WindowControl* window() const;
     void applyQuality(float quality);
+    void showPlayerName();
+    void closeNameDialog();
+    // Plays the sample now if the last one is far enough back, else once it is.
+    void sampleEffects();
+
+    double lastSample_ = -1.0e9;
+    bool samplePending_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ public:
         std::string unit;
         std::int32_t reward = 0;
         Sprite sprite;
+        // The picture's tint (a white shape takes the currency's colour).
+        glm::vec4 color{1.0f};
     };
 
     static constexpr const char* kLastRewardTime = "LastRewardTime";

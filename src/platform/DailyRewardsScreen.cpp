@@ -126,7 +126,7 @@ Object& DailyRewardsScreen::buildDay(Object& panel, const DailyRewards::Reward& 
           kWhite);
     Object& picture =
         RectTransform::placedChild(tile, "Picture", {0.5f, 0.5f}, {110, 110}, {0, -4});
-    picture.add<UiImage>(reward.sprite, kWhite).setRaycastTarget(false);
+    picture.add<UiImage>(reward.sprite, reward.color).setRaycastTarget(false);
     label(tile, "Amount", reward.reward < 1 ? reward.unit : std::to_string(reward.reward), 46.0f,
           {0.5f, 0.0f}, {200, 60}, {0, 14}, kWhite);
     Object& mark = RectTransform::placedChild(tile, "Claimed", {1.0f, 1.0f}, {60, 60}, {20, 20});

@@ -20,18 +20,6 @@ namespace game {
 namespace {
 
 constexpr int kGameScene = 2;
-constexpr glm::vec4 kNextColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-constexpr glm::vec4 kPassedColor{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr glm::vec4 kLockedColor{1.0f, 0.0f, 0.0f, 1.0f};
-// Locked levels that ask for a thousand points or more.
-constexpr glm::vec4 kLockedHardColor{0.0f, 1.0f, 1.0f, 1.0f};
-
-glm::vec4 buttonColor(const LevelManager::Level& level, int unlockedLevel) {
-    if (level.id == unlockedLevel) return kNextColor;
-    if (level.id < unlockedLevel) return kPassedColor;
-    return level.winningScore < 1000 ? kLockedColor : kLockedHardColor;
-}
-
 void lightStar(engine::Object& button, const char* star) {
     if (engine::Object* filled = button.find(std::string("Stars/") + star + "/Star"))
         filled->setActive(true);
@@ -42,6 +30,12 @@ void playSound(const char* name) {
 }
 
 }  // namespace
+
+glm::vec4 LevelLoader::buttonColor(int levelId, int winningScore, int unlockedLevel) const {
+    if (levelId == unlockedLevel) return nextColor;
+    if (levelId < unlockedLevel) return passedColor;
+    return winningScore < 1000 ? lockedColor : lockedHardColor;
+}
 
 void LevelLoader::start() {
     build();
@@ -65,7 +59,7 @@ void LevelLoader::build() {
             if (auto* label = text->get<engine::TextLabel>())
                 label->setText("Level " + std::to_string(level.id));
         if (auto* image = button.get<engine::UiImage>())
-            image->setColor(buttonColor(level, unlockedLevel));
+            image->setColor(buttonColor(level.id, level.winningScore, unlockedLevel));
         const bool locked = level.id > unlockedLevel;
         if (engine::Object* lock = button.find("Lock")) lock->setActive(locked);
         // A locked level has no stars to show; its lock takes their place.

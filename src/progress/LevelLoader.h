@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
     // "Star 3", each holding an inactive filled "Star", and an inactive "Lock" shown on
     // locked levels.
     engine::Ref<engine::Object> LevelButton;
+    // A button's colour by its level's state; the scene gives them its palette.
+    glm::vec4 nextColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    glm::vec4 passedColor{0.0f, 1.0f, 0.0f, 1.0f};
+    glm::vec4 lockedColor{1.0f, 0.0f, 0.0f, 1.0f};
+    // Locked levels that ask for a thousand points or more.
+    glm::vec4 lockedHardColor{0.0f, 1.0f, 1.0f, 1.0f};
 
     void start() override;
     void onButtonClick(int levelId);
@@ -34,6 +41,7 @@ public:
 
 private:
     void build();
+    glm::vec4 buttonColor(int levelId, int winningScore, int unlockedLevel) const;
     // Plays the refusal on the level's button.
     void shake(int levelId);
 

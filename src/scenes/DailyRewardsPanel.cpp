@@ -25,12 +25,13 @@ using engine::Object;
 constexpr std::int32_t kGemsByDay[] = {50, 75, 100, 150, 200, 300, 500};
 constexpr const char* kUnit = "gems";
 
-// A small lit dot on the button's corner.
+// A small lit dot centred on the button's corner, clear of its caption and inside the
+// screen's margin.
 void buildBadge(Object& button, const UiKit& kit, engine::DailyRewards& calendar) {
-    Object& badge = UiKit::element(button, "Badge", {1.0f, 1.0f}, {64, 64}, {14, 14});
+    Object& badge = UiKit::element(button, "Badge", {1.0f, 1.0f}, {56, 56}, {26, 26});
     kit.image(badge, kit.circle, UiKit::kMagenta).setRaycastTarget(false);
     Object& mark = UiKit::stretched(badge, "Mark");
-    UiKit::label(mark, "!", 48, UiKit::kWhite).setRaycastTarget(false);
+    UiKit::label(mark, "!", 42, UiKit::kWhite).setRaycastTarget(false);
     badge.setActive(false);
     calendar.claimableBadge = &badge;
 }
@@ -42,7 +43,8 @@ DailyRewardsPanel DailyRewardsPanel::build(engine::Scene& scene, Object& canvas,
     DailyRewardsPanel out;
     Object& holder = canvas.createChild("Daily Rewards Calendar");
     auto& calendar = holder.add<engine::DailyRewards>();
-    for (std::int32_t gems : kGemsByDay) calendar.rewards.push_back({kUnit, gems, kit.gem});
+    for (std::int32_t gems : kGemsByDay)
+        calendar.rewards.push_back({kUnit, gems, kit.gem, UiKit::kCyan});
     holder.add<DailyRewardsClaim>().calendar = &calendar;
     holder.add<IntegrationDailyRewards>().calendar = &calendar;
 

@@ -27,10 +27,14 @@ constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kCell{205.0f, 205.0f};
 // The empty slots and the outline of an earned star: dark, so they read on every tile
-// colour, the green of a passed level included.
-constexpr glm::vec4 kStarShade{0.06f, 0.03f, 0.12f, 0.3f};
+// colour, the yellow of the next level included.
+constexpr glm::vec4 kStarShade{0.06f, 0.03f, 0.12f, 0.5f};
 constexpr glm::vec4 kStarOutline{0.06f, 0.03f, 0.12f, 0.95f};
 constexpr glm::vec4 kLockColor{0.06f, 0.03f, 0.12f, 0.85f};
+// Locked tiles in muted night tones, so they read as "not yet" rather than as errors; the
+// harder levels a shade bluer. Passed ones in the neon cyan, the next in yellow.
+constexpr glm::vec4 kLockedTile{0.5f, 0.32f, 0.7f, 1.0f};
+constexpr glm::vec4 kLockedHardTile{0.32f, 0.38f, 0.74f, 1.0f};
 
 // A star slot: a dim empty star, and the earned one over it (inactive until earned),
 // yellow inside a dark outline.
@@ -101,7 +105,12 @@ LevelSelectorPanel LevelSelectorPanel::build(engine::Scene& scene, Object& canva
     auto& scroll = view.add<engine::ScrollView>();
     scroll.setViewport(engine::Ref<engine::RectTransform>(viewport.get<engine::RectTransform>()));
     scroll.setContent(engine::Ref<engine::RectTransform>(&rect));
-    content.add<LevelLoader>().LevelButton = &levelButton(scene, kit);
+    auto& loader = content.add<LevelLoader>();
+    loader.LevelButton = &levelButton(scene, kit);
+    loader.nextColor = UiKit::kYellow;
+    loader.passedColor = UiKit::kCyan;
+    loader.lockedColor = kLockedTile;
+    loader.lockedHardColor = kLockedHardTile;
 
     auto& close =
         kit.button(selector, "CloseButton", "BACK", UiKit::kWhite, kBottom, {400, 120}, {0, 60});

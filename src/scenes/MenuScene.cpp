@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "frontend/BackKey.h"
 #include "frontend/DailyChallengeEntry.h"
+#include "frontend/GemBalance.h"
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
 #include "platform/DailyRewardsScreen.h"
@@ -108,6 +109,19 @@ void buildTitle(Object& main) {
     UiKit::label(title, "RUVELTA", 200, UiKit::kCyan).setShadow(UiKit::kMagenta, {7.0f, -7.0f});
     Object& tagline = UiKit::element(main, "Tagline", kTop, {900, 80}, {0, -450});
     UiKit::label(tagline, "DRIVE THE BEAT", 58, UiKit::kWhite);
+}
+
+// The gems to spend, between SHOP and REWARDS and above the title, in the currency's cyan.
+void buildGemBalance(Object& main, const UiKit& kit) {
+    Object& pill = UiKit::element(main, "Gem Balance", kTop, {300, 96}, {0, -42});
+    kit.image(pill, kit.panel, glm::vec4(glm::vec3(UiKit::kInk), 0.72f)).setRaycastTarget(false);
+    Object& icon = UiKit::element(pill, "Gem", {0.0f, 0.5f}, {60, 60}, {26, 0});
+    kit.image(icon, kit.gem, UiKit::kCyan).setRaycastTarget(false);
+    // Just after the gem, as the run's counter reads.
+    Object& figure = UiKit::element(pill, "Figure", {0.0f, 0.5f}, {180, 80}, {100, 0});
+    auto& text = UiKit::label(figure, "0", 54, UiKit::kWhite, Align::Left);
+    text.setRaycastTarget(false);
+    pill.add<GemBalance>().label = &text;
 }
 
 // The hint under MUSIC that invites the player to bring their own tracks; it breathes so
@@ -237,6 +251,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     Object& main = UiKit::stretched(canvas, "Main");
     main.add<engine::CanvasGroup>();
     buildTitle(main);
+    buildGemBalance(main, content.ui);
     buildButtons(main, canvas, content.ui, menu, fades);
 
     menu.reviewReminder = &buildReviewReminder(canvas, content.ui, menu);
@@ -254,6 +269,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
         {"ReviewReminder", "Panel/Later"},
         {"LevelSelector", "CloseButton"},
         {"Settings", ""},
+        {"Settings/Player Name", "Panel/Cancel"},
         {"Shop", "CloseButton"},
         {"Shop/Item Purchase", "Close"},
         {engine::DailyRewardsScreen::kName, engine::DailyRewardsScreen::kCloseButton},

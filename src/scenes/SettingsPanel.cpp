@@ -10,11 +10,13 @@
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/FpsReadout.h"
 #include "frontend/SettingsMenu.h"
+#include "platform/PlayerName.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -26,11 +28,12 @@ using Align = engine::TextLabel::Align;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kPanelSize{900, 1560};
+constexpr glm::vec2 kPanelSize{900, 1680};
 constexpr glm::vec2 kSliderSize{640, 40};
 constexpr glm::vec2 kSwitchSize{190, 92};
 constexpr glm::vec4 kTrack{0.6f, 0.5f, 1.0f, 0.22f};
 constexpr glm::vec4 kKnobOff{0.7f, 0.66f, 0.85f, 1.0f};
+constexpr glm::vec4 kSoftText{0.85f, 0.82f, 1.0f, 1.0f};
 
 void caption(Object& panel, const std::string& name, const std::string& text, float y) {
     Object& o = UiKit::element(panel, name, kTop, {700, 64}, {0, y});
@@ -66,6 +69,51 @@ engine::Toggle& toggleRow(Object& panel, const UiKit& kit, const std::string& na
     return toggle;
 }
 
+// The quality's preset name at the right end of its caption's row.
+engine::TextLabel& presetLabel(Object& panel, float y) {
+    Object& o = UiKit::element(panel, "Quality Preset", kTop, {700, 64}, {0, y});
+    return UiKit::label(o, "", 42, UiKit::kCyan, Align::Right);
+}
+
+// "PLAYER NAME" and the name itself on a plate that opens the dialog.
+engine::TextLabel& nameRow(Object& panel, const UiKit& kit, SettingsMenu& menu, float y) {
+    Object& row = UiKit::element(panel, "Player Name Row", kTop, {700, kSwitchSize.y}, {0, y});
+    Object& label = UiKit::element(row, "Label", {0.0f, 0.5f}, {330, 64});
+    UiKit::label(label, "PLAYER NAME", 46, UiKit::kWhite, Align::Left);
+    Object& plate = UiKit::element(row, "Name Button", {1.0f, 0.5f}, {350, kSwitchSize.y});
+    kit.image(plate, kit.panel, kTrack);
+    UiKit::bindClick(plate.add<engine::Button>(), menu, "EditPlayerName");
+    Object& text = UiKit::stretched(plate, "Text", 18.0f);
+    auto& name = UiKit::label(text, "", 42, UiKit::kCyan, Align::Center, engine::FontRole::Body);
+    name.setRaycastTarget(false);
+    return name;
+}
+
+// The dialog that asks for the name, over the panel; Enter takes it, Escape leaves it.
+void buildNameDialog(Object& screen, const UiKit& kit, SettingsMenu& menu) {
+    Object& dialog = kit.dimmedPanel(screen, "Player Name", {860, 640}, "YOUR NAME");
+    Object& panel = *dialog.find("Panel");
+    Object& hint = UiKit::element(panel, "Hint", kTop, {760, 60}, {0, -185});
+    UiKit::label(hint, "Shown with your scores on the leaderboard", 38, kSoftText, Align::Center,
+                 engine::FontRole::Body);
+    Object& field = UiKit::element(panel, "Field", kTop, {720, 120}, {0, -270});
+    kit.image(field, kit.panel, kTrack);
+    Object& text = UiKit::stretched(field, "Text", 24.0f);
+    auto& typed = UiKit::label(text, "", 56, UiKit::kWhite, Align::Left, engine::FontRole::Body);
+    auto& entry = field.add<engine::TextField>();
+    entry.label = &typed;
+    entry.maxLength = engine::PlayerName::kMaxLength;
+    auto& ok = kit.button(panel, "OK", "OK", UiKit::kYellow, kBottom, {320, 120}, {-180, 50});
+    UiKit::bindClick(ok, menu, "AcceptPlayerName");
+    auto& cancel =
+        kit.button(panel, "Cancel", "CANCEL", UiKit::kWhite, kBottom, {320, 120}, {180, 50});
+    UiKit::bindClick(cancel, menu, "CancelPlayerName");
+    dialog.add<engine::FocusScope>().mainActions = {&ok.object()};
+    dialog.setActive(false);
+    menu.nameDialog = &dialog;
+    menu.nameField = &entry;
+}
+
 template <class Value>
 void bindTo(engine::UiEvent<Value>& event, SettingsMenu& menu,
             void (SettingsMenu::*setter)(Value)) {
@@ -99,20 +147,23 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     Object& panel = *screen.find("Panel");
     auto& menu = screen.add<SettingsMenu>();
 
-    caption(panel, "Quality Caption", "GRAPHICS QUALITY", -220);
-    out.qualitySlider = &slider(panel, kit, "QualitySlider", -310, UiKit::kCyan);
-    caption(panel, "Music Caption", "MUSIC VOLUME", -420);
-    out.musicVolumeSlider = &slider(panel, kit, "MusicVolumeSlider", -510, UiKit::kMagenta);
-    caption(panel, "Effects Caption", "EFFECTS VOLUME", -620);
-    out.effectsVolumeSlider = &slider(panel, kit, "EffectsVolumeSlider", -710, UiKit::kYellow);
-    out.fullscreenToggle = &toggleRow(panel, kit, "Fullscreen", "FULLSCREEN", -830);
-    out.reducedMotionToggle = &toggleRow(panel, kit, "Reduced Motion", "REDUCED MOTION", -970);
-    Object& hint = UiKit::element(panel, "Reduced Motion Hint", kTop, {700, 90}, {0, -1075});
+    // Captions 85 above their sliders; the switch rows 130 apart, so none crowds the next.
+    caption(panel, "Quality Caption", "GRAPHICS QUALITY", -200);
+    menu.qualityName = &presetLabel(panel, -200);
+    out.qualitySlider = &slider(panel, kit, "QualitySlider", -285, UiKit::kCyan);
+    caption(panel, "Music Caption", "MUSIC VOLUME", -380);
+    out.musicVolumeSlider = &slider(panel, kit, "MusicVolumeSlider", -465, UiKit::kMagenta);
+    caption(panel, "Effects Caption", "EFFECTS VOLUME", -560);
+    out.effectsVolumeSlider = &slider(panel, kit, "EffectsVolumeSlider", -645, UiKit::kYellow);
+    out.fullscreenToggle = &toggleRow(panel, kit, "Fullscreen", "FULLSCREEN", -760);
+    out.reducedMotionToggle = &toggleRow(panel, kit, "Reduced Motion", "REDUCED MOTION", -890);
+    Object& hint = UiKit::element(panel, "Reduced Motion Hint", kTop, {700, 80}, {0, -985});
     auto& hintText = UiKit::label(hint, "No camera shake, roll or beat pulses", 36,
                                   glm::vec4(1, 1, 1, 0.7f), Align::Left, engine::FontRole::Body);
     hintText.setWrap(true);
-    out.notificationsToggle = &toggleRow(panel, kit, "Notifications", "NOTIFICATIONS", -1180);
-    out.showFpsToggle = &toggleRow(panel, kit, "Show FPS", "SHOW FPS", -1280);
+    out.notificationsToggle = &toggleRow(panel, kit, "Notifications", "NOTIFICATIONS", -1100);
+    out.showFpsToggle = &toggleRow(panel, kit, "Show FPS", "SHOW FPS", -1230);
+    menu.playerNameText = &nameRow(panel, kit, menu, -1360);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
     bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);
@@ -134,6 +185,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     UiKit::bindClick(close, menu, "Close");
 
     screen.add<engine::FocusScope>().mainActions = {&out.qualitySlider->object()};
+    buildNameDialog(screen, kit, menu);
 
     if (engine::Scene* scene = canvas.scene()) buildFpsReadout(*scene);
     out.panel = &screen;

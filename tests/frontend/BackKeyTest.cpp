@@ -4,6 +4,8 @@
 #include "engine/ui/Animator.h"
 #include "frontend/MenuFixture.h"
 #include "scenes/UiKit.h"
+#include "services/GPGSIds.h"
+#include "services/GooglePlayServices.h"
 
 namespace {
 
@@ -35,6 +37,27 @@ TEST(BackKey, ClosesTheTopPanelFirstThenAsksWhetherToQuit) {
     m.back();
     m.tap("Quit Question/Panel/Yes");
     EXPECT_EQ(m.exit->quits, 1);
+}
+
+TEST(BackKey, TheNameDialogGoesBeforeTheSettingsAndAnAchievementNoticeCoversNothing) {
+    MenuRun m;
+    m.loop->runFor(2.0, MenuRun::kDt);
+    m.at("Settings").setActive(true);
+    m.loop->step(1, MenuRun::kDt);
+    m.click("Settings/Panel/Player Name Row/Name Button");
+    m.loop->step(1, MenuRun::kDt);
+    ASSERT_TRUE(m.shown("Settings/Player Name"));
+    EXPECT_TRUE(m.engine->input().typingText());
+    m.back();
+    EXPECT_FALSE(m.shown("Settings/Player Name")) << "cancelled";
+    EXPECT_TRUE(m.shown("Settings"));
+    EXPECT_FALSE(m.engine->input().typingText());
+
+    game::GooglePlayServices::instance->addAchievement(game::GPGSIds::achievement_baby_steps);
+    m.loop->step(10, MenuRun::kDt);
+    ASSERT_TRUE(m.engine->find("AchievementToast")->find("Card")->activeInHierarchy());
+    m.back();
+    EXPECT_FALSE(m.shown("Settings"));
 }
 
 TEST(BackKey, AnOpenFolderDialogTakesTheKeyAlone) {

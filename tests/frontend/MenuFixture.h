@@ -83,6 +83,8 @@ struct MenuRun {
         const engine::EngineConfig config = dir.config();
         engine::Settings settings(dir.path / config.settingsFile);
         settings.setFloat("Quality", 0.2f);
+        // The name question answered, so the settings open on their own controls.
+        settings.setString("PlayerName", "Tester");
         if (stored) stored(settings);
         settings.save();
         engine.emplace(config);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioVoice.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/TextLabel.h"
 #include "frontend/MenuFixture.h"
 #include "music/AudioManager.h"
 #include "platform/local/LocalGameServices.h"
@@ -79,6 +80,28 @@ TEST(Menu, CheatAddsTenThousandGemsAndSavesThem) {
     EXPECT_EQ(game::DataManager::instance->playerData.Gems, 10250);
     EXPECT_EQ(game::PlayerDataFile::load(m.dir.path / "playerData.dat").data.Gems, 10250);
     EXPECT_EQ(m.plays("Store Open"), 1);
+}
+
+TEST(Menu, TheGemBalanceFollowsTheRecordAndSwellsOnlyWhenItGrows) {
+    MenuRun m;
+    game::PlayerData& d = game::DataManager::instance->playerData;
+    engine::Object& pill = m.at("Main/Gem Balance");
+    auto figure = [&] { return m.at("Main/Gem Balance/Figure").get<engine::TextLabel>()->text(); };
+    d.Gems = 250;
+    m.loop->step(60, MenuRun::kDt);
+    EXPECT_EQ(figure(), "250");
+    EXPECT_FLOAT_EQ(pill.localScale().x, 1.0f);
+    m.menu().Cheat();
+    m.loop->step(1, MenuRun::kDt);
+    EXPECT_EQ(figure(), "10250");
+    EXPECT_GT(pill.localScale().x, 1.1f);
+    m.loop->step(60, MenuRun::kDt);
+    EXPECT_FLOAT_EQ(pill.localScale().x, 1.0f);
+    // Spent: the figure drops without a flourish.
+    d.Gems = 9000;
+    m.loop->step(1, MenuRun::kDt);
+    EXPECT_EQ(figure(), "9000");
+    EXPECT_FLOAT_EQ(pill.localScale().x, 1.0f);
 }
 
 TEST(Menu, GameServicesScreensOpenOnlyForASignedInPlayer) {

@@ -16,13 +16,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
+#include "platform/PlayerName.h"
 #include "platform/TempDataDir.h"
 #include "platform/local/LocalNotifications.h"
+#include "run/RunStats.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiKit.h"
 
@@ -34,18 +38,23 @@ using game::SettingsMenu;
 constexpr float kDt = 1.0f / 60.0f;
 
 // One start of the game on `dataDir`: a scene with the audio service and a canvas holding
-// the settings panel, driven headless with the pointer.
+// the settings panel, driven headless with the pointer. Unless `named` is false the player
+// has answered the name question before.
 struct SettingsWorld {
     game::UiKit kit;
     game::SettingsPanel panel;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::HeadlessLoop> loop;
 
-    explicit SettingsWorld(const fs::path& dataDir) {
+    explicit SettingsWorld(const fs::path& dataDir, bool named = true) {
         engine::EngineConfig config;
         config.folders.dataDir = dataDir;
         engine = std::make_unique<engine::Engine>(config);
         engine->input().setScreenSize({1080.0f, 1920.0f});
+        engine->service<game::RunStats>();
+        engine::Settings& s = engine->settings();
+        if (named && !s.hasKey(engine::PlayerName::kSetting))
+            s.setString(engine::PlayerName::kSetting, "Tester");
         engine->registerScene(1, "Menu", [this](engine::Scene& s) {
             s.create("Main Camera").add<engine::Camera>();
             s.create("Audio Service").add<AudioManager>();
@@ -80,6 +89,26 @@ struct SettingsWorld {
         loop->step(1, kDt);
     }
     void close() { press(*panel.panel->find("Panel/CloseButton")->get<engine::Button>()); }
+    void press(const std::string& path) { press(*panel.panel->find(path)->get<engine::Button>()); }
+    int plays(const std::string& sound) { return engine->service<game::RunStats>().sounds[sound]; }
+    engine::Object& dialog() { return *panel.panel->find("Player Name"); }
+    engine::TextField& field() { return *dialog().find("Panel/Field")->get<engine::TextField>(); }
+    std::string shownName() {
+        return panel.panel->find("Panel/Player Name Row/Name Button/Text")
+            ->get<engine::TextLabel>()
+            ->text();
+    }
+    // Types into the dialog's field, then takes it.
+    void answer(const std::string& typed, int backspaces = 0) {
+        for (int i = 0; i < backspaces; ++i) {
+            loop->pressKey(engine::Key::Backspace);
+            loop->step(1, kDt);
+        }
+        loop->type(typed);
+        loop->step(1, kDt);
+        press("Player Name/Panel/OK");
+    }
+    SettingsMenu& menu() { return *panel.menu; }
     float bus(int index) { return engine->service<engine::AudioSystem>().mixer().busVolume(index); }
 };
 
@@ -206,6 +235,106 @@ TEST(SettingsMenu, TheNotificationsSwitchTurnsTheReminderOffAndCancelsThePending
     EXPECT_TRUE(notifications.pending().empty());
     w.close();
     EXPECT_EQ(stored(dir).getInt(SettingsMenu::kNotifications, 1), 0);
+}
+
+TEST(SettingsMenu, TheQualitySliderNamesItsPreset) {
+    TempDataDir dir;
+    SettingsWorld w(dir.path);
+    w.engine->settings().setFloat(SettingsMenu::kQuality, 0.6f);
+    w.open();
+    auto name = [&] { return w.menu().qualityName->text(); };
+    EXPECT_EQ(name(), "HIGH");
+    w.press(*w.panel.qualitySlider, 0.98f);
+    EXPECT_EQ(name(), "ULTRA");
+    w.press(*w.panel.qualitySlider, 0.02f);
+    EXPECT_EQ(name(), "VERY LOW");
+}
+
+TEST(SettingsMenu, TheEffectsSliderIsHeardAsItMovesAFewTimesASecondAndAfterTheLastMove) {
+    TempDataDir dir;
+    SettingsWorld w(dir.path);
+    w.open();
+    const glm::vec4 b = w.bounds(*w.panel.effectsVolumeSlider);
+    const int before = w.plays(SettingsMenu::kSampleSound);
+    // Half a second of dragging from left to right, a new value every frame.
+    for (int i = 0; i < 30; ++i) {
+        w.loop->hold({b.x + b.z * (0.1f + 0.025f * static_cast<float>(i)), b.y + b.w * 0.5f});
+        w.loop->step(1, kDt);
+    }
+    w.loop->release();
+    w.loop->step(60, kDt);
+    // At once, after 0.25 s, and once more for where the drag ended.
+    EXPECT_EQ(w.plays(SettingsMenu::kSampleSound) - before, 3);
+    EXPECT_NEAR(w.bus(AudioManager::kEffectsBus), 0.825f, 0.05f);
+    // The music slider is no sample.
+    w.press(*w.panel.musicVolumeSlider, 0.3f);
+    EXPECT_EQ(w.plays(SettingsMenu::kSampleSound) - before, 3);
+}
+
+TEST(SettingsMenu, TheNameIsAskedAtTheFirstOpeningOnlyAndKeptToOnePrintableLine) {
+    TempDataDir dir;
+    const std::string login = engine::PlayerName::systemDefault();
+    {
+        SettingsWorld w(dir.path, false);
+        w.open();
+        ASSERT_TRUE(w.dialog().activeSelf()) << "asked at the first opening";
+        EXPECT_EQ(w.field().text(), login) << "the login name to start from";
+        EXPECT_TRUE(w.engine->input().typingText());
+        // Spaces, a tab and a line break in a name typed or pasted make one line.
+        w.answer("  Ada \t\n Lovelace  ", static_cast<int>(login.size()));
+        EXPECT_FALSE(w.dialog().activeSelf());
+        EXPECT_FALSE(w.engine->input().typingText()) << "the keys work the game again";
+        EXPECT_EQ(w.shownName(), "Ada Lovelace");
+        w.close();
+        w.open();
+        EXPECT_FALSE(w.dialog().activeSelf()) << "asked once";
+    }
+    const struct {
+        const char* typed;
+        std::string stored;
+    } cases[] = {
+        // Longer than a row holds: cut to 16 characters (not bytes).
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "abcdefghijkl",
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "abcdefgh"},
+        // Backspaces typed in one frame are edits in order.
+        {"Bobx\b\bb", "Bob"},
+        // Broken UTF-8 and control characters never enter.
+        {"Jo\xff\x01\x1b[31mn", "Jo[31mn"},
+        // Nothing printable, or nothing at all: the login name stands.
+        {"   ", login},
+        {"", login},
+    };
+    SettingsWorld w(dir.path);
+    w.open();
+    EXPECT_EQ(w.shownName(), "Ada Lovelace") << "kept across a restart";
+    for (const auto& c : cases) {
+        w.press("Panel/Player Name Row/Name Button");
+        ASSERT_TRUE(w.dialog().activeSelf());
+        w.answer(c.typed, 40);
+        EXPECT_EQ(w.shownName(), c.stored) << c.typed;
+        EXPECT_EQ(engine::PlayerName::read(stored(dir)), c.stored) << c.typed;
+    }
+    // CANCEL keeps the name.
+    w.press("Panel/Player Name Row/Name Button");
+    w.loop->type("Zed");
+    w.loop->step(1, kDt);
+    w.press("Player Name/Panel/Cancel");
+    EXPECT_EQ(w.shownName(), login);
+}
+
+TEST(SettingsMenu, CancellingTheFirstQuestionKeepsTheLoginNameAndAsksNoMore) {
+    TempDataDir dir;
+    SettingsWorld w(dir.path, false);
+    w.open();
+    w.press("Player Name/Panel/Cancel");
+    EXPECT_FALSE(w.dialog().activeSelf());
+    EXPECT_TRUE(stored(dir).hasKey(engine::PlayerName::kSetting));
+    w.close();
+    w.open();
+    EXPECT_FALSE(w.dialog().activeSelf());
+    EXPECT_EQ(w.shownName(), engine::PlayerName::systemDefault());
 }
 
 }  // namespace

@@ -23,11 +23,6 @@
 
 namespace {
 
-const glm::vec4 kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const glm::vec4 kCyan{0.0f, 1.0f, 1.0f, 1.0f};
-
 // Degrees the element is turned by.
 float tilt(const engine::Object& o) {
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(o.localRotation().w))));
@@ -61,6 +56,12 @@ struct Selector {
         return content().child(static_cast<std::size_t>(level - 1));
     }
     glm::vec4 color(int level) const { return button(level).get<engine::UiImage>()->color(); }
+    // The colours of the four states, as the scene gave them.
+    const game::LevelLoader& loader() const { return *content().get<game::LevelLoader>(); }
+    glm::vec4 next() const { return loader().nextColor; }
+    glm::vec4 passed() const { return loader().passedColor; }
+    glm::vec4 locked() const { return loader().lockedColor; }
+    glm::vec4 lockedHard() const { return loader().lockedHardColor; }
     // Which filled stars a level's button shows.
     std::array<bool, 3> stars(int level) const {
         std::array<bool, 3> lit{};
@@ -85,9 +86,12 @@ TEST(LevelLoader, AFreshRecordShowsLevelOneNextAndTheRestLocked) {
     ASSERT_EQ(s.content().childCount(), 40u);
     EXPECT_EQ(s.button(1).find("Text")->get<engine::TextLabel>()->text(), "Level 1");
     EXPECT_EQ(s.button(40).find("Text")->get<engine::TextLabel>()->text(), "Level 40");
-    EXPECT_EQ(s.color(1), kYellow);
-    for (int level = 2; level <= 29; ++level) EXPECT_EQ(s.color(level), kRed) << level;
-    for (int level = 30; level <= 40; ++level) EXPECT_EQ(s.color(level), kCyan) << level;
+    const glm::vec4 states[] = {s.next(), s.passed(), s.locked(), s.lockedHard()};
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(states[a], states[b]) << "states " << a << b;
+    EXPECT_EQ(s.color(1), s.next());
+    for (int level = 2; level <= 29; ++level) EXPECT_EQ(s.color(level), s.locked()) << level;
+    for (int level = 30; level <= 40; ++level) EXPECT_EQ(s.color(level), s.lockedHard()) << level;
     for (int level = 1; level <= 40; ++level) {
         EXPECT_EQ(s.stars(level), (std::array<bool, 3>{false, false, false})) << level;
         EXPECT_EQ(s.button(level).find("Lock")->activeSelf(), level > 1) << level;
@@ -100,9 +104,9 @@ TEST(LevelLoader, StarsFollowTheHitsOfTheLastCompletion) {
         for (int hits : {3, 0, 5, 2}) d.levelHits.push_back(hits);
     });
     s.open();
-    EXPECT_EQ(s.color(1), kGreen);
-    EXPECT_EQ(s.color(4), kGreen);
-    EXPECT_EQ(s.color(5), kYellow);
+    EXPECT_EQ(s.color(1), s.passed());
+    EXPECT_EQ(s.color(4), s.passed());
+    EXPECT_EQ(s.color(5), s.next());
     EXPECT_EQ(s.stars(1), (std::array<bool, 3>{true, true, false}));
     EXPECT_EQ(s.stars(2), (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(s.stars(3), (std::array<bool, 3>{true, false, false}));
@@ -113,7 +117,7 @@ TEST(LevelLoader, StarsFollowTheHitsOfTheLastCompletion) {
 TEST(LevelLoader, AfterTheLastLevelEveryButtonIsGreen) {
     Selector s([](game::PlayerData& d) { d.unlockedLevel = 41; });
     s.open();
-    for (int level = 1; level <= 40; ++level) EXPECT_EQ(s.color(level), kGreen) << level;
+    for (int level = 1; level <= 40; ++level) EXPECT_EQ(s.color(level), s.passed()) << level;
 }
 
 TEST(LevelLoader, ALockedLevelOnlyPlaysTheErrorSound) {
@@ -167,8 +171,8 @@ TEST(LevelLoader, CompletionRebuildsABuiltListAndLeavesAnUnbuiltOneAlone) {
     game.scoreTimer = 0.33f;
     s.loop->step(2);
     ASSERT_EQ(s.content().childCount(), 40u) << "old buttons gone at the end of the frame";
-    EXPECT_EQ(s.color(1), kGreen);
-    EXPECT_EQ(s.color(2), kYellow);
+    EXPECT_EQ(s.color(1), s.passed());
+    EXPECT_EQ(s.color(2), s.next());
     EXPECT_EQ(s.stars(1), (std::array<bool, 3>{true, true, true}));
 }
 

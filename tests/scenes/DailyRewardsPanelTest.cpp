@@ -175,6 +175,9 @@ TEST_F(DailyRewardsPictures, ClaimableClaimedAndCountingDown) {
     const glm::vec3 lit = colourOf(claimable, "DailyRewards/Panel/Day 4");
     const glm::vec3 next = colourOf(claimable, "DailyRewards/Panel/Day 5");
     EXPECT_GT(lit.r + lit.g, next.r + next.g + 150.0f) << "the claimable day is lit";
+    // The gems in the currency's cyan, not grey: far more blue than red.
+    const glm::vec3 gem = colourOf(claimable, "DailyRewards/Panel/Day 5/Picture");
+    EXPECT_GT(gem.b, gem.r + 60.0f);
     engine_->find("Canvas")->find("DailyRewards/Panel/Claim")->get<engine::Button>()->click();
     const engine::Image after = shoot("rewards-claimed", 10);
     EXPECT_LT(colourOf(after, "DailyRewards/Panel/Day 4").r, lit.r - 100.0f)

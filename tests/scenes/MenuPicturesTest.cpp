@@ -8,10 +8,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "platform/DailyRewardsScreen.h"
 #include "platform/TempDataDir.h"
+#include "platform/local/LocalGameServices.h"
 #include "progress/DataManager.h"
 #include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
+#include "services/GPGSIds.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ TEST_F(MenuPictures, MenuFlightLevelSelectorAndQuitQuestion) {
     engine_->loadSceneNow(game::kMenuScene);
     game::PlayerData& d = game::DataManager::instance->playerData;
     d.unlockedLevel = 6;
+    d.Gems = 1240;
     for (int hits : {0, 3, 5, 1, 2}) d.levelHits.push_back(hits);
     const engine::Image menu = shoot("menu", 30);
 
@@ -56,6 +60,25 @@ TEST_F(MenuPictures, MenuFlightLevelSelectorAndQuitQuestion) {
     at("Quit Question").setActive(false);
     at("ReviewReminder").setActive(true);
     shoot("menu-review", 10);
+}
+
+TEST_F(MenuPictures, GameServicesScreensAndTheRewardsCalendarCoverTheMenu) {
+    engine_->loadSceneNow(game::kMenuScene);
+    // Signed in a moment after the menu wakes.
+    shoot("menu-rewards-closed", 120);
+    at("Main/Achievements Button").get<engine::Button>()->click();
+    shoot("menu-achievements", 60);
+    at("Main/Leaderboard Button").get<engine::Button>()->click();
+    shoot("menu-leaderboard", 10);
+    auto& services = engine_->service<engine::LocalGameServices>();
+    services.closeScreen();
+    at("Main/Rewards Button").get<engine::Button>()->click();
+    shoot("menu-rewards", 30);
+    engine_->find("Canvas")->find(engine::DailyRewardsScreen::kName)->setActive(false);
+    // An unlock shows its notice over the menu, sliding in and resting at the top.
+    services.reportProgress(game::GPGSIds::achievement_baby_steps, 100.0, {});
+    shoot("menu-toast-sliding", 8);
+    shoot("menu-toast", 40);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/app/OffscreenLoop.h"
 #include "engine/core/Engine.h"
@@ -44,6 +45,7 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     e.settings().setFloat("MusicVolume", 0.35f);
     e.settings().setInt("ReducedMotion", 1);
     e.settings().setInt("ShowFps", 1);
+    e.settings().setString("PlayerName", "Tester");
     game::registerScenes(e);
     std::string error;
     auto loop = engine::OffscreenLoop::create(e, {540, 960}, &error);
@@ -84,6 +86,23 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     EXPECT_GT(count(shot, bounds("Panel/Reduced Motion/Switch")).cyan, 300);
     EXPECT_EQ(count(shot, bounds("Panel/Fullscreen/Switch")).cyan, 0);
     EXPECT_GT(count(before, ui.nodeOf(*figure)->screenBounds()).bright, 30);
+    // The preset's name and the player's name in cyan letters.
+    EXPECT_GT(count(shot, bounds("Panel/Quality Preset")).cyan, 40);
+    EXPECT_GT(count(shot, bounds("Panel/Player Name Row/Name Button/Text")).cyan, 40);
+    // Each row clear of the next by a few pixels at least, so none crowds it.
+    const std::pair<const char*, const char*> neighbours[] = {
+        {"Panel/Quality Caption", "Panel/QualitySlider"},
+        {"Panel/EffectsVolumeSlider", "Panel/Fullscreen"},
+        {"Panel/Fullscreen", "Panel/Reduced Motion"},
+        {"Panel/Reduced Motion Hint", "Panel/Notifications"},
+        {"Panel/Notifications", "Panel/Show FPS"},
+        {"Panel/Show FPS", "Panel/Player Name Row"},
+        {"Panel/Player Name Row", "Panel/CloseButton"},
+    };
+    for (const auto& [upper, lower] : neighbours) {
+        const glm::vec4 a = bounds(upper), b = bounds(lower);
+        EXPECT_GE(a.y - (b.y + b.w), 8.0f) << upper << " over " << lower;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,9 @@ void EventInput::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             key(ev);
+            break;
+        case SDL_TEXTINPUT:
+            typed(ev.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -83,10 +87,30 @@ void EventInput::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
     }
 }
 
+void EventInput::typed(const char* text) {
+    // Far more than a frame of typing; a stuck key or a paste cannot grow it without end.
+    constexpr std::size_t kMaxBytes = 256;
+    if (!engine_.input().typingText()) return;
+    const std::size_t room = kMaxBytes - std::min(kMaxBytes, text_.size());
+    text_.append(text, std::min(room, std::strlen(text)));
+}
+
 void EventInput::key(const SDL_Event& ev) {
     const bool down = ev.type == SDL_KEYDOWN;
     const bool repeat = ev.key.repeat != 0;
     const SDL_Keycode sym = ev.key.keysym.sym;
+    // While a field takes the typing, the keys that type are letters and spaces only, and
+    // Backspace is an edit in the typed text, in order with it, held ones repeating.
+    const bool typing = engine_.input().typingText();
+    if (typing && sym == SDLK_BACKSPACE) {
+        if (down) typed("\b");
+        return;
+    }
+    if (typing && (sym == SDLK_SPACE || (sym >= SDLK_a && sym <= SDLK_z))) {
+        if (down && !repeat) acted_ = true;
+        steerKeys_.reset();
+        return;
+    }
     const int steer = sym == SDLK_LEFT    ? LeftArrow
                       : sym == SDLK_a     ? KeyA
                       : sym == SDLK_RIGHT ? RightArrow
@@ -271,7 +295,17 @@ void EventInput::focus(bool focused) {
 }
 
 Controls EventInput::take() {
+    const bool typing = engine_.input().typingText();
+    if (typing != textInput_) {
+        textInput_ = typing;
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     Controls c;
+    c.text = std::move(text_);
+    text_.clear();
     c.held = held_;
     c.position = pointer_;
     c.wheel = wheel_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
+#include <string>
 
 #include "engine/core/Input.h"
 
@@ -39,6 +40,7 @@ private:
     enum Steer { LeftArrow, KeyA, RightArrow, KeyD, SteerCount };
 
     void key(const SDL_Event& ev);
+    void typed(const char* text);
     void padButton(int button, bool down);
     void padAxis(int axis, int value);
     void padAdded(int deviceIndex);
@@ -66,6 +68,9 @@ private:
     glm::vec2 stick_{0.0f};
     // The d-pad as a stick: left, right, down, up.
     std::bitset<4> dpad_;
+    std::string text_;
+    // The platform's text input is on (a phone's keyboard shown).
+    bool textInput_ = false;
     // Open gamepads by SDL instance id.
     std::map<std::int32_t, void*> pads_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/Input.h"
 
@@ -30,6 +31,8 @@ public:
     // `key` is held from the next frame on, until let go.
     void holdKey(Key key) { controls_.heldKeys |= keySet(key); }
     void releaseKey(Key key) { controls_.heldKeys &= ~keySet(key); }
+    // `text` is typed in the next frame.
+    void type(const std::string& text) { controls_.text += text; }
     // The stick (each axis -1 to 1) from the next frame on.
     void setStick(glm::vec2 stick) { controls_.stick = stick; }
 

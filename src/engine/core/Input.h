@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <glm/glm.hpp>
+#include <string>
 
 namespace engine {
 
@@ -46,6 +47,9 @@ struct Controls {
     KeySet pressed;
     KeySet heldKeys;
     glm::vec2 stick{0.0f};
+    // Typed this frame, UTF-8 (the platform's text input, after its keyboard layout), with
+    // a '\b' for each Backspace while a field takes the typing.
+    std::string text;
 };
 
 // The primary pointer (a finger or the mouse), the keys and the screen, for this frame.
@@ -70,6 +74,12 @@ public:
     bool keyHeld(Key key) const { return heldKeys_.test(static_cast<std::size_t>(key)); }
     // A gamepad's left stick (or its d-pad), each axis -1 to 1, y up.
     glm::vec2 stick() const { return stick_; }
+    // Text typed this frame, UTF-8; while typing, each Backspace is a '\b' in it, in order.
+    const std::string& typedText() const { return text_; }
+    // A text field takes the typing: the keys that type (Space, letters) lose their game
+    // meanings, and a phone shows its keyboard.
+    bool typingText() const { return typing_; }
+    void setTypingText(bool on) { typing_ = on; }
 
     // The platform's state for the coming frame; pressed and released follow from the
     // change of `held` since the last frame.
@@ -84,6 +94,8 @@ private:
     KeySet keys_;
     KeySet heldKeys_;
     glm::vec2 stick_{0.0f};
+    std::string text_;
+    bool typing_ = false;
     float wheel_ = 0.0f;
     glm::vec2 position_{0.0f};
     glm::vec2 screenSize_{1080.0f, 1920.0f};

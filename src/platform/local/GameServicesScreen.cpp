@@ -60,7 +60,8 @@ GameServicesScreen& GameServicesScreen::open(Engine& engine, const LocalGameServ
     root.add<RectTransform>().stretch();
     Object& backdrop = root.createChild("Backdrop");
     backdrop.add<RectTransform>().stretch();
-    backdrop.add<UiImage>(Sprite{}, kBackdrop);
+    // Opaque: even a few percent of the menu's bright buttons show through the list.
+    backdrop.add<UiImage>(Sprite{}, glm::vec4(glm::vec3(kBackdrop), 1.0f));
 
     label(root, "Title", title, 96.0f, {0.5f, 1.0f}, {1000, 140}, {0, -130}, kAccent,
           TextLabel::Align::Center, FontRole::Heading);

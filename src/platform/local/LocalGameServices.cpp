@@ -1,13 +1,12 @@
 #include "platform/local/LocalGameServices.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "platform/PlayerName.h"
+#include "platform/local/AchievementToast.h"
 #include "platform/local/GameServicesScreen.h"
 #include "platform/local/UtcClock.h"
 
@@ -20,14 +19,6 @@ std::filesystem::path inDataDir(const Engine& engine, const char* name) {
     return dir.empty() ? std::filesystem::path() : dir / name;
 }
 
-// The system's name for the person at the keyboard.
-std::string systemUserName() {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
-        return pw->pw_name;
-    if (const char* user = std::getenv("USER"); user && *user) return user;
-    return "Player";
-}
-
 }  // namespace
 
 LocalGameServices::LocalGameServices(Engine& engine)
@@ -37,6 +28,10 @@ LocalGameServices::LocalGameServices(Engine& engine)
 
 LocalGameServices::~LocalGameServices() {
     flush();
+}
+
+std::string LocalGameServices::userName() const {
+    return signedIn_ ? PlayerName::read(engine().settings()) : std::string();
 }
 
 void LocalGameServices::configure(const GameServicesCatalogue& catalogue) {
@@ -71,7 +66,7 @@ const AchievementInfo* LocalGameServices::find(std::string_view achievementId) {
 void LocalGameServices::reportScore(std::int64_t score, std::string_view leaderboardId,
                                     Completion done) {
     if (!accepts("score", done)) return;
-    leaderboard_.report(leaderboardId, {score, userName_, UtcClock::now()});
+    leaderboard_.report(leaderboardId, {score, userName(), UtcClock::now()});
     if (done) done(true);
 }
 
@@ -79,7 +74,11 @@ void LocalGameServices::reportProgress(std::string_view achievementId, double pe
                                        Completion done) {
     if (!accepts("achievement", done)) return;
     const AchievementInfo* a = find(achievementId);
-    if (a) achievements_.setPercent(a->id, percent, a->totalSteps, UtcClock::now());
+    if (a) {
+        const bool was = achievements_.progress(a->id).unlocked;
+        achievements_.setPercent(a->id, percent, a->totalSteps, UtcClock::now());
+        announce(*a, was);
+    }
     if (done) done(a != nullptr);
 }
 
@@ -90,8 +89,18 @@ void LocalGameServices::incrementAchievement(std::string_view achievementId, int
     bool incremental = a && a->totalSteps > 0;
     if (a && !incremental && warnedIds_.insert(a->id).second)
         Log::warning("game services: \"", a->id, "\" is not an incremental achievement");
-    if (incremental) achievements_.increment(a->id, steps, a->totalSteps, UtcClock::now());
+    if (incremental) {
+        const bool was = achievements_.progress(a->id).unlocked;
+        achievements_.increment(a->id, steps, a->totalSteps, UtcClock::now());
+        announce(*a, was);
+    }
     if (done) done(incremental);
+}
+
+void LocalGameServices::announce(const AchievementInfo& a, bool wasUnlocked) {
+    if (wasUnlocked || !achievements_.progress(a.id).unlocked) return;
+    if (!toast_) toast_ = Ref<AchievementToast>(&AchievementToast::create(engine()));
+    toast_->show(a.title.empty() ? a.id : a.title);
 }
 
 void LocalGameServices::showLeaderboard() {
@@ -123,12 +132,20 @@ void LocalGameServices::frameBegin() {
     bool allowed = engine().settings().getInt(kSignInSetting, 1) != 0;
     signedIn_ = active_ && allowed;
     ignoredLogged_ = false;
-    if (signedIn_ && userName_.empty()) userName_ = systemUserName();
+    if (signedIn_) warnOfUnusableName();
     if (!signedIn_)
         Log::info("game services: sign-in failed (",
                   active_ ? "switched off in the settings" : "not activated", ")");
     for (auto& done : std::exchange(pendingSignIns_, {}))
         if (done) done(signedIn_);
+}
+
+void LocalGameServices::warnOfUnusableName() const {
+    const std::string stored = engine().settings().getString(PlayerName::kSetting, "");
+    if (!stored.empty() && PlayerName::clean(stored) != stored)
+        Log::warning("game services: the stored player name is not one line of at most ",
+                     PlayerName::kMaxLength, " printable characters; shown as \"", userName(),
+                     "\"");
 }
 
 void LocalGameServices::frameEnd() {

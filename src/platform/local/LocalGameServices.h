@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/Ref.h"
 #include "platform/GameServices.h"
 #include "platform/local/LocalAchievements.h"
 #include "platform/local/LocalLeaderboard.h"
 
 namespace engine {
 
-// Game services without a platform: a local profile named after the system's user, a
-// leaderboard and achievements kept in the data folder, and their two screens.
+class AchievementToast;
+
+// Game services without a platform: a local profile named after the system's user (or the
+// name chosen in the settings), a leaderboard and achievements kept in the data folder,
+// their two screens, and a notice whenever an achievement unlocks.
 class LocalGameServices : public EngineService, public GameServices {
 public:
     // Stored setting (int, default 1): 0 makes every sign-in fail.
@@ -32,7 +36,8 @@ public:
     void activate() override;
     void signIn(Completion done) override;
     bool signedIn() const override { return signedIn_; }
-    std::string userName() const override { return signedIn_ ? userName_ : std::string(); }
+    // The name chosen in the settings (PlayerName), else the login name.
+    std::string userName() const override;
     void reportScore(std::int64_t score, std::string_view leaderboardId, Completion done) override;
     void reportProgress(std::string_view achievementId, double percent, Completion done) override;
     void incrementAchievement(std::string_view achievementId, int steps, Completion done) override;
@@ -66,14 +71,18 @@ private:
     bool active_ = false;
     bool signedIn_ = false;
     bool ignoredLogged_ = false;
-    std::string userName_;
     std::vector<Completion> pendingSignIns_;
     void openScreen(Screen screen);
+    // A hand-edited name that had to be cleaned gets a line.
+    void warnOfUnusableName() const;
+    // The notice for `a` if the report just unlocked it.
+    void announce(const AchievementInfo& a, bool wasUnlocked);
 
     Screen screen_ = Screen::None;
     std::uint64_t openings_ = 0;
     double lastWrite_ = -kWriteInterval;
     std::set<std::string, std::less<>> warnedIds_;
+    Ref<AchievementToast> toast_;
 };
 
 }  // namespace engine

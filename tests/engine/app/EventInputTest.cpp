@@ -5,7 +5,9 @@
 
 #include "engine/app/EventInput.h"
 #include "engine/app/VirtualFinger.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "platform/TempDataDir.h"
 #include "run/GameRun.h"
 #include "run/Tutorial.h"
 
@@ -309,3 +311,54 @@ TEST(EventInput, AGamepadPluggedInDuringARunPlaysAndUnpluggingItPauses) {
 }
 
 }  // namespace
+
+// While a field takes the typing, the keys that type give text and lose their game meanings;
+// Escape and Enter keep theirs. Afterwards the keys act again and stray text is dropped.
+TEST(EventInput, TypingGivesTextAndNotTheGameMeaningsOfItsKeys) {
+    TempDataDir dir;
+    engine::Engine e(dir.config());
+    engine::EventInput events(e);
+    auto key = [&](SDL_Keycode sym) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = sym;
+        events.handle(ev, kScreen, glm::vec2(1.0f));
+    };
+    auto text = [&](const char* typed) {
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        SDL_strlcpy(ev.text.text, typed, sizeof ev.text.text);
+        events.handle(ev, kScreen, glm::vec2(1.0f));
+    };
+    using engine::Key;
+    auto has = [](const engine::KeySet& keys, Key k) {
+        return keys.test(static_cast<std::size_t>(k));
+    };
+
+    e.input().setTypingText(true);
+    for (SDL_Keycode sym : {SDLK_p, SDLK_f, SDLK_SPACE, SDLK_a, SDLK_RETURN}) key(sym);
+    text("pf a");
+    text("\xc3\xa9");
+    engine::Controls c = events.take();
+    EXPECT_EQ(c.text, "pf a\xc3\xa9");
+    for (Key k : {Key::Pause, Key::Fire, Key::Action, Key::SteerLeft})
+        EXPECT_FALSE(has(c.pressed | c.heldKeys, k)) << static_cast<int>(k);
+    EXPECT_TRUE(has(c.pressed, Key::Enter));
+    key(SDLK_ESCAPE);
+    EXPECT_TRUE(events.take().back);
+    // Backspace is an edit among the typed text, each press and repeat counted.
+    text("ab");
+    key(SDLK_BACKSPACE);
+    key(SDLK_BACKSPACE);
+    text("c");
+    c = events.take();
+    EXPECT_EQ(c.text, "ab\b\bc");
+    EXPECT_FALSE(has(c.pressed, Key::Backspace));
+
+    e.input().setTypingText(false);
+    key(SDLK_p);
+    text("p");
+    c = events.take();
+    EXPECT_TRUE(c.text.empty());
+    EXPECT_TRUE(has(c.pressed, Key::Pause));
+}

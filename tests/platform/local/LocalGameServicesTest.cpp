@@ -8,8 +8,13 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 #include "platform/GameServices.h"
+#include "platform/PlayerName.h"
 #include "platform/TempDataDir.h"
+#include "platform/local/AchievementToast.h"
 #include "platform/local/LocalGameServices.h"
 
 using namespace engine;
@@ -197,3 +202,83 @@ TEST(LocalGameServices, UnreadableEntriesAreSkippedAndTheRestKept) {
 }
 
 }  // namespace
+
+namespace {
+
+AchievementToast* toastOf(Engine& engine) {
+    Object* root = engine.find("AchievementToast");
+    return root ? root->get<AchievementToast>() : nullptr;
+}
+
+bool cardShown(Engine& engine) {
+    Object* root = engine.find("AchievementToast");
+    Object* card = root ? root->find("Card") : nullptr;
+    return card && card->activeInHierarchy();
+}
+
+constexpr int kToastFrames = static_cast<int>(
+    (2.0f * AchievementToast::kSlideSeconds + AchievementToast::kRestSeconds) * 60.0f + 2.0f);
+
+}  // namespace
+
+TEST(LocalGameServices, AnUnlockShowsItsNoticeOnceAndUnlocksTogetherTakeTurns) {
+    TempDataDir dir;
+    Profile p(dir);
+    // Steps short of the total and an unknown id announce nothing.
+    p.services.incrementAchievement("steps", 2, {});
+    p.services.reportProgress("nobody", 100.0, {});
+    p.loop.step(1);
+    EXPECT_EQ(toastOf(p.engine), nullptr);
+
+    p.services.reportProgress("once", 100.0, {});
+    p.services.incrementAchievement("steps", 1, {});
+    // Reported again: already unlocked, no second notice.
+    p.services.reportProgress("once", 100.0, {});
+    p.loop.step(1);
+    AchievementToast* toast = toastOf(p.engine);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->showing(), "Once");
+    EXPECT_EQ(toast->waiting(), 1u);
+    EXPECT_TRUE(cardShown(p.engine));
+
+    // Real time: a paused game does not hold the notices up, and a scene change keeps them.
+    p.engine.time().timeScale = 0.0f;
+    p.engine.registerScene(1, "Other", [](Scene&) {});
+    p.engine.loadSceneNow(1);
+    p.loop.step(kToastFrames);
+    EXPECT_EQ(toast->showing(), "Steps");
+    EXPECT_EQ(toast->waiting(), 0u);
+    p.loop.step(kToastFrames);
+    EXPECT_EQ(toast->showing(), "");
+    EXPECT_FALSE(cardShown(p.engine));
+}
+
+// The name chosen in the settings signs the scores; a hand-edited one that is not one short
+// printable line is cleaned with a warning, and an empty one leaves the login name.
+TEST(LocalGameServices, ScoresCarryTheChosenNameCleaned) {
+    const std::string login = PlayerName::systemDefault();
+    const struct {
+        std::string stored;
+        std::string shown;
+        bool warned;
+    } cases[] = {
+        {"Ada", "Ada", false},
+        {"  Max\n\tPower\x07  ", "Max Power", true},
+        {std::string(300, 'x'), std::string(PlayerName::kMaxLength, 'x'), true},
+        {"\x01\x02", login, true},
+        {"", login, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDataDir dir;
+        Settings stored(dir.path / dir.config().settingsFile);
+        stored.setString(PlayerName::kSetting, c.stored);
+        stored.save();
+        LogCapture log;
+        Profile p(dir);
+        EXPECT_EQ(p.services.userName(), c.shown);
+        EXPECT_EQ(log.warnings.size(), c.warned ? 1u : 0u);
+        p.services.reportScore(10, "board", {});
+        EXPECT_EQ(p.services.leaderboard().scores("board").at(0).player, c.shown);
+    }
+}

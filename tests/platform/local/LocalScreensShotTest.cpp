@@ -38,6 +38,10 @@ int countPixels(const Image& img, glm::vec4 r, Test test) {
 bool green(const std::uint8_t* p) {
     return p[1] > 200 && p[0] < 60 && p[2] < 60;
 }
+// A trace of green in the screens' dark backdrop, whose green sits below its red.
+bool greenTinged(const std::uint8_t* p) {
+    return p[1] > p[0] + 2;
+}
 bool bright(const std::uint8_t* p) {
     return p[0] > 220 && p[1] > 220 && p[2] > 220;
 }
@@ -112,6 +116,9 @@ TEST(LocalScreensShot, TheLeaderboardAndAchievementsScreens) {
     w.loop->step(3);
     Image board = w.shoot("leaderboard.png");
     EXPECT_EQ(countPixels(board, {0, 0, 540, 960}, green), 0);
+    // Not a trace of the frame under it in the empty band below the scores: a faint one
+    // shows a menu's bright buttons through.
+    EXPECT_EQ(countPixels(board, {0, 140, 540, 160}, greenTinged), 0);
     EXPECT_GT(countPixels(board, w.bounds("GameServicesScreen", "Title"), cyan), 200);
     EXPECT_GT(
         countPixels(board,
