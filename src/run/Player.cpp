@@ -20,6 +20,7 @@
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
 #include "run/Game.h"
+#include "run/ResultScreen.h"
 #include "run/RunStats.h"
 #include "run/Spawner.h"
 #include "run/StressReceiver.h"
@@ -40,7 +41,6 @@ constexpr double kPickupEffectLife = 2.0;
 constexpr double kExplosionLife = 2.0;
 constexpr double kDebrisLife = 10.0;
 constexpr double kDoubleTapWindow = 0.2;
-constexpr double kCannonCooldown = 20.0;
 constexpr double kBulletLife = 2.0;
 constexpr double kBulletInterval = 0.025;
 constexpr float kComboLapse = 7.0f;
@@ -355,6 +355,11 @@ void Player::EarnGem() {
     }
 }
 
+void Player::EarnBonusGem() {
+    EarnGem();
+    ++bonusGems;
+}
+
 engine::Routine Player::ShowDeathParticle(engine::Ref<engine::Object> o) {
     if (!deathParticle) co_return;
     engine::Object& debris = engine().instantiate(*deathParticle, object().position(), kUnrotated);
@@ -603,13 +608,9 @@ void Player::End() {
 }
 
 void Player::ShowLoseUI() {
-    engine::Object* menu = loseMenu(engine());
-    if (!menu) return;
-    const bool next = Game::instance && Game::instance->showNextLevelButton;
-    setShown(menu->find(next ? "NextLevelButton" : "RestartButton"), true);
-    setShown(menu->find("HomeButton"), true);
-    setShown(menu->find("ShopButton"), true);
-    setShown(menu->find("TripleGemsReward"), true);
+    // The result screen shows the buttons once its counters have finished.
+    engine::Object* canvas = engine().find("Canvas");
+    if (auto* screen = canvas ? canvas->get<ResultScreen>() : nullptr) screen->ShowButtons();
 }
 
 void Player::runEndCounters() {

@@ -79,8 +79,12 @@ public:
     float audioScale = 1.0f;
     int protectiveCombo = 5;
     int boostingCombo = 18;
+    // Seconds of game clock between two cannon shots.
+    static constexpr double kCannonCooldown = 20.0;
     // Game clock of the last cannon shot; the first shot of a scene is allowed at once.
-    double lastShot = -20.0;
+    double lastShot = -kCannonCooldown;
+    // Extra gems the gems multiplier gave in this run.
+    int bonusGems = 0;
     int hits = 0;
     engine::Ref<engine::Object> circleEffect;
     // The car models; each template's name is the car's name.
@@ -100,6 +104,8 @@ public:
     void LoadCar();
     void Jump(float modifier);
     void EarnGem();
+    // The gems multiplier's extra gem: a gem like any other, counted in `bonusGems`.
+    void EarnBonusGem();
     engine::Routine ShowDeathParticle(engine::Ref<engine::Object> o);
     void Explode();
     void DisableTemporaryProtection();

@@ -16,9 +16,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/AnimationEvents.h"
 #include "music/NowPlayingCard.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "run/ResultScreen.h"
 #include "run/ShieldDisplay.h"
 #include "scenes/AudioDisplay.h"
 #include "scenes/DailyBoardPanel.h"
@@ -213,9 +215,9 @@ engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out
     return levels;
 }
 
-// The result screen, top to bottom: the title (by the run's result), the stars, the
-// counters, the main action (next level or retry, in one place), the ad, menu and shop.
-Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
+// The result screen, top to bottom: the title (by the run's result), the stars and the
+// counters; its buttons come below (buildResultButtons).
+Object& buildLoseMenuPanel(Object& canvas, const UiKit& kit) {
     Object& menu = kit.dimmedPanel(canvas, "LoseMenu", {900, 1320}, "RUN OVER");
     Object& panel = *menu.find("Panel");
     // Shown instead of "Title" when the level was completed.
@@ -243,40 +245,84 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         Object& value = UiKit::element(panel, c.name, {1, 1}, {420, 100}, {-90, c.y});
         UiKit::label(value, c.start, 84, c.color, Align::Right);
     }
+    return menu;
+}
 
-    // Rows of buttons from the screen's centre, which is the panel's: about 40 units of air
-    // under the counters and between rows.
-    constexpr float kMainRow = -200.0f;
-    constexpr float kAdRow = -370.0f;
-    constexpr float kLastRow = -530.0f;
+// A tilted stamp over the best score's row, popped in when the count passes the old best.
+Object& buildNewBest(Object& panel, const UiKit& kit) {
+    Object& stamp = UiKit::element(panel, "NewBest", {0, 1}, {300, 84}, {250, -640});
+    stamp.add<engine::CanvasGroup>().setBlocksRaycasts(false);
+    kit.image(stamp, kit.panel, UiKit::kYellow);
+    Object& text = UiKit::stretched(stamp, "Text", 6.0f);
+    UiKit::label(text, "NEW BEST!", 46, UiKit::kInk);
+    stamp.setLocalEulerAngles({0.0f, 0.0f, 8.0f});
+    Clip pop = clip("New Best");
+    pop->scale(0.0f, {2.4f, 2.4f, 1}, Ease::OutBack).scale(0.35f, {1, 1, 1});
+    pop->alpha(0.0f, 0.0f).alpha(0.15f, 1.0f);
+    pop->scale(0.6f, {1, 1, 1}, Ease::InOut).scale(0.8f, {1.12f, 1.12f, 1}, Ease::InOut);
+    pop->scale(1.0f, {1, 1, 1});
+    auto& player = stamp.add<engine::AnimationPlayer>();
+    player.add(pop);
+    player.setPlayOnEnable("New Best");
+    player.setUnscaledTime(true);
+    stamp.setActive(false);
+    return stamp;
+}
+
+// The result screen's buttons in rows from the screen's centre (the panel's): the main
+// actions, the ad, then the way out. Hidden until the result screen shows them.
+void buildResultButtons(Object& menu, Object& canvas, const UiKit& kit, Game& game,
+                        ResultScreen& screen) {
     auto hidden = [](engine::Button& b) -> engine::Button& {
         b.object().setActive(false);
         return b;
     };
-    UiKit::bindClick(hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen,
-                                       kCenter, {700, 140}, {0, kMainRow})),
-                     game, "NextLevelButton");
-    UiKit::bindClick(hidden(kit.button(menu, "RestartButton", "RETRY", UiKit::kGreen, kCenter,
-                                       {700, 140}, {0, kMainRow})),
-                     game, "RestartButton");
+    auto& next = hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen, kCenter,
+                                   {420, 140}, {0, 0}));
+    UiKit::bindClick(next, game, "NextLevelButton");
+    auto& retry = hidden(
+        kit.button(menu, "RestartButton", "RETRY", UiKit::kCyan, kCenter, {240, 140}, {0, 0}));
+    UiKit::bindClick(retry, game, "RestartButton");
     auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
-                                     kCenter, {700, 120}, {0, kAdRow}));
+                                     kCenter, {700, 120}, {0, 0}));
     UiKit::bindClick(triple, game, "PlayTripleGemsAd");
-    auto& home = hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
-                                   {-185, kLastRow}));
+    auto& home = hidden(
+        kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120}, {0, 0}));
     UiKit::bindClick(home, game, "ReturnToMenuButton");
     home.addShortcut(engine::Key::Back);
-    auto& shop = hidden(
-        kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, kLastRow}));
+    auto& shop =
+        hidden(kit.button(menu, "ShopButton", "SHOP", UiKit::kWhite, kCenter, {330, 120}, {0, 0}));
     engine::Ref<Object> canvasRef(&canvas);
     shop.onClick().bind([canvasRef] {
         Object* c = canvasRef.get();
         if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
     });
+    screen.rows = {{{&next.object(), &retry.object()}},
+                   {{&triple.object()}},
+                   {{&home.object(), &shop.object()}}};
+    // About 40 units of air under the counters and between rows.
+    screen.firstRowY = -200.0f;
+    screen.rowStep = 165.0f;
+    screen.width = 700.0f;
+    screen.gap = 40.0f;
+    screen.nextLevelButton = &next.object();
+    screen.restartButton = &retry.object();
+    screen.tripleGemsReward = &triple.object();
+}
+
+Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game, ResultScreen& screen) {
+    Object& menu = buildLoseMenuPanel(canvas, kit);
+    screen.newBest = &buildNewBest(*menu.find("Panel"), kit);
+    buildResultButtons(menu, canvas, kit, game, screen);
     DailyBoardPanel::build(menu, kit);
-    // The keys start on whichever of next level and retry the run's end shows.
-    menu.add<engine::FocusScope>().mainActions = {menu.find("NextLevelButton"),
-                                                  menu.find("RestartButton")};
+    // The keys start on next level when it shows, else on retry; Space is the boost a
+    // player may still be pressing at the crash, so only Enter presses here.
+    auto& focus = menu.add<engine::FocusScope>();
+    focus.mainActions = {menu.find("NextLevelButton"), menu.find("RestartButton")};
+    focus.ownKeys = engine::keySet(engine::Key::Action);
+    screen.focus = &focus;
+    screen.focusDelay = 0.5f;
+    screen.adDelay = 1.5f;
     menu.setActive(false);
     return menu;
 }
@@ -287,8 +333,10 @@ std::shared_ptr<engine::AnimatorController> canvasGraph() {
         c.scale(0.0f, {0.6f, 0.6f, 1}, Ease::OutBack, "LoseMenu/Panel")
             .scale(0.5f, {1, 1, 1}, Ease::Linear, "LoseMenu/Panel");
     };
+    // Each star sounds as it lands; the third, the top star, has its own sound.
     auto starPop = [](AnimationClip& c, const std::string& star, float at) {
         const std::string path = "LoseMenu/Panel/Stars/" + star + "/Star";
+        c.event(at + 0.2f, star == "Star 3" ? "PlayTopStarEarnSound" : "PlayStarEarnSound");
         c.active(at, true, path);
         c.scale(at, {0.1f, 0.1f, 1}, Ease::OutBack, path)
             .scale(at + 0.35f, {1, 1, 1}, Ease::Linear, path);
@@ -328,7 +376,8 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     Object& card = buildAudioDisplay(scene.engine(), canvas);
     Object& tutorial = TutorialPanel::build(canvas, kit);
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
-    Object& loseMenu = buildLoseMenu(canvas, kit, game);
+    auto& screen = canvas.add<ResultScreen>();
+    Object& loseMenu = buildLoseMenu(canvas, kit, game, screen);
     Object& shop = *ShopPanel::build(scene, canvas, kit, game).panel;
     // Built last: it opens over the menu that opens it.
     LevelSelectorPanel selectorPanel = LevelSelectorPanel::build(scene, canvas, kit, game);
@@ -345,6 +394,8 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     });
     auto& animator = canvas.add<engine::Animator>(canvasGraph());
     animator.setUnscaledTime(true);
+    // The star clips' sounds.
+    canvas.add<AnimationEvents>();
     out.canvasAnimator = &animator;
     return out;
 }

@@ -523,10 +523,11 @@ TEST(PlayerEnd, AWonLevelShowsTheFirstStarAndTheNextLevelButton) {
     EXPECT_TRUE(panel->find("Completed Title")->activeSelf());
     EXPECT_EQ(w.find("FinalScore")->get<engine::TextLabel>()->text(), "0")
         << "400 is not above 400";
-    w.step(static_cast<int>(1.2 / 0.75 / runtest::kDt) + 2);
+    // Counted up from 0 to 400, then the buttons.
+    w.step(260);
     engine::Object* menu = w.find("LoseMenu");
     EXPECT_TRUE(menu->find("NextLevelButton")->activeSelf());
-    EXPECT_FALSE(menu->find("RestartButton")->activeSelf());
+    EXPECT_TRUE(menu->find("RestartButton")->activeSelf());
 }
 
 }  // namespace
@@ -539,13 +540,15 @@ TEST(PlayerEnd, TripleGemsRewardTriplesTheRunsGemsAndTheCounterFollows) {
     w.crash();
     w.step(static_cast<int>(1.2 / 0.75 / runtest::kDt) + 2);
     engine::Object* offer = w.find("TripleGemsReward");
+    ASSERT_TRUE(offer) << "shown after a run that earned gems";
     ASSERT_TRUE(offer);
     offer->get<engine::Button>()->click();
     // The house ad plays for five seconds.
     w.step(420);
     EXPECT_EQ(w.player().collectedGems, 21);
     EXPECT_EQ(w.data().Gems, 121);
-    EXPECT_EQ(w.player().gemsText->text(), "121 Gems");
+    // The car's own counter, set to the new balance as a plain number.
+    EXPECT_EQ(w.find("Gems")->get<engine::TextLabel>()->text(), "121");
     EXPECT_EQ(w.find("FinalGems")->get<engine::TextLabel>()->text(), "21");
     EXPECT_FALSE(offer->activeSelf()) << "offered once";
 }
