@@ -33,8 +33,6 @@ namespace game {
 namespace {
 
 const glm::quat kUnrotated{1.0f, 0.0f, 0.0f, 0.0f};
-const glm::vec4 kComboRed{1.0f, 0.0f, 0.0f, 1.0f};
-const glm::vec4 kComboGreen{0.0f, 1.0f, 0.0f, 1.0f};
 // Seconds of game time.
 constexpr double kSpawnEffectLife = 4.0;
 constexpr double kPickupEffectLife = 2.0;
@@ -400,7 +398,7 @@ void Player::IncreaseCombo() {
     combo += 1;
     if (auto* label = comboTextObject ? comboTextObject->get<engine::TextLabel>() : nullptr) {
         label->setText("x" + std::to_string(combo));
-        if (combo == protectiveCombo) label->setColor(kComboGreen);
+        if (combo == protectiveCombo) label->setColor(protectiveComboColor);
     }
     if (comboTextAnimator) comboTextAnimator->play("ComboText Animation");
     comboTimer = 0.0f;
@@ -428,7 +426,7 @@ void Player::ResetCombo() {
     combo = 0;
     if (auto* label = comboTextObject ? comboTextObject->get<engine::TextLabel>() : nullptr) {
         label->setText("");
-        label->setColor(kComboRed);
+        label->setColor(comboColor);
     }
     // Only the combo's own tempo is undone; a boost, slow motion or a pause stay.
     if (getPitch() == audioScale) setPitch(1.0f);

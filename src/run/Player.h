@@ -73,6 +73,9 @@ public:
     float slowMotionScale = 0.75f;
     int groundLayer = 9;
     engine::Ref<engine::Object> comboTextObject;
+    // The combo label below the protective combo, and from it on.
+    glm::vec4 comboColor{1.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 protectiveComboColor{0.0f, 1.0f, 0.0f, 1.0f};
     int combo = 0;
     float comboTimer = 0.0f;
     float comboTimeScale = 1.0f;

@@ -1,5 +1,6 @@
 #include "scenes/GameCanvas.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "run/Player.h"
 #include "run/ResultScreen.h"
 #include "run/ShieldDisplay.h"
+#include "run/UpgradeMarks.h"
 #include "scenes/AudioDisplay.h"
 #include "scenes/DailyBoardPanel.h"
 #include "scenes/LevelSelectorPanel.h"
@@ -90,6 +92,52 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     out.progressSlider->setRange(0.0f, 1.0f);
 }
 
+// Down the right edge under the pause button, clear of the road and the track's card: a
+// badge for each owned upgrade; the cannon's darkens and clears over its cool-down. A "+1"
+// pops under the gem counter for each extra gem of the multiplier.
+void buildUpgradeMarks(Object& canvas, const UiKit& kit) {
+    constexpr float kBadge = 76.0f;
+    Object& column = UiKit::element(canvas, "UpgradeMarks", {1, 1}, {kBadge, kBadge}, {-30, -290});
+    auto& marks = column.add<UpgradeMarks>();
+    marks.step = kBadge + 10.0f;
+    constexpr std::array<bool PlayerData::*, 8> kUpgrades = {
+        &PlayerData::InitialShield,     &PlayerData::DoubleShield,  &PlayerData::BoostDuration,
+        &PlayerData::PowerupCollection, &PlayerData::BoostingCombo, &PlayerData::GemsMultiplier,
+        &PlayerData::ComboProtector,    &PlayerData::Cannon};
+    for (std::size_t i = 0; i < kUpgrades.size(); ++i) {
+        Object& badge =
+            UiKit::element(column, "Mark " + std::to_string(i + 1), kTop, {kBadge, kBadge});
+        kit.image(badge, kit.circle, glm::vec4(0.04f, 0.02f, 0.1f, 0.8f)).setRaycastTarget(false);
+        Object& rim = UiKit::stretched(badge, "Rim");
+        kit.image(rim, kit.ring, glm::vec4(UiKit::kCyan.r, UiKit::kCyan.g, UiKit::kCyan.b, 0.7f))
+            .setRaycastTarget(false);
+        Object& icon = UiKit::stretched(badge, "Icon", 12.0f);
+        kit.image(icon, kit.shopItems[i], UiKit::kWhite).setRaycastTarget(false);
+        marks.marks.push_back({kUpgrades[i], &badge});
+        if (kUpgrades[i] != &PlayerData::Cannon) continue;
+        Object& cover = UiKit::stretched(badge, "Cooldown");
+        auto& fill = kit.image(cover, kit.circle, glm::vec4(0.0f, 0.0f, 0.0f, 0.65f));
+        fill.setType(engine::UiImage::Type::Filled);
+        fill.setFill(engine::UiImage::FillMethod::Radial360, 2);
+        fill.setFillAmount(0.0f);
+        fill.setRaycastTarget(false);
+        marks.cannonCooldown = &fill;
+    }
+
+    Object& bonus = UiKit::element(canvas, "BonusGem", {1, 1}, {160, 70}, {-250, -130});
+    bonus.add<engine::CanvasGroup>().setBlocksRaycasts(false);
+    UiKit::outline(UiKit::label(bonus, "+1", 58, UiKit::kCyan, Align::Right), 4.0f);
+    Clip rise = clip("Bonus Gem");
+    // Pops, holds, fades.
+    rise->scale(0.0f, {1.5f, 1.5f, 1}, Ease::OutBack).scale(0.25f, {1, 1, 1});
+    rise->alpha(0.0f, 1.0f).alpha(0.6f, 1.0f).alpha(0.9f, 0.0f).active(0.9f, false);
+    auto& popping = bonus.add<engine::AnimationPlayer>();
+    popping.add(rise);
+    popping.setPlayOnEnable("Bonus Gem");
+    popping.setUnscaledTime(true);
+    marks.bonusGem = &bonus;
+}
+
 // Left of the power-up bar, and hidden with it when the run ends.
 void buildShieldBadge(Object& bar, const UiKit& kit) {
     Object& badge = UiKit::element(bar, "Shields", {0, 0.5f}, {140, 140}, {-160, 0});
@@ -120,7 +168,10 @@ void buildShieldBadge(Object& bar, const UiKit& kit) {
 void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player& player) {
     // Over the near road between the car and the bar: no scenery or card ever stands there.
     Object& combo = UiKit::element(canvas, "ComboText", kBottom, {600, 200}, {0, 250});
-    UiKit::outline(UiKit::label(combo, "", 150, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)), 7.0f);
+    // A hot orange, not red: red sinks into a magenta road; green once the combo protects.
+    player.comboColor = glm::vec4(1.0f, 0.55f, 0.12f, 1.0f);
+    player.protectiveComboColor = UiKit::kGreen;
+    UiKit::outline(UiKit::label(combo, "", 150, player.comboColor), 7.0f);
     Clip pop = clip("ComboText Animation");
     pop->scale(0.0f, {1.8f, 1.8f, 1}, Ease::OutBack).scale(0.3f, {1, 1, 1});
     auto comboGraph = std::make_shared<engine::AnimatorController>();
@@ -373,6 +424,7 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     buildEffects(canvas, kit, out);
     buildHud(canvas, kit, out, game);
     buildComboAndBar(canvas, kit, out, player);
+    buildUpgradeMarks(canvas, kit);
     Object& card = buildAudioDisplay(scene.engine(), canvas);
     Object& tutorial = TutorialPanel::build(canvas, kit);
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);

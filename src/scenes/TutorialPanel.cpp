@@ -167,10 +167,11 @@ Object& TutorialPanel::build(Object& canvas, const UiKit& kit) {
         arrow.setLocalEulerAngles({0.0f, 0.0f, side < 0 ? 180.0f : 0.0f});
     }
     Object& steer = UiKit::element(tap, "Title", {0.5f, 0.5f}, {960, 300}, {0, 60});
-    auto& title = deviceLabel(steer,
-                              {"HOLD THE BUTTON\nAND SLIDE TO STEER", "HOLD AND SLIDE\nTO STEER",
-                               "HOLD LEFT / RIGHT\nOR A / D TO STEER", "PUSH THE STICK\nTO STEER"},
-                              96, UiKit::kWhite);
+    auto& title =
+        deviceLabel(steer,
+                    {"HOLD THE MOUSE BUTTON\nAND SLIDE TO STEER", "HOLD AND SLIDE\nTO STEER",
+                     "HOLD LEFT / RIGHT\nOR A / D TO STEER", "PUSH THE STICK\nTO STEER"},
+                    96, UiKit::kWhite);
     title.setShadow(UiKit::kShadow, {5.0f, -5.0f});
     title.setAutoShrink(60.0f);
     Object& go = UiKit::element(tap, "Hint", {0.5f, 0.5f}, {900, 90}, {0, -150});

@@ -308,12 +308,13 @@ TEST(PlayerCombo, TempoAndSoundsFollowTheCombo) {
             EXPECT_NEAR(beat->targetFieldOfView - beat->originalFieldOfView, 3 * 1.06f * 5, 1e-3f);
         }
         if (s.combo == 5) {
-            EXPECT_EQ(label->color(), glm::vec4(0, 1, 0, 1));
+            EXPECT_EQ(label->color(), p.protectiveComboColor);
         }
     }
     p.ResetCombo();
     EXPECT_EQ(label->text(), "");
-    EXPECT_EQ(label->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(label->color(), p.comboColor);
+    EXPECT_NE(p.comboColor, p.protectiveComboColor);
     EXPECT_FLOAT_EQ(w.time().timeScale, 1.0f);
     EXPECT_FLOAT_EQ(w.pitch(), 1.0f);
 }
