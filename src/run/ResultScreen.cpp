@@ -137,6 +137,7 @@ void ResultScreen::revealButtons() {
 
 void ResultScreen::layOut() const {
     float y = firstRowY;
+    int closed = 0;
     for (const Row& row : rows) {
         std::vector<engine::RectTransform*> line;
         float total = 0.0f;
@@ -146,7 +147,10 @@ void ResultScreen::layOut() const {
             line.push_back(rect);
             total += rect->sizeDelta().x;
         }
-        if (line.empty()) continue;
+        if (line.empty()) {
+            ++closed;
+            continue;
+        }
         if (line.size() == 1) {
             line.front()->setSizeDelta({width, line.front()->sizeDelta().y});
             total = width;
@@ -160,6 +164,11 @@ void ResultScreen::layOut() const {
         }
         y -= rowStep;
     }
+    auto* rect = panel ? panel->get<engine::RectTransform>() : nullptr;
+    if (!rect || closed == 0) return;
+    const float cut = rowStep * static_cast<float>(closed);
+    rect->setSizeDelta(rect->sizeDelta() - glm::vec2(0.0f, cut));
+    rect->setAnchoredPosition(rect->anchoredPosition() + glm::vec2(0.0f, cut * 0.5f));
 }
 
 }  // namespace game

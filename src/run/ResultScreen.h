@@ -32,6 +32,9 @@ public:
     float rowStep = 160.0f;
     float width = 700.0f;
     float gap = 40.0f;
+    // The panel behind the counters and buttons: it loses a row's height at its foot for
+    // each row that closes up.
+    engine::Ref<engine::Object> panel;
     engine::Ref<engine::Object> nextLevelButton;
     engine::Ref<engine::Object> restartButton;
     engine::Ref<engine::Object> tripleGemsReward;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Button.h"
 #include "music/AudioManager.h"
@@ -68,8 +69,11 @@ void Tutorial::start() {
 void Tutorial::offerSkip() {
     const DataManager* data = DataManager::instance.get();
     const bool passed = data && data->playerData.unlockedLevel > 1;
-    const bool offered = metBefore || passed;
-    metBefore = true;
+    const bool offered = settings().getInt(kMetSetting, 0) != 0 || passed;
+    if (!offered) {
+        settings().setInt(kMetSetting, 1);
+        settings().save();
+    }
     engine::Object* panel = tutorial.get();
     engine::Object* skip = panel ? panel->find("Skip") : nullptr;
     if (!skip || !offered) return;

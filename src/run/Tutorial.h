@@ -17,9 +17,9 @@ class Tutorial : public engine::Behaviour {
 public:
     enum class Stage { NONE = 0, TAP = 1, INFORMATION1 = 2, INFORMATION2 = 3 };
 
-    // The tutorial has started before in this process: a retry offers to skip it, as does a
-    // level 1 the player has passed.
-    inline static bool metBefore = false;
+    // Stored once the tutorial has started: from then on (a retry, a later day) it offers
+    // a skip, as it does on a level 1 the player has passed.
+    static constexpr const char* kMetSetting = "TutorialMet";
 
     Stage currentStage = Stage::NONE;
     engine::Ref<engine::Object> tutorial;

@@ -364,6 +364,7 @@ void buildResultButtons(Object& menu, Object& canvas, const UiKit& kit, Game& ga
 Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game, ResultScreen& screen) {
     Object& menu = buildLoseMenuPanel(canvas, kit);
     screen.newBest = &buildNewBest(*menu.find("Panel"), kit);
+    screen.panel = menu.find("Panel");
     buildResultButtons(menu, canvas, kit, game, screen);
     DailyBoardPanel::build(menu, kit);
     // The keys start on next level when it shows, else on retry; Space is the boost a

@@ -15,7 +15,7 @@ namespace {
 struct FirstLevel {
     GameRun run{1};
     explicit FirstLevel(bool metBefore = false) {
-        game::Tutorial::metBefore = metBefore;
+        if (metBefore) run.engine.settings().setInt(game::Tutorial::kMetSetting, 1);
         run.engine.find("Spawner")->setActive(false);
         run.frames(1);
     }
@@ -126,6 +126,12 @@ TEST(Tutorial, ARetryOrAPassedFirstLevelOffersASkip) {
         f.run.frames(165);
         ASSERT_NE(f.tutorial(), nullptr);
         EXPECT_FALSE(f.panel("Skip")->activeSelf());
+        // The retry, in the same game.
+        f.run.game().ended = true;
+        f.run.game().RestartButton();
+        f.run.frames(200);
+        ASSERT_NE(f.tutorial(), nullptr);
+        EXPECT_TRUE(f.panel("Skip")->activeInHierarchy());
     }
     struct Case {
         bool metBefore;
