@@ -17,6 +17,7 @@ void AdManager::start() {
 }
 
 void AdManager::FinishGame(int score) {
+    rewardedThisRun_ = false;
     gamesCounter += 1;
     if (score >= kHighScore || gamesCounter == kRunsPerAd) {
         regularAdDue_ = true;
@@ -25,7 +26,9 @@ void AdManager::FinishGame(int score) {
 }
 
 void AdManager::ResultShown() {
-    if (!regularAdDue_) return;
+    // A player who has just asked for the rewarded ad is not shown a second one after it;
+    // the due ad waits for a later result.
+    if (!regularAdDue_ || rewardedWaiting_ || rewardedThisRun_) return;
     regularAdDue_ = false;
     startRoutine(ShowRegularAd());
 }
@@ -96,6 +99,7 @@ engine::Routine AdManager::ShowRewarededAd(RewardType targetReward) {
         co_await engine::wait(kPollInterval);
     if (!self) co_return;
     self->currentReward = targetReward;
+    self->rewardedThisRun_ = true;
     ads.show(self->rewardedVideoPlaceholder, [self](ShowResult result) {
         if (auto* manager = self.get()) manager->AdFinished(result);
     });

@@ -71,6 +71,8 @@ private:
     // second ad, which would pay the same run's gems again.
     bool rewardedWaiting_ = false;
     bool regularAdDue_ = false;
+    // A rewarded ad has been shown since the last finished run.
+    bool rewardedThisRun_ = false;
     // Regular ads shown by this manager; picks the house offer's turn.
     int regularAds_ = 0;
 };

@@ -118,6 +118,23 @@ TEST(AdManager, ARegularAdWaitsUntilTheHouseAdIsReady) {
     EXPECT_EQ(s.houseAds().placement(), "video");
 }
 
+// A player who watched the rewarded ad on this result is not shown a regular one straight
+// after it; the due ad follows a later result.
+TEST(AdManager, ADueRegularAdWaitsOutARewardedAdOnTheSameResult) {
+    Scene0 s(true);
+    s.manager->FinishGame(1500);
+    s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
+    s.loop.step(1, kDt);
+    s.manager->ResultShown();
+    s.loop.step(4, kDt);
+    EXPECT_EQ(s.ads().shown, (std::vector<std::string>{"rewardedVideo"}));
+    EXPECT_TRUE(s.manager->regularAdDue());
+    s.manager->FinishGame(10);
+    s.manager->ResultShown();
+    s.loop.step(1, kDt);
+    EXPECT_EQ(s.ads().shown, (std::vector<std::string>{"rewardedVideo", "video"}));
+}
+
 // A house ad offers something the player can use, in turn: today's challenge, an upgrade
 // not owned yet (the first missing one), the rewards calendar; with every upgrade owned the
 // upgrade's turn goes to the calendar.
