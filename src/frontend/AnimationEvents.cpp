@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
+#include "music/AudioManager.h"
 #include "run/Game.h"
 #include "run/Tutorial.h"
 
@@ -16,6 +17,8 @@ constexpr double kTutorialDelay = 1.0;
 AnimationEvents::AnimationEvents() {
     method("DisableAnimator", &AnimationEvents::DisableAnimator);
     method("StartTutorial", &AnimationEvents::StartTutorial);
+    method("PlayStarEarnSound", &AnimationEvents::PlayStarEarnSound);
+    method("PlayTopStarEarnSound", &AnimationEvents::PlayTopStarEarnSound);
 }
 
 void AnimationEvents::DisableAnimator() {
@@ -26,6 +29,15 @@ void AnimationEvents::DisableAnimator() {
 
 void AnimationEvents::StartTutorial() {
     if (engine::Object* game = engine().find("Game")) game->add<Tutorial>();
+}
+
+void AnimationEvents::PlayStarEarnSound() {
+    if (AudioManager* audio = AudioManager::instance.get())
+        audio->PlaySoundEffect("Powerup Pickup");
+}
+
+void AnimationEvents::PlayTopStarEarnSound() {
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySoundEffect("Resume");
 }
 
 }  // namespace game

@@ -14,6 +14,10 @@ public:
     // second later.
     void DisableAnimator();
     void StartTutorial();
+    // A star of the level's result lands ("Powerup Pickup"); the top star has its own sound
+    // ("Resume").
+    void PlayStarEarnSound();
+    void PlayTopStarEarnSound();
 };
 
 }  // namespace game

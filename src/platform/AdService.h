@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,6 +14,12 @@ public:
     // How a shown ad ended; only a finished one earns a reward.
     enum class ShowResult { Failed, Skipped, Finished };
     using FinishHandler = std::function<void(ShowResult)>;
+    // What the game would like a regular ad of the service's own (a house ad) to offer the
+    // player; services that fill every placement from outside ignore it.
+    struct HouseOffer {
+        std::string title;
+        std::string text;
+    };
 
     virtual ~AdService() = default;
 
@@ -23,6 +30,8 @@ public:
     // Shows an ad of `placementId`; `onFinish` (may be empty) hears how it ended, in a later
     // frame when it could not be shown.
     virtual void show(std::string_view placementId, FinishHandler onFinish) = 0;
+    // The offer of the next house ads, until another one is set.
+    virtual void setHouseOffer(HouseOffer offer) { (void)offer; }
 
     // The engine's ad service: one installed before, or else the local house ads.
     static AdService& of(Engine& engine);

@@ -120,7 +120,8 @@ void Enemy::pickUpGem() {
     if (!player) return;
     player->EarnGem();
     const DataManager* data = DataManager::instance.get();
-    if (data && data->playerData.GemsMultiplier && random().range(0, 99) < 20) player->EarnGem();
+    if (data && data->playerData.GemsMultiplier && random().range(0, 99) < 20)
+        player->EarnBonusGem();
 }
 
 void Enemy::pickUpBooster() {

@@ -388,7 +388,7 @@ void Game::PlayTripleGemsAd() {
         return player ? &player->collectedGems : nullptr;
     };
     ads->rewardHooks.setGemsText = [player](const std::string& gems) {
-        if (player && player->gemsText) player->gemsText->setText(gems + " Gems");
+        if (player && player->gemsText) player->gemsText->setText(gems);
     };
     startRoutine(ads->ShowRewarededAd(AdManager::RewardType::TripleGems));
 }

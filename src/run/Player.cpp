@@ -20,6 +20,7 @@
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
 #include "run/Game.h"
+#include "run/ResultScreen.h"
 #include "run/RunStats.h"
 #include "run/Spawner.h"
 #include "run/StressReceiver.h"
@@ -32,15 +33,12 @@ namespace game {
 namespace {
 
 const glm::quat kUnrotated{1.0f, 0.0f, 0.0f, 0.0f};
-const glm::vec4 kComboRed{1.0f, 0.0f, 0.0f, 1.0f};
-const glm::vec4 kComboGreen{0.0f, 1.0f, 0.0f, 1.0f};
 // Seconds of game time.
 constexpr double kSpawnEffectLife = 4.0;
 constexpr double kPickupEffectLife = 2.0;
 constexpr double kExplosionLife = 2.0;
 constexpr double kDebrisLife = 10.0;
 constexpr double kDoubleTapWindow = 0.2;
-constexpr double kCannonCooldown = 20.0;
 constexpr double kBulletLife = 2.0;
 constexpr double kBulletInterval = 0.025;
 constexpr float kComboLapse = 7.0f;
@@ -355,6 +353,11 @@ void Player::EarnGem() {
     }
 }
 
+void Player::EarnBonusGem() {
+    EarnGem();
+    ++bonusGems;
+}
+
 engine::Routine Player::ShowDeathParticle(engine::Ref<engine::Object> o) {
     if (!deathParticle) co_return;
     engine::Object& debris = engine().instantiate(*deathParticle, object().position(), kUnrotated);
@@ -395,7 +398,7 @@ void Player::IncreaseCombo() {
     combo += 1;
     if (auto* label = comboTextObject ? comboTextObject->get<engine::TextLabel>() : nullptr) {
         label->setText("x" + std::to_string(combo));
-        if (combo == protectiveCombo) label->setColor(kComboGreen);
+        if (combo == protectiveCombo) label->setColor(protectiveComboColor);
     }
     if (comboTextAnimator) comboTextAnimator->play("ComboText Animation");
     comboTimer = 0.0f;
@@ -423,7 +426,7 @@ void Player::ResetCombo() {
     combo = 0;
     if (auto* label = comboTextObject ? comboTextObject->get<engine::TextLabel>() : nullptr) {
         label->setText("");
-        label->setColor(kComboRed);
+        label->setColor(comboColor);
     }
     // Only the combo's own tempo is undone; a boost, slow motion or a pause stay.
     if (getPitch() == audioScale) setPitch(1.0f);
@@ -607,13 +610,9 @@ void Player::End() {
 }
 
 void Player::ShowLoseUI() {
-    engine::Object* menu = loseMenu(engine());
-    if (!menu) return;
-    const bool next = Game::instance && Game::instance->showNextLevelButton;
-    setShown(menu->find(next ? "NextLevelButton" : "RestartButton"), true);
-    setShown(menu->find("HomeButton"), true);
-    setShown(menu->find("ShopButton"), true);
-    setShown(menu->find("TripleGemsReward"), true);
+    // The result screen shows the buttons once its counters have finished.
+    engine::Object* canvas = engine().find("Canvas");
+    if (auto* screen = canvas ? canvas->get<ResultScreen>() : nullptr) screen->ShowButtons();
 }
 
 void Player::runEndCounters() {

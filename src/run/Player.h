@@ -76,14 +76,21 @@ public:
     // one steers at four or six times speed. Below 0 the car keeps its own layer.
     int floatingLayer = -1;
     engine::Ref<engine::Object> comboTextObject;
+    // The combo label below the protective combo, and from it on.
+    glm::vec4 comboColor{1.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 protectiveComboColor{0.0f, 1.0f, 0.0f, 1.0f};
     int combo = 0;
     float comboTimer = 0.0f;
     float comboTimeScale = 1.0f;
     float audioScale = 1.0f;
     int protectiveCombo = 5;
     int boostingCombo = 18;
+    // Seconds of game clock between two cannon shots.
+    static constexpr double kCannonCooldown = 20.0;
     // Game clock of the last cannon shot; the first shot of a scene is allowed at once.
-    double lastShot = -20.0;
+    double lastShot = -kCannonCooldown;
+    // Extra gems the gems multiplier gave in this run.
+    int bonusGems = 0;
     int hits = 0;
     engine::Ref<engine::Object> circleEffect;
     // The car models; each template's name is the car's name.
@@ -103,6 +110,8 @@ public:
     void LoadCar();
     void Jump(float modifier);
     void EarnGem();
+    // The gems multiplier's extra gem: a gem like any other, counted in `bonusGems`.
+    void EarnBonusGem();
     engine::Routine ShowDeathParticle(engine::Ref<engine::Object> o);
     void Explode();
     void DisableTemporaryProtection();

@@ -1,8 +1,14 @@
 #include "run/Tutorial.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/AnimationPlayer.h"
+#include "engine/ui/Button.h"
 #include "music/AudioManager.h"
+#include "progress/DataManager.h"
 #include "run/Game.h"
 #include "run/Player.h"
 
@@ -31,6 +37,7 @@ Tutorial::Tutorial() {
     method("InformationStage1", &Tutorial::InformationStage1);
     method("InformationStage2", &Tutorial::InformationStage2);
     method("FinishTutorial", &Tutorial::FinishTutorial);
+    method("SkipTutorial", &Tutorial::SkipTutorial);
 }
 
 bool Tutorial::checkDeath() {
@@ -54,8 +61,31 @@ void Tutorial::start() {
     setShown(tutorial.get(), true);
     setShown(e.find("PauseButton"), false);
     if (Player* player = Player::instance.get()) player->ActiveShields = kTutorialShields;
+    offerSkip();
     currentStage = Stage::TAP;
     e.time().timeScale = 0.0f;
+}
+
+void Tutorial::offerSkip() {
+    const DataManager* data = DataManager::instance.get();
+    const bool passed = data && data->playerData.unlockedLevel > 1;
+    const bool offered = settings().getInt(kMetSetting, 0) != 0 || passed;
+    if (!offered) {
+        settings().setInt(kMetSetting, 1);
+        settings().save();
+    }
+    engine::Object* panel = tutorial.get();
+    engine::Object* skip = panel ? panel->find("Skip") : nullptr;
+    if (!skip || !offered) return;
+    skip->setActive(true);
+    if (auto* button = skip->get<engine::Button>())
+        button->onClick().bind(engine::Ref<engine::Behaviour>(this), "SkipTutorial");
+}
+
+void Tutorial::SkipTutorial() {
+    if (finished_) return;
+    engine().time().timeScale = 1.0f;
+    FinishTutorial();
 }
 
 bool Tutorial::tapped() const {
@@ -107,10 +137,23 @@ void Tutorial::InformationStage1() {
 }
 
 void Tutorial::InformationStage2() {
+    showShields();
     showPage(Stage::INFORMATION2, "Information2", "Information2 Animation");
 }
 
+// The page's line about shields says how many the car has now: a crash before it may have
+// cost one.
+void Tutorial::showShields() const {
+    engine::Object* panel = tutorial.get();
+    engine::Object* text = panel ? panel->find("Information2/Card/Text") : nullptr;
+    const Player* player = Player::instance.get();
+    if (!text || !player) return;
+    const int shields = std::clamp(player->ActiveShields, 0, 2);
+    for (int n = 0; n <= 2; ++n) setShown(text->find("Shields " + std::to_string(n)), n == shields);
+}
+
 void Tutorial::FinishTutorial() {
+    finished_ = true;
     currentStage = Stage::NONE;
     removeSelf();
     if (engine::Object* canvas = engine().find("Canvas"))

@@ -17,6 +17,10 @@ class Tutorial : public engine::Behaviour {
 public:
     enum class Stage { NONE = 0, TAP = 1, INFORMATION1 = 2, INFORMATION2 = 3 };
 
+    // Stored once the tutorial has started: from then on (a retry, a later day) it offers
+    // a skip, as it does on a level 1 the player has passed.
+    static constexpr const char* kMetSetting = "TutorialMet";
+
     Stage currentStage = Stage::NONE;
     engine::Ref<engine::Object> tutorial;
     // Real seconds the current panel has been waiting.
@@ -32,6 +36,8 @@ public:
     void InformationStage1();
     void InformationStage2();
     void FinishTutorial();
+    // The skip button: the game runs on at once, as after the last page.
+    void SkipTutorial();
 
 private:
     // A tap this frame, after the panel's minimum display time.
@@ -39,6 +45,10 @@ private:
     void leavePanel(const char* child, const char* next);
     void showPage(Stage stage, const char* child, const char* animation);
     void removeSelf();
+    void offerSkip();
+    void showShields() const;
+
+    bool finished_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "scenes/GameCanvas.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/AnimationEvents.h"
 #include "music/NowPlayingCard.h"
 #include "run/Game.h"
 #include "run/Player.h"
+#include "run/ResultScreen.h"
 #include "run/ShieldDisplay.h"
+#include "run/UpgradeMarks.h"
 #include "scenes/AudioDisplay.h"
 #include "scenes/DailyBoardPanel.h"
 #include "scenes/LevelSelectorPanel.h"
@@ -88,6 +92,52 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     out.progressSlider->setRange(0.0f, 1.0f);
 }
 
+// Down the right edge under the pause button, clear of the road and the track's card: a
+// badge for each owned upgrade; the cannon's darkens and clears over its cool-down. A "+1"
+// pops under the gem counter for each extra gem of the multiplier.
+void buildUpgradeMarks(Object& canvas, const UiKit& kit) {
+    constexpr float kBadge = 76.0f;
+    Object& column = UiKit::element(canvas, "UpgradeMarks", {1, 1}, {kBadge, kBadge}, {-30, -290});
+    auto& marks = column.add<UpgradeMarks>();
+    marks.step = kBadge + 10.0f;
+    constexpr std::array<bool PlayerData::*, 8> kUpgrades = {
+        &PlayerData::InitialShield,     &PlayerData::DoubleShield,  &PlayerData::BoostDuration,
+        &PlayerData::PowerupCollection, &PlayerData::BoostingCombo, &PlayerData::GemsMultiplier,
+        &PlayerData::ComboProtector,    &PlayerData::Cannon};
+    for (std::size_t i = 0; i < kUpgrades.size(); ++i) {
+        Object& badge =
+            UiKit::element(column, "Mark " + std::to_string(i + 1), kTop, {kBadge, kBadge});
+        kit.image(badge, kit.circle, glm::vec4(0.04f, 0.02f, 0.1f, 0.8f)).setRaycastTarget(false);
+        Object& rim = UiKit::stretched(badge, "Rim");
+        kit.image(rim, kit.ring, glm::vec4(UiKit::kCyan.r, UiKit::kCyan.g, UiKit::kCyan.b, 0.7f))
+            .setRaycastTarget(false);
+        Object& icon = UiKit::stretched(badge, "Icon", 12.0f);
+        kit.image(icon, kit.shopItems[i], UiKit::kWhite).setRaycastTarget(false);
+        marks.marks.push_back({kUpgrades[i], &badge});
+        if (kUpgrades[i] != &PlayerData::Cannon) continue;
+        Object& cover = UiKit::stretched(badge, "Cooldown");
+        auto& fill = kit.image(cover, kit.circle, glm::vec4(0.0f, 0.0f, 0.0f, 0.65f));
+        fill.setType(engine::UiImage::Type::Filled);
+        fill.setFill(engine::UiImage::FillMethod::Radial360, 2);
+        fill.setFillAmount(0.0f);
+        fill.setRaycastTarget(false);
+        marks.cannonCooldown = &fill;
+    }
+
+    Object& bonus = UiKit::element(canvas, "BonusGem", {1, 1}, {160, 70}, {-250, -130});
+    bonus.add<engine::CanvasGroup>().setBlocksRaycasts(false);
+    UiKit::outline(UiKit::label(bonus, "+1", 58, UiKit::kCyan, Align::Right), 4.0f);
+    Clip rise = clip("Bonus Gem");
+    // Pops, holds, fades.
+    rise->scale(0.0f, {1.5f, 1.5f, 1}, Ease::OutBack).scale(0.25f, {1, 1, 1});
+    rise->alpha(0.0f, 1.0f).alpha(0.6f, 1.0f).alpha(0.9f, 0.0f).active(0.9f, false);
+    auto& popping = bonus.add<engine::AnimationPlayer>();
+    popping.add(rise);
+    popping.setPlayOnEnable("Bonus Gem");
+    popping.setUnscaledTime(true);
+    marks.bonusGem = &bonus;
+}
+
 // Left of the power-up bar, and hidden with it when the run ends.
 void buildShieldBadge(Object& bar, const UiKit& kit) {
     Object& badge = UiKit::element(bar, "Shields", {0, 0.5f}, {140, 140}, {-160, 0});
@@ -118,7 +168,10 @@ void buildShieldBadge(Object& bar, const UiKit& kit) {
 void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player& player) {
     // Over the near road between the car and the bar: no scenery or card ever stands there.
     Object& combo = UiKit::element(canvas, "ComboText", kBottom, {600, 200}, {0, 250});
-    UiKit::outline(UiKit::label(combo, "", 150, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)), 7.0f);
+    // A hot orange, not red: red sinks into a magenta road; green once the combo protects.
+    player.comboColor = glm::vec4(1.0f, 0.55f, 0.12f, 1.0f);
+    player.protectiveComboColor = UiKit::kGreen;
+    UiKit::outline(UiKit::label(combo, "", 150, player.comboColor), 7.0f);
     Clip pop = clip("ComboText Animation");
     pop->scale(0.0f, {1.8f, 1.8f, 1}, Ease::OutBack).scale(0.3f, {1, 1, 1});
     auto comboGraph = std::make_shared<engine::AnimatorController>();
@@ -213,9 +266,9 @@ engine::Button& buildPauseMenu(Object& canvas, const UiKit& kit, GameCanvas& out
     return levels;
 }
 
-// The result screen, top to bottom: the title (by the run's result), the stars, the
-// counters, the main action (next level or retry, in one place), the ad, menu and shop.
-Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
+// The result screen, top to bottom: the title (by the run's result), the stars and the
+// counters; its buttons come below (buildResultButtons).
+Object& buildLoseMenuPanel(Object& canvas, const UiKit& kit) {
     Object& menu = kit.dimmedPanel(canvas, "LoseMenu", {900, 1320}, "RUN OVER");
     Object& panel = *menu.find("Panel");
     // Shown instead of "Title" when the level was completed.
@@ -243,40 +296,85 @@ Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game) {
         Object& value = UiKit::element(panel, c.name, {1, 1}, {420, 100}, {-90, c.y});
         UiKit::label(value, c.start, 84, c.color, Align::Right);
     }
+    return menu;
+}
 
-    // Rows of buttons from the screen's centre, which is the panel's: about 40 units of air
-    // under the counters and between rows.
-    constexpr float kMainRow = -200.0f;
-    constexpr float kAdRow = -370.0f;
-    constexpr float kLastRow = -530.0f;
+// A tilted stamp over the best score's row, popped in when the count passes the old best.
+Object& buildNewBest(Object& panel, const UiKit& kit) {
+    Object& stamp = UiKit::element(panel, "NewBest", {0, 1}, {300, 84}, {250, -640});
+    stamp.add<engine::CanvasGroup>().setBlocksRaycasts(false);
+    kit.image(stamp, kit.panel, UiKit::kYellow);
+    Object& text = UiKit::stretched(stamp, "Text", 6.0f);
+    UiKit::label(text, "NEW BEST!", 46, UiKit::kInk);
+    stamp.setLocalEulerAngles({0.0f, 0.0f, 8.0f});
+    Clip pop = clip("New Best");
+    pop->scale(0.0f, {2.4f, 2.4f, 1}, Ease::OutBack).scale(0.35f, {1, 1, 1});
+    pop->alpha(0.0f, 0.0f).alpha(0.15f, 1.0f);
+    pop->scale(0.6f, {1, 1, 1}, Ease::InOut).scale(0.8f, {1.12f, 1.12f, 1}, Ease::InOut);
+    pop->scale(1.0f, {1, 1, 1});
+    auto& player = stamp.add<engine::AnimationPlayer>();
+    player.add(pop);
+    player.setPlayOnEnable("New Best");
+    player.setUnscaledTime(true);
+    stamp.setActive(false);
+    return stamp;
+}
+
+// The result screen's buttons in rows from the screen's centre (the panel's): the main
+// actions, the ad, then the way out. Hidden until the result screen shows them.
+void buildResultButtons(Object& menu, Object& canvas, const UiKit& kit, Game& game,
+                        ResultScreen& screen) {
     auto hidden = [](engine::Button& b) -> engine::Button& {
         b.object().setActive(false);
         return b;
     };
-    UiKit::bindClick(hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen,
-                                       kCenter, {700, 140}, {0, kMainRow})),
-                     game, "NextLevelButton");
-    UiKit::bindClick(hidden(kit.button(menu, "RestartButton", "RETRY", UiKit::kGreen, kCenter,
-                                       {700, 140}, {0, kMainRow})),
-                     game, "RestartButton");
+    auto& next = hidden(kit.button(menu, "NextLevelButton", "NEXT LEVEL", UiKit::kGreen, kCenter,
+                                   {420, 140}, {0, 0}));
+    UiKit::bindClick(next, game, "NextLevelButton");
+    auto& retry = hidden(
+        kit.button(menu, "RestartButton", "RETRY", UiKit::kCyan, kCenter, {240, 140}, {0, 0}));
+    UiKit::bindClick(retry, game, "RestartButton");
     auto& triple = hidden(kit.button(menu, "TripleGemsReward", "WATCH AD: x3 GEMS", UiKit::kYellow,
-                                     kCenter, {700, 120}, {0, kAdRow}));
+                                     kCenter, {700, 120}, {0, 0}));
     UiKit::bindClick(triple, game, "PlayTripleGemsAd");
-    auto& home = hidden(kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120},
-                                   {-185, kLastRow}));
+    auto& home = hidden(
+        kit.button(menu, "HomeButton", "MENU", UiKit::kMagenta, kCenter, {330, 120}, {0, 0}));
     UiKit::bindClick(home, game, "ReturnToMenuButton");
     home.addShortcut(engine::Key::Back);
-    auto& shop = hidden(
-        kit.button(menu, "ShopButton", "SHOP", UiKit::kCyan, kCenter, {330, 120}, {185, kLastRow}));
+    auto& shop =
+        hidden(kit.button(menu, "ShopButton", "SHOP", UiKit::kWhite, kCenter, {330, 120}, {0, 0}));
     engine::Ref<Object> canvasRef(&canvas);
     shop.onClick().bind([canvasRef] {
         Object* c = canvasRef.get();
         if (Object* shopPanel = c ? c->find("Shop") : nullptr) shopPanel->setActive(true);
     });
+    screen.rows = {{{&next.object(), &retry.object()}},
+                   {{&triple.object()}},
+                   {{&home.object(), &shop.object()}}};
+    // About 40 units of air under the counters and between rows.
+    screen.firstRowY = -200.0f;
+    screen.rowStep = 165.0f;
+    screen.width = 700.0f;
+    screen.gap = 40.0f;
+    screen.nextLevelButton = &next.object();
+    screen.restartButton = &retry.object();
+    screen.tripleGemsReward = &triple.object();
+}
+
+Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game, ResultScreen& screen) {
+    Object& menu = buildLoseMenuPanel(canvas, kit);
+    screen.newBest = &buildNewBest(*menu.find("Panel"), kit);
+    screen.panel = menu.find("Panel");
+    buildResultButtons(menu, canvas, kit, game, screen);
     DailyBoardPanel::build(menu, kit);
-    // The keys start on whichever of next level and retry the run's end shows.
-    menu.add<engine::FocusScope>().mainActions = {menu.find("NextLevelButton"),
-                                                  menu.find("RestartButton")};
+    // The keys start on next level when it shows, else on retry; Space is the boost a
+    // player may still be pressing at the crash, so only Enter presses here.
+    auto& focus = menu.add<engine::FocusScope>();
+    focus.mainActions = {menu.find("NextLevelButton"), menu.find("RestartButton")};
+    focus.ownKeys = engine::keySet(engine::Key::Action);
+    screen.focus = &focus;
+    screen.focusDelay = 0.5f;
+    screen.adDelay = 1.5f;
     menu.setActive(false);
     return menu;
 }
@@ -287,8 +385,10 @@ std::shared_ptr<engine::AnimatorController> canvasGraph() {
         c.scale(0.0f, {0.6f, 0.6f, 1}, Ease::OutBack, "LoseMenu/Panel")
             .scale(0.5f, {1, 1, 1}, Ease::Linear, "LoseMenu/Panel");
     };
+    // Each star sounds as it lands; the third, the top star, has its own sound.
     auto starPop = [](AnimationClip& c, const std::string& star, float at) {
         const std::string path = "LoseMenu/Panel/Stars/" + star + "/Star";
+        c.event(at + 0.2f, star == "Star 3" ? "PlayTopStarEarnSound" : "PlayStarEarnSound");
         c.active(at, true, path);
         c.scale(at, {0.1f, 0.1f, 1}, Ease::OutBack, path)
             .scale(at + 0.35f, {1, 1, 1}, Ease::Linear, path);
@@ -325,10 +425,12 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     buildEffects(canvas, kit, out);
     buildHud(canvas, kit, out, game);
     buildComboAndBar(canvas, kit, out, player);
+    buildUpgradeMarks(canvas, kit);
     Object& card = buildAudioDisplay(scene.engine(), canvas);
     Object& tutorial = TutorialPanel::build(canvas, kit);
     engine::Button& levels = buildPauseMenu(canvas, kit, out, game);
-    Object& loseMenu = buildLoseMenu(canvas, kit, game);
+    auto& screen = canvas.add<ResultScreen>();
+    Object& loseMenu = buildLoseMenu(canvas, kit, game, screen);
     Object& shop = *ShopPanel::build(scene, canvas, kit, game).panel;
     // Built last: it opens over the menu that opens it.
     LevelSelectorPanel selectorPanel = LevelSelectorPanel::build(scene, canvas, kit, game);
@@ -345,6 +447,8 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     });
     auto& animator = canvas.add<engine::Animator>(canvasGraph());
     animator.setUnscaledTime(true);
+    // The star clips' sounds.
+    canvas.add<AnimationEvents>();
     out.canvasAnimator = &animator;
     return out;
 }

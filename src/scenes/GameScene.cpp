@@ -2,6 +2,7 @@
 
 #include "content/MeshBuilder.h"
 #include "engine/app/FingerTrack.h"
+#include "engine/audio/AudioVoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "music/CameraBeat.h"
+#include "run/EngineBed.h"
 #include "run/Game.h"
 #include "run/Player.h"
 #include "run/Spawner.h"
@@ -147,6 +149,17 @@ Object& addCar(engine::Scene& scene, const SceneContent& content, Player*& playe
     auto& zone = sensor.add<engine::BoxCollider>(kSensorSize);
     zone.setTrigger(true);
     zone.setCenter({0.0f, kSensorSize.y * 0.5f, 0.0f});
+
+    // The engine and wind under the run: a quiet bed that rises with the road's speed.
+    Object& bed = car.createChild("Engine Bed");
+    auto& bedSound = car.add<EngineBed>();
+    bedSound.voice = &bed.add<engine::AudioVoice>();
+    bedSound.slowSpeed = 1500.0f;
+    bedSound.fastSpeed = 12000.0f;
+    bedSound.slowVolume = 0.12f;
+    bedSound.fastVolume = 0.3f;
+    bedSound.slowPitch = 0.8f;
+    bedSound.fastPitch = 1.35f;
 
     Object& shatter = car.createChild("EarthShatter");
     auto& ring = burst(shatter, 70, {0.3f, 0.95f, 1.0f, 1.0f}, {1.0f, 0.3f, 0.9f, 0.0f});

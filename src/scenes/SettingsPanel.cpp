@@ -129,10 +129,11 @@ void buildFpsReadout(engine::Scene& scene) {
     Object& root = scene.create("FPS Readout");
     root.add<engine::Canvas>().setSortOrder(-1);
     auto& readout = root.add<FpsReadout>();
-    Object& o = UiKit::element(root, "Figure", {0.0f, 0.0f}, {240, 56}, {24, 24});
-    readout.label =
-        &UiKit::label(o, "", 34, glm::vec4(1, 1, 1, 0.85f), Align::Left, engine::FontRole::Body);
-    UiKit::outline(*readout.label, 2.0f);
+    // Bottom right, under every scene's controls (the run's shield badge sits bottom left),
+    // in a size and colour that read over the road.
+    Object& o = UiKit::element(root, "Figure", {1.0f, 0.0f}, {220, 60}, {-24, 8});
+    readout.label = &UiKit::label(o, "", 44, UiKit::kCyan, Align::Right);
+    UiKit::outline(*readout.label, 4.0f);
     readout.label->setRaycastTarget(false);
     o.setActive(false);
 }

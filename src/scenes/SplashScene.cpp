@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DeviceText.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/SplashScreen.h"
@@ -98,9 +99,21 @@ void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
                      engine::TextLabel::Align::Center, engine::FontRole::Body);
         y -= 230.0f;
     }
-    Object& later = UiKit::element(panel, "Later", {0.5f, 0.0f}, {800, 60}, {0, 45});
-    UiKit::label(later, "Pick one to start driving.", 34, glm::vec4(0.7f, 0.68f, 0.85f, 1.0f),
-                 engine::TextLabel::Align::Center, engine::FontRole::Body);
+    // The answer leads to the menu, and can be changed there: the line says so, naming the
+    // control in the player's hands.
+    Object& later = UiKit::element(panel, "Later", {0.5f, 0.0f}, {800, 100}, {0, 30});
+    auto& text = later.add<engine::DeviceText>();
+    text.mouse = "Click one to go on to the menu; you can change it any time in SETTINGS.";
+    text.touch = "Tap one to go on to the menu; you can change it any time in SETTINGS.";
+    text.keys =
+        "Choose with the arrows, then press Enter to go on to the menu; you can change "
+        "it any time in SETTINGS.";
+    text.pad =
+        "Choose with the d-pad, then press A to go on to the menu; you can change it any "
+        "time in SETTINGS.";
+    UiKit::label(later, text.mouse, 34, glm::vec4(0.7f, 0.68f, 0.85f, 1.0f),
+                 engine::TextLabel::Align::Center, engine::FontRole::Body)
+        .setWrap(true);
     question.setActive(false);
 }
 

@@ -8,7 +8,9 @@
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DeviceText.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/AnimationEvents.h"
 #include "scenes/UiKit.h"
@@ -30,6 +32,29 @@ constexpr float kBannerLength = 1.6f;
 // game runs and must look it.
 constexpr glm::vec4 kBackdrop{0.02f, 0.0f, 0.06f, 0.55f};
 
+// What a text says with each kind of control in the player's hands.
+struct ByDevice {
+    const char* mouse;
+    const char* touch;
+    const char* keys;
+    const char* pad;
+};
+
+engine::TextLabel& deviceLabel(Object& o, const ByDevice& t, float size, glm::vec4 color,
+                               engine::FontRole font = engine::FontRole::Heading) {
+    auto& text = o.add<engine::DeviceText>();
+    text.mouse = t.mouse;
+    text.touch = t.touch;
+    text.keys = t.keys;
+    text.pad = t.pad;
+    auto& label = UiKit::label(o, t.mouse, size, color, Align::Center, font);
+    label.setRaycastTarget(false);
+    return label;
+}
+
+constexpr ByDevice kGoOn{"CLICK TO GO ON", "TAP TO GO ON", "PRESS SPACE TO GO ON",
+                         "PRESS A TO GO ON"};
+
 // A page card: an icon, a title and a few lines, over a dimmed game.
 Object& page(Object& tutorial, const UiKit& kit, const std::string& name,
              const engine::Sprite& icon, glm::vec4 color, const std::string& title,
@@ -49,8 +74,50 @@ Object& page(Object& tutorial, const UiKit& kit, const std::string& name,
     label.setWrap(true);
     label.setRaycastTarget(false);
     Object& hint = UiKit::element(card, "Hint", {0.5f, 0.0f}, {780, 70}, {0, 40});
-    UiKit::label(hint, "TAP TO GO ON", 40, glm::vec4(1, 1, 1, 0.6f)).setRaycastTarget(false);
+    deviceLabel(hint, kGoOn, 40, glm::vec4(1, 1, 1, 0.6f));
     return screen;
+}
+
+// The second page's text: a line for the shields the car has now (the tutorial shows the
+// one that is true), then how to boost with the control in use.
+void shieldsAndBoosts(Object& card) {
+    Object& text = *card.find("Text");
+    const char* kShields[] = {
+        "Your shields are gone: pick one up on the road to be saved from a crash.",
+        "You have one shield now: it saves you from one crash.",
+        "You have two shields now: each saves you from one crash."};
+    for (int n = 0; n < 3; ++n) {
+        Object& line = UiKit::element(text, "Shields " + std::to_string(n), kTop, {780, 120});
+        auto& label = UiKit::label(line, kShields[n], 46, UiKit::kWhite, Align::Center,
+                                   engine::FontRole::Body);
+        label.setWrap(true);
+        label.setRaycastTarget(false);
+        line.setActive(n == 2);
+    }
+    Object& boost = UiKit::element(text, "Boost", kTop, {780, 150}, {0, -130});
+    deviceLabel(boost,
+                {"Drive over boosters and fill the bar with gems, then click it to boost.",
+                 "Drive over boosters and fill the bar with gems, then tap it to boost.",
+                 "Drive over boosters and fill the bar with gems, then press Space to boost.",
+                 "Drive over boosters and fill the bar with gems, then press A to boost."},
+                46, UiKit::kWhite, engine::FontRole::Body)
+        .setWrap(true);
+}
+
+// Offered when the player has met the tutorial before; up in the top fifth, where a press
+// does not pass the tap panel. The back key presses it too.
+void skipButton(Object& tutorial, const UiKit& kit) {
+    auto& skip =
+        kit.button(tutorial, "Skip", "SKIP", UiKit::kWhite, {1.0f, 1.0f}, {300, 110}, {-40, -270});
+    skip.addShortcut(engine::Key::Back);
+    Object& caption = *skip.object().find("Text");
+    caption.add<engine::DeviceText>();
+    auto& text = *caption.get<engine::DeviceText>();
+    text.mouse = text.touch = "SKIP";
+    text.keys = "SKIP (ESC)";
+    text.pad = "SKIP (B)";
+    caption.get<engine::TextLabel>()->setAutoShrink(28.0f);
+    skip.object().setActive(false);
 }
 
 std::shared_ptr<AnimationClip> pageIn(const char* name, const std::string& path) {
@@ -100,22 +167,27 @@ Object& TutorialPanel::build(Object& canvas, const UiKit& kit) {
         arrow.setLocalEulerAngles({0.0f, 0.0f, side < 0 ? 180.0f : 0.0f});
     }
     Object& steer = UiKit::element(tap, "Title", {0.5f, 0.5f}, {960, 300}, {0, 60});
-    auto& title = UiKit::label(steer, "HOLD AND SLIDE\nTO STEER", 96, UiKit::kWhite);
+    auto& title =
+        deviceLabel(steer,
+                    {"HOLD THE MOUSE BUTTON\nAND SLIDE TO STEER", "HOLD AND SLIDE\nTO STEER",
+                     "HOLD LEFT / RIGHT\nOR A / D TO STEER", "PUSH THE STICK\nTO STEER"},
+                    96, UiKit::kWhite);
     title.setShadow(UiKit::kShadow, {5.0f, -5.0f});
-    title.setRaycastTarget(false);
+    title.setAutoShrink(60.0f);
     Object& go = UiKit::element(tap, "Hint", {0.5f, 0.5f}, {900, 90}, {0, -150});
-    UiKit::label(go, "TAP TO START", 58, UiKit::kYellow).setRaycastTarget(false);
+    deviceLabel(go, {"CLICK TO START", "TAP TO START", "PRESS SPACE TO START", "PRESS A TO START"},
+                58, UiKit::kYellow);
 
     page(tutorial, kit, "Information1", kit.arrow, UiKit::kMagenta, "NEAR MISSES",
          "Pass close to traffic to build a combo. The combo speeds up the game and the "
          "music; at x5 it protects you from one crash.",
          80)
         .setActive(false);
-    page(tutorial, kit, "Information2", kit.shield, UiKit::kGreen, "SHIELDS AND BOOSTS",
-         "You have two shields now: each saves you from one crash. Drive over boosters "
-         "and fill the bar with gems, then tap it to boost.",
-         80)
-        .setActive(false);
+    Object& second = page(tutorial, kit, "Information2", kit.shield, UiKit::kGreen,
+                          "SHIELDS AND BOOSTS", "", 80);
+    shieldsAndBoosts(*second.find("Card"));
+    second.setActive(false);
+    skipButton(tutorial, kit);
 
     auto& animations = tutorial.add<engine::AnimationPlayer>();
     animations.add(pageIn("Information1 Animation", "Information1"));

@@ -49,8 +49,16 @@ public:
 
     void start() override;
 
-    // Counts a finished run of `score` points; shows a regular ad when one is due.
+    // Counts a finished run of `score` points; a regular ad that falls due waits for
+    // ResultShown, so it never covers the crash or the run's result.
     void FinishGame(int score);
+    // The run's result screen has shown the run (counted up, buttons shown): a regular ad
+    // that is due may come now.
+    void ResultShown();
+    bool regularAdDue() const { return regularAdDue_; }
+    // What the next house ad offers: today's challenge, an upgrade the player does not own
+    // yet or the rewards calendar, in turn.
+    engine::AdService::HouseOffer houseOffer() const;
     // Waits for a regular ad and shows it.
     engine::Routine ShowRegularAd();
     // Waits for a rewarded ad, shows it and hides the offer; runs on the caller's object.
@@ -62,6 +70,11 @@ private:
     // A rewarded ad is being waited for: a second press on the offer must not bring a
     // second ad, which would pay the same run's gems again.
     bool rewardedWaiting_ = false;
+    bool regularAdDue_ = false;
+    // A rewarded ad has been shown since the last finished run.
+    bool rewardedThisRun_ = false;
+    // Regular ads shown by this manager; picks the house offer's turn.
+    int regularAds_ = 0;
 };
 
 }  // namespace game

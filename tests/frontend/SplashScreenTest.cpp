@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDataDir.h"
@@ -101,6 +102,23 @@ TEST(SplashScreen, TheQuestionCanBeAnsweredWithTheKeys) {
     s.loop->step(2, kDt);
     engine::Settings reread(s.dir.path / "settings.json");
     EXPECT_FLOAT_EQ(reread.getFloat("Quality", -1.0f), 0.6f);
+}
+
+// The line under the answers says where they lead, with the control in the player's hands.
+TEST(SplashScreen, TheQuestionsLineNamesTheMenuAndTheControlInUse) {
+    Splash s(std::nullopt);
+    s.loop->step(70, kDt);
+    ASSERT_TRUE(s.question()->activeInHierarchy());
+    auto line = [&] { return s.question()->find("Panel/Later")->get<engine::TextLabel>()->text(); };
+    EXPECT_EQ(line(), "Click one to go on to the menu; you can change it any time in SETTINGS.");
+    s.loop->actWith(engine::InputDevice::Keys);
+    s.loop->step(1, kDt);
+    EXPECT_EQ(line(),
+              "Choose with the arrows, then press Enter to go on to the menu; you can change it "
+              "any time in SETTINGS.");
+    s.loop->actWith(engine::InputDevice::Touch);
+    s.loop->step(1, kDt);
+    EXPECT_EQ(line(), "Tap one to go on to the menu; you can change it any time in SETTINGS.");
 }
 
 // The stored quality is the renderer's level from the splash on, so the menu and the run

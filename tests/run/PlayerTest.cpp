@@ -308,12 +308,13 @@ TEST(PlayerCombo, TempoAndSoundsFollowTheCombo) {
             EXPECT_NEAR(beat->targetFieldOfView - beat->originalFieldOfView, 3 * 1.06f * 5, 1e-3f);
         }
         if (s.combo == 5) {
-            EXPECT_EQ(label->color(), glm::vec4(0, 1, 0, 1));
+            EXPECT_EQ(label->color(), p.protectiveComboColor);
         }
     }
     p.ResetCombo();
     EXPECT_EQ(label->text(), "");
-    EXPECT_EQ(label->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(label->color(), p.comboColor);
+    EXPECT_NE(p.comboColor, p.protectiveComboColor);
     EXPECT_FLOAT_EQ(w.time().timeScale, 1.0f);
     EXPECT_FLOAT_EQ(w.pitch(), 1.0f);
 }
@@ -523,10 +524,11 @@ TEST(PlayerEnd, AWonLevelShowsTheFirstStarAndTheNextLevelButton) {
     EXPECT_TRUE(panel->find("Completed Title")->activeSelf());
     EXPECT_EQ(w.find("FinalScore")->get<engine::TextLabel>()->text(), "0")
         << "400 is not above 400";
-    w.step(static_cast<int>(1.2 / 0.75 / runtest::kDt) + 2);
+    // Counted up from 0 to 400, then the buttons.
+    w.step(260);
     engine::Object* menu = w.find("LoseMenu");
     EXPECT_TRUE(menu->find("NextLevelButton")->activeSelf());
-    EXPECT_FALSE(menu->find("RestartButton")->activeSelf());
+    EXPECT_TRUE(menu->find("RestartButton")->activeSelf());
 }
 
 }  // namespace
@@ -539,13 +541,15 @@ TEST(PlayerEnd, TripleGemsRewardTriplesTheRunsGemsAndTheCounterFollows) {
     w.crash();
     w.step(static_cast<int>(1.2 / 0.75 / runtest::kDt) + 2);
     engine::Object* offer = w.find("TripleGemsReward");
+    ASSERT_TRUE(offer) << "shown after a run that earned gems";
     ASSERT_TRUE(offer);
     offer->get<engine::Button>()->click();
     // The house ad plays for five seconds.
     w.step(420);
     EXPECT_EQ(w.player().collectedGems, 21);
     EXPECT_EQ(w.data().Gems, 121);
-    EXPECT_EQ(w.player().gemsText->text(), "121 Gems");
+    // The car's own counter, set to the new balance as a plain number.
+    EXPECT_EQ(w.find("Gems")->get<engine::TextLabel>()->text(), "121");
     EXPECT_EQ(w.find("FinalGems")->get<engine::TextLabel>()->text(), "21");
     EXPECT_FALSE(offer->activeSelf()) << "offered once";
 }

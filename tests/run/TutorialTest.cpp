@@ -2,6 +2,8 @@
 
 #include "GameRun.h"
 #include "engine/ui/AnimationPlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "run/Tutorial.h"
 
 using run_test::GameRun;
@@ -12,7 +14,8 @@ namespace {
 // The first level with the road kept empty, so that nothing but the tutorial happens.
 struct FirstLevel {
     GameRun run{1};
-    FirstLevel() {
+    explicit FirstLevel(bool metBefore = false) {
+        if (metBefore) run.engine.settings().setInt(game::Tutorial::kMetSetting, 1);
         run.engine.find("Spawner")->setActive(false);
         run.frames(1);
     }
@@ -68,8 +71,8 @@ TEST(Tutorial, WalksThroughItsThreePanelsOnTheFirstLevel) {
     EXPECT_EQ(t->currentStage, Stage::INFORMATION1) << "two seconds later";
     EXPECT_EQ(f.timeScale(), 0.0f);
     EXPECT_TRUE(f.panel("Information1")->activeInHierarchy());
-    EXPECT_TRUE(f.panel(nullptr)->get<engine::AnimationPlayer>()->isPlaying(
-        "Information1 Animation"));
+    EXPECT_TRUE(
+        f.panel(nullptr)->get<engine::AnimationPlayer>()->isPlaying("Information1 Animation"));
     f.tap(0.5f);
     EXPECT_EQ(t->currentStage, Stage::INFORMATION1) << "each page waits half a second";
     f.run.frames(30);
@@ -79,8 +82,8 @@ TEST(Tutorial, WalksThroughItsThreePanelsOnTheFirstLevel) {
 
     f.run.frames(122);
     ASSERT_EQ(t->currentStage, Stage::INFORMATION2);
-    EXPECT_TRUE(f.panel(nullptr)->get<engine::AnimationPlayer>()->isPlaying(
-        "Information2 Animation"));
+    EXPECT_TRUE(
+        f.panel(nullptr)->get<engine::AnimationPlayer>()->isPlaying("Information2 Animation"));
     f.run.frames(31);
     f.tap(0.5f);
     EXPECT_EQ(f.tutorial(), nullptr);
@@ -109,6 +112,95 @@ TEST(Tutorial, EndsWithTheRunAndNeverShowsOnOtherLevels) {
     second.frames(400);
     EXPECT_EQ(second.engine.find("Game")->get<game::Tutorial>(), nullptr);
     EXPECT_EQ(second.engine.time().timeScale, 1.0f);
+}
+
+std::string text(engine::Object* o) {
+    return o->get<engine::TextLabel>()->text();
+}
+
+// A player who has met the tutorial (earlier in this process, or by passing level 1) may skip
+// it; a new player may not.
+TEST(Tutorial, ARetryOrAPassedFirstLevelOffersASkip) {
+    {
+        FirstLevel f;
+        f.run.frames(165);
+        ASSERT_NE(f.tutorial(), nullptr);
+        EXPECT_FALSE(f.panel("Skip")->activeSelf());
+        // The retry, in the same game.
+        f.run.game().ended = true;
+        f.run.game().RestartButton();
+        f.run.frames(200);
+        ASSERT_NE(f.tutorial(), nullptr);
+        EXPECT_TRUE(f.panel("Skip")->activeInHierarchy());
+    }
+    struct Case {
+        bool metBefore;
+        int unlocked;
+        bool back;
+    };
+    for (const Case& c : {Case{true, 1, false}, Case{false, 2, true}}) {
+        FirstLevel f(c.metBefore);
+        game::DataManager::instance->playerData.unlockedLevel = c.unlocked;
+        f.run.frames(165);
+        ASSERT_NE(f.tutorial(), nullptr);
+        ASSERT_TRUE(f.panel("Skip")->activeInHierarchy());
+        if (c.back)
+            f.run.loop.pressBack();
+        else
+            f.panel("Skip")->get<engine::Button>()->click();
+        f.run.frames(2);
+        EXPECT_EQ(f.tutorial(), nullptr);
+        EXPECT_EQ(f.panel(nullptr), nullptr);
+        EXPECT_EQ(f.timeScale(), 1.0f);
+        EXPECT_NE(f.run.engine.find("PauseButton"), nullptr);
+    }
+}
+
+// The second page names the shields the car has when it shows, not the two it was given.
+TEST(Tutorial, TheShieldsLineFollowsTheCar) {
+    FirstLevel f;
+    f.run.frames(165);
+    game::Tutorial* t = f.tutorial();
+    ASSERT_NE(t, nullptr);
+    for (int shields : {1, 0, 2, 3}) {
+        f.run.player().ActiveShields = shields;
+        t->InformationStage2();
+        for (int n = 0; n <= 2; ++n)
+            EXPECT_EQ(f.panel("Information2/Card/Text")
+                          ->find("Shields " + std::to_string(n))
+                          ->activeInHierarchy(),
+                      n == std::min(shields, 2))
+                << shields << " shields, line " << n;
+    }
+}
+
+// The panels name the control in the player's hands.
+TEST(Tutorial, TheTextsNameTheDeviceInUse) {
+    FirstLevel f;
+    f.run.frames(165);
+    ASSERT_NE(f.tutorial(), nullptr);
+    engine::Object* hint = f.panel("Tap/Hint");
+    EXPECT_EQ(text(hint), "CLICK TO START");
+    struct Case {
+        engine::InputDevice device;
+        const char* start;
+    };
+    for (const Case& c : {Case{engine::InputDevice::Touch, "TAP TO START"},
+                          Case{engine::InputDevice::Pad, "PRESS A TO START"},
+                          Case{engine::InputDevice::Keys, "PRESS SPACE TO START"}}) {
+        f.run.loop.actWith(c.device);
+        f.run.frames(1);
+        EXPECT_EQ(text(hint), c.start);
+    }
+    // Space passes the panel it names.
+    f.run.frames(30);
+    f.run.loop.pressKey(engine::Key::Action);
+    f.run.frames(2);
+    EXPECT_EQ(f.tutorial()->currentStage, Stage::NONE);
+    f.tutorial()->InformationStage2();
+    f.run.frames(1);
+    EXPECT_EQ(text(f.panel("Information2/Card/Text/Boost")),
+              "Drive over boosters and fill the bar with gems, then press Space to boost.");
 }
 
 }  // namespace

@@ -85,7 +85,13 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
         EXPECT_GT(count(shot, bounds(caption)).bright, 60) << caption;
     EXPECT_GT(count(shot, bounds("Panel/Reduced Motion/Switch")).cyan, 300);
     EXPECT_EQ(count(shot, bounds("Panel/Fullscreen/Switch")).cyan, 0);
-    EXPECT_GT(count(before, ui.nodeOf(*figure)->screenBounds()).bright, 30);
+    // The readout in the interface's cyan, big enough to read, in the bottom right corner
+    // clear of the run's shield badge and bar.
+    const glm::vec4 readout = ui.nodeOf(*figure)->screenBounds();
+    EXPECT_GT(count(before, readout).cyan, 150);
+    const glm::vec4 bar = ui.nodeOf(*e.find("PowerupBar"))->screenBounds();
+    EXPECT_GE(readout.x, bar.x + bar.z - 40.0f);
+    EXPECT_LE(readout.y + readout.w, bar.y + 1.0f);
     // The preset's name and the player's name in cyan letters.
     EXPECT_GT(count(shot, bounds("Panel/Quality Preset")).cyan, 40);
     EXPECT_GT(count(shot, bounds("Panel/Player Name Row/Name Button/Text")).cyan, 40);

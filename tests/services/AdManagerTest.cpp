@@ -76,7 +76,7 @@ TEST(AdManager, BecomesTheInstanceAndInitialisesTheServiceInTestModeOnce) {
 }
 
 // Which finished runs bring a regular ad: every third, or any of 1500 and more, after
-// which the count starts again.
+// which the count starts again. Each comes only once the run's result has been shown.
 TEST(AdManager, RegularAdsFollowEveryThirdRunOrAHighScore) {
     struct Case {
         std::vector<int> scores;
@@ -89,9 +89,17 @@ TEST(AdManager, RegularAdsFollowEveryThirdRunOrAHighScore) {
         Scene0 s(true);
         for (std::size_t i = 0; i < c.scores.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "run " << i << " scoring " << c.scores[i]);
+            const std::size_t before = s.ads().shown.size();
             AdManager::instance->FinishGame(c.scores[i]);
+            s.loop.step(4, kDt);
+            EXPECT_EQ(s.ads().shown.size(), before) << "not over the crash or the result";
+            AdManager::instance->ResultShown();
             s.loop.step(1, kDt);
             EXPECT_EQ(s.ads().shown.size(), static_cast<std::size_t>(c.adsAfter[i]));
+            AdManager::instance->ResultShown();
+            s.loop.step(1, kDt);
+            EXPECT_EQ(s.ads().shown.size(), static_cast<std::size_t>(c.adsAfter[i]))
+                << "one ad per due run";
         }
         for (const auto& placement : s.ads().shown) EXPECT_EQ(placement, "video");
     }
@@ -100,6 +108,7 @@ TEST(AdManager, RegularAdsFollowEveryThirdRunOrAHighScore) {
 TEST(AdManager, ARegularAdWaitsUntilTheHouseAdIsReady) {
     Scene0 s(false);
     s.manager->FinishGame(1500);
+    s.manager->ResultShown();
     EXPECT_EQ(s.manager->gamesCounter, 0);
     EXPECT_FALSE(s.houseAds().showing());
     s.loop.step(13, kDt);  // 0.875 s
@@ -107,6 +116,54 @@ TEST(AdManager, ARegularAdWaitsUntilTheHouseAdIsReady) {
     s.loop.step(6, kDt);  // past the 1 s it takes, within one look every 0.25 s
     EXPECT_TRUE(s.houseAds().showing());
     EXPECT_EQ(s.houseAds().placement(), "video");
+}
+
+// A player who watched the rewarded ad on this result is not shown a regular one straight
+// after it; the due ad follows a later result.
+TEST(AdManager, ADueRegularAdWaitsOutARewardedAdOnTheSameResult) {
+    Scene0 s(true);
+    s.manager->FinishGame(1500);
+    s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));
+    s.loop.step(1, kDt);
+    s.manager->ResultShown();
+    s.loop.step(4, kDt);
+    EXPECT_EQ(s.ads().shown, (std::vector<std::string>{"rewardedVideo"}));
+    EXPECT_TRUE(s.manager->regularAdDue());
+    s.manager->FinishGame(10);
+    s.manager->ResultShown();
+    s.loop.step(1, kDt);
+    EXPECT_EQ(s.ads().shown, (std::vector<std::string>{"rewardedVideo", "video"}));
+}
+
+// A house ad offers something the player can use, in turn: today's challenge, an upgrade
+// not owned yet (the first missing one), the rewards calendar; with every upgrade owned the
+// upgrade's turn goes to the calendar.
+TEST(AdManager, HouseAdsOfferTheDaysChallengeAMissingUpgradeOrTheCalendar) {
+    Scene0 s(false);
+    DataManager::instance->playerData.InitialShield = true;
+    std::vector<std::string> titles;
+    for (int run = 0; run < 4; ++run) {
+        s.manager->FinishGame(1500);
+        s.manager->ResultShown();
+        s.loop.step(20, kDt);
+        ASSERT_TRUE(s.houseAds().showing()) << run;
+        titles.push_back(s.houseAds().houseOffer().title);
+        EXPECT_FALSE(s.houseAds().houseOffer().text.empty());
+        s.loop.step(90, kDt);  // watched to its end
+        if (run == 2) {
+            game::PlayerData& d = DataManager::instance->playerData;
+            d.DoubleShield = d.BoostDuration = d.PowerupCollection = d.BoostingCombo = true;
+            d.GemsMultiplier = d.ComboProtector = d.Cannon = true;
+        }
+    }
+    // The fifth ad would be the upgrade's turn again, with nothing left to buy.
+    s.manager->FinishGame(1500);
+    s.manager->ResultShown();
+    s.loop.step(20, kDt);
+    titles.push_back(s.houseAds().houseOffer().title);
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"TODAY'S CHALLENGE", "UPGRADE: Double Shield",
+                                        "DAILY REWARDS", "TODAY'S CHALLENGE", "DAILY REWARDS"}));
 }
 
 // Stand-in for the run the reward touches.

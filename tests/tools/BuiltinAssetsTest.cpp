@@ -52,7 +52,12 @@ const std::vector<std::string> kEffectNames = {
     "Paper Flip",
     "Path Selected",
     "Tutorial Step Complete",
+    "Engine Bed",
 };
+
+// Clips the game loops: they run from their end into their start, so their edges meet
+// instead of fading.
+const std::vector<std::string> kLoopNames = {"Engine Bed"};
 
 constexpr int kRate = 48000;
 // -1 dBFS: headroom for the mixer and for pitched playback.
@@ -222,10 +227,23 @@ TEST(BuiltinSounds, ClipsArePcmAtDeviceRateWithHeadroomAndQuietEdges) {
         EXPECT_LT(peakOf(*a), kMaxPeak);
         EXPECT_GT(peakOf(*a), 0.25f) << "too quiet to hear over the music";
         EXPECT_LT(std::fabs(meanOf(*a)), 0.005) << "DC offset";
-        // Faded edges: a hard start or end is a click.
+        // Faded edges: a hard start or end is a click. A loop starts quiet too, and its end
+        // runs into its start like any two neighbouring samples.
+        const bool loop = std::find(kLoopNames.begin(), kLoopNames.end(),
+                                    parseClipName(path.stem().string()).name) != kLoopNames.end();
         for (int c = 0; c < a->channels; ++c) {
-            EXPECT_LT(std::fabs(a->samples[c]), 0.01f);
-            EXPECT_LT(std::fabs(a->samples[a->samples.size() - a->channels + c]), 0.01f);
+            const float first = a->samples[c];
+            const float last = a->samples[a->samples.size() - a->channels + c];
+            EXPECT_LT(std::fabs(first), 0.01f);
+            if (!loop) {
+                EXPECT_LT(std::fabs(last), 0.01f);
+                continue;
+            }
+            float largestStep = 0.0f;
+            for (std::size_t i = a->channels + c; i < a->samples.size(); i += a->channels)
+                largestStep =
+                    std::max(largestStep, std::fabs(a->samples[i] - a->samples[i - a->channels]));
+            EXPECT_LE(std::fabs(first - last), largestStep) << "the seam jumps";
         }
     }
 }

@@ -206,6 +206,49 @@ Stereo carBeeb2(Random&) {
     return place(out, 0.15f, 0.4f, 0.2f);
 }
 
+// The bed under the run: a low engine hum and a breath of wind, 4 s that loop without a
+// seam. Every periodic part repeats a whole number of times in the loop; the wind is noise
+// whose tail is crossfaded into its head. The loop starts where the bed crosses zero, so
+// its first play does not click either.
+Stereo engineBed(Random& rng) {
+    const std::size_t n = samplesFor(4.0);
+    const std::size_t fade = samplesFor(0.5);
+    Mono wind(n + fade);
+    Filter band(Filter::Mode::Band, 700.0f, 0.6f);
+    Filter low(Filter::Mode::Low, 1800.0f);
+    for (float& v : wind) v = low.process(band.process(rng.bipolar()));
+    Mono bed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // 50 Hz and 24 wobbles in 4 s: whole cycles.
+        float hum = 0.0f;
+        for (int k = 1; k <= 10; ++k)
+            hum += std::sin(2.0f * kPi * 50.0f * k * t + 0.7f * k) / static_cast<float>(k * k);
+        hum *= 0.85f + 0.15f * std::sin(2.0f * kPi * 6.0f * t);
+        float w = wind[i];
+        if (i < fade) {
+            const float u = static_cast<float>(i) / static_cast<float>(fade);
+            w = wind[n + i] * std::cos(0.5f * kPi * u) + wind[i] * std::sin(0.5f * kPi * u);
+        }
+        const float gust = 0.7f + 0.3f * std::sin(2.0f * kPi * 0.25f * t);
+        bed[i] = 0.55f * hum + 2.2f * gust * w;
+    }
+    // The quietest zero crossing.
+    std::size_t start = 0;
+    float best = 1e9f;
+    for (std::size_t i = 1; i < n; ++i) {
+        const float a = bed[i - 1], b = bed[i];
+        const float step = std::fabs(a) + std::fabs(b);
+        if ((a <= 0.0f) != (b <= 0.0f) && step < best) {
+            best = step;
+            start = i;
+        }
+    }
+    Stereo out(n);
+    for (std::size_t i = 0; i < n; ++i) out.l[i] = out.r[i] = bed[(start + i) % n];
+    return out;
+}
+
 }  // namespace
 
 // Levels by measured loudness (EBU R 128, loudest 400 ms, before the volume suffix), set
@@ -230,6 +273,7 @@ std::vector<EffectRecipe> runEffects() {
         {"Destroy", -13.0f, destroy},
         {"Car Beeb 1(v-0.7)", -14.0f, carBeeb1},
         {"Car Beeb 2(v-0.7)", -14.0f, carBeeb2},
+        {"Engine Bed", -16.0f, engineBed},
     };
 }
 

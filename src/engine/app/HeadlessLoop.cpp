@@ -14,6 +14,7 @@ void HeadlessLoop::step(int frames, float dt) {
         controls_.back = false;
         controls_.pressed.reset();
         controls_.text.clear();
+        controls_.device = InputDevice::None;
         engine_.frame(dt);
     }
 }

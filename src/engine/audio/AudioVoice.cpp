@@ -23,6 +23,7 @@ AudioVoice::AudioVoice(const AudioVoice& other)
         state_->volume = other.state_->volume;
         state_->pitch = other.state_->pitch;
         state_->bus = other.state_->bus;
+        state_->loop = other.state_->loop;
     });
 }
 
@@ -65,6 +66,14 @@ void AudioVoice::setPitch(float pitch) {
 
 float AudioVoice::pitch() const {
     return withState([&] { return state_->pitch; });
+}
+
+void AudioVoice::setLoop(bool loop) {
+    withState([&] { state_->loop = loop; });
+}
+
+bool AudioVoice::loop() const {
+    return withState([&] { return state_->loop; });
 }
 
 void AudioVoice::setBus(int bus) {

@@ -29,6 +29,9 @@ public:
     // Playback rate; 2 plays twice as fast and an octave higher. 0 holds the sound still.
     void setPitch(float pitch);
     float pitch() const;
+    // A decoded clip starts over at its end, with no gap, until stopped.
+    void setLoop(bool loop);
+    bool loop() const;
     // Mixer group whose gain applies on top of the volume (see Mixer::setBusVolume).
     void setBus(int bus);
     int bus() const;

@@ -82,12 +82,16 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
     }
     for (; i < frames && !ended; ++i) {
         if (pos >= static_cast<double>(length)) {
-            ended = true;
-            break;
+            if (!v.loop || length == 0) {
+                ended = true;
+                break;
+            }
+            pos = std::fmod(pos, static_cast<double>(length));
         }
-        // Linear interpolation between neighbouring frames: pitch resamples like a record.
+        // Linear interpolation between neighbouring frames: pitch resamples like a record;
+        // a loop's last frame leads into its first.
         const std::size_t k = static_cast<std::size_t>(pos);
-        const std::size_t k1 = k + 1 < length ? k + 1 : k;
+        const std::size_t k1 = k + 1 < length ? k + 1 : (v.loop ? 0 : k);
         const float f = static_cast<float>(pos - static_cast<double>(k));
         const float left = s[2 * k] + (s[2 * k1] - s[2 * k]) * f;
         const float right = s[2 * k + 1] + (s[2 * k1 + 1] - s[2 * k + 1]) * f;
@@ -98,6 +102,7 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
         pos += step;
     }
     v.historyAt = at;
+    if (!ended && v.loop && length > 0) pos = std::fmod(pos, static_cast<double>(length));
     if (ended || pos >= static_cast<double>(length)) {
         v.playing = false;
         v.paused = false;

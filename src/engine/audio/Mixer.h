@@ -25,6 +25,8 @@ struct VoiceState {
     int bus = 0;
     bool playing = false;
     bool paused = false;
+    // A decoded clip starts over at its end instead of stopping (streams do not loop).
+    bool loop = false;
     // Channel 0 of what the voice put out before its volume, a ring ending at historyAt.
     std::array<float, kHistory> history{};
     std::size_t historyAt = 0;

@@ -14,6 +14,7 @@ void Input::beginFrame(const Controls& c) {
     heldKeys_ = c.heldKeys;
     stick_ = c.stick;
     text_ = c.text;
+    if (c.device != InputDevice::None) device_ = c.device;
 }
 
 }  // namespace engine

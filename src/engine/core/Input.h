@@ -33,6 +33,9 @@ enum class Key {
     Count
 };
 
+// The kind of control the player used last, so texts can name the one in their hands.
+enum class InputDevice { None, Mouse, Touch, Keys, Pad };
+
 // A set of keys: those that went down in one frame, or those held.
 using KeySet = std::bitset<static_cast<std::size_t>(Key::Count)>;
 
@@ -50,6 +53,8 @@ struct Controls {
     // Typed this frame, UTF-8 (the platform's text input, after its keyboard layout), with
     // a '\b' for each Backspace while a field takes the typing.
     std::string text;
+    // The device the player acted with this frame; None when they did not act.
+    InputDevice device = InputDevice::None;
 };
 
 // The primary pointer (a finger or the mouse), the keys and the screen, for this frame.
@@ -80,6 +85,8 @@ public:
     // meanings, and a phone shows its keyboard.
     bool typingText() const { return typing_; }
     void setTypingText(bool on) { typing_ = on; }
+    // The device the player acted with last; before any act, the platform's pointer.
+    InputDevice lastDevice() const { return device_; }
 
     // The platform's state for the coming frame; pressed and released follow from the
     // change of `held` since the last frame.
@@ -96,6 +103,7 @@ private:
     glm::vec2 stick_{0.0f};
     std::string text_;
     bool typing_ = false;
+    InputDevice device_ = InputDevice::Mouse;
     float wheel_ = 0.0f;
     glm::vec2 position_{0.0f};
     glm::vec2 screenSize_{1080.0f, 1920.0f};

@@ -79,11 +79,19 @@ HouseAdView& HouseAdView::open(Engine& engine, const LocalAdService& ads) {
         .add<UiImage>(Sprite{}, kCyan);
 
     label(backdrop, "Title", "RUVELTA", 170.0f, {0.5f, 0.5f}, {1000, 220}, {0, -280}, kMagenta);
-    label(backdrop, "Tagline", "Race the beat of your own music", 58.0f, {0.5f, 0.5f}, {960, 90},
-          {0, -420}, kWhite, FontRole::Body);
-    label(backdrop, "Offer",
-          rewarded ? "Watch to the end to triple this run's gems" : "40 neon levels. One more run?",
-          50.0f, {0.5f, 0.5f}, {960, 140}, {0, -560}, kCyan, FontRole::Body);
+    // A regular ad offers what the game asked for: something the player can use now.
+    const AdService::HouseOffer& offer = ads.houseOffer();
+    const bool offered = !rewarded && !offer.title.empty();
+    label(backdrop, "Tagline", offered ? offer.title : "Race the beat of your own music", 58.0f,
+          {0.5f, 0.5f}, {960, 90}, {0, -420}, offered ? kSun : kWhite,
+          offered ? FontRole::Heading : FontRole::Body)
+        .setAutoShrink(36.0f);
+    std::string offerText = rewarded  ? "Watch to the end to triple this run's gems"
+                            : offered ? offer.text
+                                      : "40 neon levels. One more run?";
+    label(backdrop, "Offer", std::move(offerText), 50.0f, {0.5f, 0.5f}, {960, 200}, {0, -580},
+          kCyan, FontRole::Body)
+        .setWrap(true);
     if (rewarded)
         RectTransform::placedChild(backdrop, "Gem", {0.5f, 0.5f}, {150, 150}, {0, -720})
             .add<UiImage>(ui.sprite(SpriteShape::Gem), kCyan);

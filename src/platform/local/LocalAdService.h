@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -27,6 +28,9 @@ public:
     void initialize(std::string_view gameId, bool testMode) override;
     bool isReady(std::string_view placementId) const override;
     void show(std::string_view placementId, FinishHandler onFinish) override;
+    void setHouseOffer(HouseOffer offer) override { offer_ = std::move(offer); }
+    // The offer the game set, empty when none.
+    const HouseOffer& houseOffer() const { return offer_; }
 
     // An ad is on screen.
     bool showing() const { return current_.has_value(); }
@@ -59,6 +63,7 @@ private:
     double readyAt_ = 0.0;
     std::uint64_t shown_ = 0;
     std::optional<Showing> current_;
+    HouseOffer offer_;
     // Ads that could not be shown hear so at the start of the next frame.
     std::vector<FinishHandler> failed_;
 };

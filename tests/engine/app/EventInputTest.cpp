@@ -159,6 +159,49 @@ TEST(EventInput, ATouchAndItsMouseEchoCountOnce) {
     EXPECT_EQ(run.presses, 1);
 }
 
+// The device the player acted with last, for texts that name its controls: a touch's mouse
+// echo is still a touch, a key repeat or a stick's drift changes nothing.
+TEST(EventInput, TheLastDeviceIsTheOneThePlayerActedWith) {
+    EventRun run;
+    using D = engine::InputDevice;
+    auto last = [&] {
+        run.frame();
+        return run.engine.input().lastDevice();
+    };
+    EXPECT_EQ(last(), D::Mouse) << "before any act, the desktop's pointer";
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    SDL_Event echo{};
+    echo.type = SDL_MOUSEBUTTONDOWN;
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    echo.button.button = SDL_BUTTON_LEFT;
+    run.feed(finger);
+    run.feed(echo);
+    EXPECT_EQ(last(), D::Touch);
+    finger.type = SDL_FINGERUP;
+    run.feed(finger);
+    run.key(SDLK_SPACE, true);
+    EXPECT_EQ(last(), D::Keys);
+    run.key(SDLK_SPACE, false);
+    run.stick(0.2f);
+    EXPECT_EQ(last(), D::Keys) << "a stick resting off centre";
+    run.stick(0.9f);
+    EXPECT_EQ(last(), D::Pad);
+    run.stick(0.0f);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    run.feed(click);
+    EXPECT_EQ(last(), D::Mouse);
+    click.type = SDL_MOUSEBUTTONUP;
+    run.feed(click);
+    run.padButton(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(last(), D::Pad);
+    run.padButton(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(last(), D::Pad) << "no act, no change";
+}
+
 // A click or tap that goes down and up between two frames still presses for one frame.
 TEST(EventInput, AQuickClickBetweenTwoFramesStillPresses) {
     for (bool touch : {false, true}) {

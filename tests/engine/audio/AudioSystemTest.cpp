@@ -194,6 +194,42 @@ TEST(Mixer, AVoicePlaysItsFramesAsTheyAreAtItsOwnSpeedAndBetweenThemOtherwise) {
     mixer.remove(&v);
 }
 
+TEST(Mixer, ALoopingVoiceRunsFromItsLastFrameIntoItsFirstWithoutAGap) {
+    auto clip = std::make_shared<AudioClip>();
+    for (int i = 0; i < 100; ++i) clip->samples.insert(clip->samples.end(), {1e-3f * i, 0.0f});
+    const auto& c = clip->samples;
+    Mixer mixer(48000);
+    VoiceState v;
+    v.clip = clip;
+    v.playing = true;
+    v.loop = true;
+    mixer.add(&v);
+    std::vector<float> out;
+    const auto mixMore = [&](std::size_t frames) {
+        std::vector<float> block(2 * frames, 0.0f);
+        mixer.mix(block.data(), frames);
+        out.insert(out.end(), block.begin(), block.end());
+    };
+    // A block that ends exactly on the clip's end, then half speed across the seam (halfway
+    // between the last frame and the first), then full speed again for several rounds.
+    mixMore(100);
+    mixMore(98);
+    v.pitch = 0.5f;
+    mixMore(6);
+    v.pitch = 1.0f;
+    mixMore(350 + Limiter::kLookAhead);
+    out.erase(out.begin(), out.begin() + 2 * Limiter::kLookAhead);
+    std::vector<float> expected;
+    for (int k = 0; k < 198; ++k) expected.insert(expected.end(), {c[2 * (k % 100)], 0.0f});
+    for (float x : {c[196], (c[196] + c[198]) / 2, c[198], c[198] / 2, 0.0f, 0.5e-3f})
+        expected.insert(expected.end(), {x, 0.0f});
+    for (int k = 0; k < 350; ++k) expected.insert(expected.end(), {c[2 * ((k + 1) % 100)], 0.0f});
+    ASSERT_EQ(out.size(), expected.size());
+    for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << i;
+    EXPECT_TRUE(v.playing);
+    mixer.remove(&v);
+}
+
 // A stereo clip of `seconds`: a bright, dense signal peaking at `peak`.
 std::shared_ptr<AudioClip> busyClip(double seconds, float peak, double hz) {
     auto clip = std::make_shared<AudioClip>();
