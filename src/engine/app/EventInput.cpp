@@ -39,7 +39,7 @@ void EventInput::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
             // Touches arrive as finger events; skip their mouse echo.
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             setHeld(ev.type == SDL_MOUSEBUTTONDOWN);
-            acted_ = acted_ || held_;
+            if (ev.type == SDL_MOUSEBUTTONDOWN) actWith(InputDevice::Mouse);
             pointer_ = {ev.button.x * scale.x, drawable.y - ev.button.y * scale.y};
             break;
         case SDL_MOUSEMOTION:
@@ -55,7 +55,7 @@ void EventInput::handle(const SDL_Event& ev, glm::ivec2 drawable, glm::vec2 scal
             if (ev.type == SDL_FINGERDOWN && !fingerDown_) {
                 finger_ = ev.tfinger.fingerId;
                 fingerDown_ = true;
-                acted_ = true;
+                actWith(InputDevice::Touch);
             }
             if (!fingerDown_ || ev.tfinger.fingerId != finger_) break;
             pointer_ = {ev.tfinger.x * drawable.x, (1.0f - ev.tfinger.y) * drawable.y};
@@ -94,7 +94,7 @@ void EventInput::key(const SDL_Event& ev) {
                                           : -1;
     if (steer >= 0) steerKeys_.set(static_cast<std::size_t>(steer), down);
     if (!down) return;
-    if (!repeat) acted_ = true;
+    if (!repeat) actWith(InputDevice::Keys);
     // Held arrows and Tab walk a list; a held Enter or Backspace would skip through folders,
     // and the actions happen once per press.
     switch (sym) {
@@ -154,7 +154,7 @@ void EventInput::padButton(int button, bool down) {
                                                                   : -1;
     if (dpad >= 0) dpad_.set(static_cast<std::size_t>(dpad), down);
     if (!down) return;
-    acted_ = true;
+    actWith(InputDevice::Pad);
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
             press(Key::Enter);
@@ -196,6 +196,8 @@ void EventInput::padAxis(int axis, int value) {
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = axisValue(value);
     // SDL's y grows downwards.
     if (axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -axisValue(value);
+    // A stick pushed well over names the pad; its drift around the centre does not.
+    if (glm::length(stick_) > 0.5f) device_ = InputDevice::Pad;
 }
 
 void EventInput::padAdded(int deviceIndex) {
@@ -280,6 +282,7 @@ Controls EventInput::take() {
     if (steerKeys_[LeftArrow] || steerKeys_[KeyA]) c.heldKeys |= keySet(Key::SteerLeft);
     if (steerKeys_[RightArrow] || steerKeys_[KeyD]) c.heldKeys |= keySet(Key::SteerRight);
     c.stick = stick_;
+    c.device = device_;
     if (dpad_.any())
         c.stick = {static_cast<float>(dpad_[1]) - static_cast<float>(dpad_[0]),
                    static_cast<float>(dpad_[3]) - static_cast<float>(dpad_[2])};
@@ -287,6 +290,7 @@ Controls EventInput::take() {
     back_ = false;
     keys_.reset();
     acted_ = false;
+    device_ = InputDevice::None;
     if (releaseAfterTake_) held_ = false;
     pressedSinceTake_ = false;
     releaseAfterTake_ = false;

@@ -44,6 +44,10 @@ private:
     void padAdded(int deviceIndex);
     void padRemoved(std::int32_t instance);
     void press(Key k) { keys_.set(static_cast<std::size_t>(k)); }
+    void actWith(InputDevice device) {
+        acted_ = true;
+        device_ = device;
+    }
     void setHeld(bool held);
     void focus(bool focused);
     void windowEvent(int event);
@@ -51,6 +55,8 @@ private:
     Engine& engine_;
     bool quit_ = false;
     bool acted_ = false;
+    // The device of the latest act since the last frame.
+    InputDevice device_ = InputDevice::None;
     bool focused_ = true;
     bool held_ = false;
     bool pressedSinceTake_ = false;

@@ -13,6 +13,7 @@ void HeadlessLoop::step(int frames, float dt) {
         controls_.wheel = 0.0f;
         controls_.back = false;
         controls_.pressed.reset();
+        controls_.device = InputDevice::None;
         engine_.frame(dt);
     }
 }

@@ -32,6 +32,8 @@ public:
     void releaseKey(Key key) { controls_.heldKeys &= ~keySet(key); }
     // The stick (each axis -1 to 1) from the next frame on.
     void setStick(glm::vec2 stick) { controls_.stick = stick; }
+    // The next frame reports `device` as the one the player acted with.
+    void actWith(InputDevice device) { controls_.device = device; }
 
     Engine& engine() const { return engine_; }
 

@@ -13,6 +13,7 @@ void Input::beginFrame(const Controls& c) {
     if (back_) keys_ |= keySet(Key::Back);
     heldKeys_ = c.heldKeys;
     stick_ = c.stick;
+    if (c.device != InputDevice::None) device_ = c.device;
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ enum class Key {
     Count
 };
 
+// The kind of control the player used last, so texts can name the one in their hands.
+enum class InputDevice { None, Mouse, Touch, Keys, Pad };
+
 // A set of keys: those that went down in one frame, or those held.
 using KeySet = std::bitset<static_cast<std::size_t>(Key::Count)>;
 
@@ -46,6 +49,8 @@ struct Controls {
     KeySet pressed;
     KeySet heldKeys;
     glm::vec2 stick{0.0f};
+    // The device the player acted with this frame; None when they did not act.
+    InputDevice device = InputDevice::None;
 };
 
 // The primary pointer (a finger or the mouse), the keys and the screen, for this frame.
@@ -70,6 +75,8 @@ public:
     bool keyHeld(Key key) const { return heldKeys_.test(static_cast<std::size_t>(key)); }
     // A gamepad's left stick (or its d-pad), each axis -1 to 1, y up.
     glm::vec2 stick() const { return stick_; }
+    // The device the player acted with last; before any act, the platform's pointer.
+    InputDevice lastDevice() const { return device_; }
 
     // The platform's state for the coming frame; pressed and released follow from the
     // change of `held` since the last frame.
@@ -84,6 +91,7 @@ private:
     KeySet keys_;
     KeySet heldKeys_;
     glm::vec2 stick_{0.0f};
+    InputDevice device_ = InputDevice::Mouse;
     float wheel_ = 0.0f;
     glm::vec2 position_{0.0f};
     glm::vec2 screenSize_{1080.0f, 1920.0f};
