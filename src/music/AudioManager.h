@@ -97,8 +97,9 @@ public:
     // Rebuilds externalMusicList from the stored folder; a folder that cannot be listed
     // gives an empty list and one warning.
     void LoadExternalMusicPaths();
-    // The full paths of the files directly in `path` whose names do not contain ".meta", in
-    // listing order; nothing (with the reason in `error`) when it cannot be listed.
+    // The full paths of the files in `path` and its sub-folders whose names do not contain
+    // ".meta" (TrackFolder's scan); nothing (with the reason in `error`) when it cannot be
+    // listed.
     static std::vector<std::string> getDirectoryChildrenPaths(const std::string& path,
                                                               std::string* error = nullptr);
     // Opens one of the player's files to stream into a record appended to `list`, then shows its

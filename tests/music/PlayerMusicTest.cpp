@@ -82,7 +82,7 @@ std::vector<std::string> fileNames(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-TEST(PlayerMusicFolder, ListsOnlyFilesDirectlyInsideWithoutMetaInTheirNames) {
+TEST(PlayerMusicFolder, ListsFilesInsideAndInSubFoldersWithoutMetaInTheirNames) {
     MusicWorld w;
     // A ".meta" in a folder's own name does not hide its files.
     const fs::path folder = w.dir / "albums.meta" / "Nachtfahrt";
@@ -95,8 +95,9 @@ TEST(PlayerMusicFolder, ListsOnlyFilesDirectlyInsideWithoutMetaInTheirNames) {
     std::string error;
     const auto paths = AudioManager::getDirectoryChildrenPaths(folder.string(), &error);
     EXPECT_EQ(error, "");
+    // The folder's own files first, then its sub-folders' (an album under an artist).
     EXPECT_EQ(fileNames(paths), (std::vector<std::string>{"cover.jpg", "notes.txt", "song.mp3",
-                                                          "Über Nacht 夜.ogg"}));
+                                                          "Über Nacht 夜.ogg", "inner.mp3"}));
     EXPECT_EQ(paths[0], (folder / "cover.jpg").string());
 
     EXPECT_TRUE(AudioManager::getDirectoryChildrenPaths((w.dir / "gone").string(), &error).empty());
@@ -264,9 +265,11 @@ TEST(MusicScan, ListsWhatTheGameWouldPlayThenWhatItSkips) {
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     std::vector<std::string> names;
     for (const auto& l : lines) names.push_back(l["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"a plain.ogg", "b tagged.mp3", "empty.mp3",
-                                               "notes.txt", "b tagged.mp3.meta", "my.metal.mp3"}));
-    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"a plain.ogg", "b tagged.mp3", "empty.mp3", "notes.txt",
+                                        "inner.mp3", "b tagged.mp3.meta", "my.metal.mp3"}));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4]["decodes"], true) << "a sub-folder's track";
     EXPECT_EQ(lines[0]["listed"], true);
     EXPECT_EQ(lines[0]["decodes"], true);
     EXPECT_NEAR(lines[0]["seconds"].get<double>(), 0.5, 0.06);
@@ -282,13 +285,14 @@ TEST(MusicScan, ListsWhatTheGameWouldPlayThenWhatItSkips) {
         EXPECT_TRUE(lines[i]["title"].is_null());
     }
     // Skipped by name, though it would play.
-    EXPECT_EQ(lines[5]["listed"], false);
-    EXPECT_EQ(lines[5]["decodes"], true);
-    EXPECT_EQ(lines[5]["title"], "my.metal");
+    EXPECT_EQ(lines[6]["listed"], false);
+    EXPECT_EQ(lines[6]["decodes"], true);
+    EXPECT_EQ(lines[6]["title"], "my.metal");
     // The folder browser's count follows the same rule without decoding whole files.
     int playable = 0;
     for (const auto& l : lines) playable += l["listed"] == true && l["decodes"] == true;
-    EXPECT_EQ(engine::TrackFolder::playableCount(*engine::files::listDirectory(folder)), playable);
+    EXPECT_EQ(engine::TrackFolder::playableCount(engine::TrackFolder::candidates(folder)),
+              playable);
 
     std::ostringstream none, why;
     EXPECT_EQ(game::runMusicScan((w.dir / "gone").string(), none, why), 1);
