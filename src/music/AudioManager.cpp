@@ -19,6 +19,12 @@ namespace game {
 namespace {
 
 constexpr std::string_view kVolumeMark = "(v-";
+
+// Sets the text of the label named `name`, wherever it is.
+void showLine(engine::Engine& e, const char* name, const std::string& text) {
+    if (engine::Object* o = e.find(name))
+        if (auto* label = o->get<engine::TextLabel>()) label->setText(text);
+}
 // A freshly started track begins here, so it is never mistaken for one that has ended.
 constexpr double kStartPosition = 0.1;
 // Game seconds PlayRandomMusic waits for one of the player's files before a built-in track.
@@ -155,11 +161,23 @@ engine::AudioVoice* AudioManager::musicVoice() const {
                                                           : nullptr;
 }
 
+int AudioManager::freshPick(int count, int last) {
+    if (count <= 1 || last < 0 || last >= count) return random().range(0, count - 1);
+    const int pick = random().range(0, count - 2);
+    return pick >= last ? pick + 1 : pick;
+}
+
 std::shared_ptr<AudioManager::Sound> AudioManager::randomBuiltInTrack() {
     while (!musicList.empty()) {
-        const int pick = random().range(0, static_cast<int>(musicList.size()) - 1);
+        const auto last = std::find_if(musicList.begin(), musicList.end(),
+                                       [this](const auto& s) { return s->name == lastBuiltIn_; });
+        const int pick = freshPick(static_cast<int>(musicList.size()),
+                                   static_cast<int>(last - musicList.begin()));
         std::shared_ptr<Sound> track = musicList[static_cast<std::size_t>(pick)];
-        if (waitForClip(*track)) return track;
+        if (waitForClip(*track)) {
+            lastBuiltIn_ = track->name;
+            return track;
+        }
         // A track that does not decode leaves the list, as it would at loading.
         musicList.erase(musicList.begin() + pick);
     }
@@ -182,7 +200,7 @@ void AudioManager::PlayChosenTrack(std::uint32_t pick) {
             std::erase(musicList, track);
     }
     if (!currentMusic) engine::Log::warning("Audio: there are no built-in tracks to play");
-    showBuiltInTitle();
+    showBuiltInTitle(kDailyNote);
     startAtOneTenth();
 }
 
@@ -193,8 +211,12 @@ void AudioManager::startAtOneTenth() {
 engine::Routine AudioManager::PlayRandomMusic() {
     StopMusic();
     if (!externalMusicList.empty()) {
+        const auto last =
+            std::find(externalMusicList.begin(), externalMusicList.end(), lastExternal_);
         const std::string path = externalMusicList[static_cast<std::size_t>(
-            random().range(0, static_cast<int>(externalMusicList.size()) - 1))];
+            freshPick(static_cast<int>(externalMusicList.size()),
+                      static_cast<int>(last - externalMusicList.begin())))];
+        lastExternal_ = path;
         auto tempList = std::make_shared<SoundList>();
         startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
         const double startTime = time().time;
@@ -208,7 +230,7 @@ engine::Routine AudioManager::PlayRandomMusic() {
         currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
         if (!currentMusic) {
             currentMusic = randomBuiltInTrack();
-            showBuiltInTitle();
+            showBuiltInTitle(kFallbackNote);
         }
     } else {
         currentMusic = randomBuiltInTrack();
@@ -217,12 +239,13 @@ engine::Routine AudioManager::PlayRandomMusic() {
     startAtOneTenth();
 }
 
-void AudioManager::showBuiltInTitle() {
+void AudioManager::showBuiltInTitle(const std::string& note) {
     if (!currentMusic) return;
     if (engine::Object* title = engine().find("AudioTitle")) {
         if (auto* label = title->get<engine::TextLabel>()) label->setText(currentMusic->name);
         title->setLocalPosition(glm::vec3(0.0f));
     }
+    showLine(engine(), "AudioArtist", note);
 }
 
 void AudioManager::LoadExternalMusicPaths() {
@@ -269,8 +292,17 @@ engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int number
 std::optional<std::string> AudioManager::TrackTitle(const engine::AudioTags::Info& tags,
                                                     const std::string& path) {
     if (!tags.readable) return std::nullopt;
-    if (tags.title) return *tags.title;
-    return std::filesystem::path(path).stem().string();
+    // An empty title would leave the card blank: the file's name says more.
+    if (tags.title && !tags.title->empty()) return Shortened(*tags.title);
+    return Shortened(std::filesystem::path(path).stem().string());
+}
+
+std::string AudioManager::Shortened(std::string text) {
+    if (text.size() <= kMaxTitleChars) return text;
+    std::size_t cut = kMaxTitleChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text + "…";
 }
 
 void AudioManager::showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags) {
@@ -281,9 +313,8 @@ void AudioManager::showTrackInfo(const std::string& path, const engine::AudioTag
         engine::Log::info("Audio: ", tags.error, "; the title and cover stay as they were");
         return;
     }
-    if (engine::Object* titleObject = engine().find("AudioTitle")) {
-        if (auto* label = titleObject->get<engine::TextLabel>()) label->setText(*title);
-    }
+    showLine(engine(), "AudioTitle", *title);
+    showLine(engine(), "AudioArtist", Shortened(tags.artist));
     if (tags.picture.empty()) return;
     if (!tags.cover) {
         engine::Log::info("Audio: ", tags.error);

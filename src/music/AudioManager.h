@@ -108,10 +108,19 @@ public:
     // finishes after everyone stopped waiting for it is dropped and shows nothing.
     virtual engine::Routine LoadAudioFileIntoList(std::string path, int numberOfSources,
                                                   float volume, std::weak_ptr<SoundList> list);
-    // The title shown for the file at `path`: its tag title when it has one (even an empty
-    // one), otherwise its name without the extension; nothing when its tags cannot be read.
+    // The title shown for the file at `path`: its tag title when it has a non-empty one,
+    // otherwise its name without the extension, cut to kMaxTitleChars; nothing when its tags
+    // cannot be read.
     static std::optional<std::string> TrackTitle(const engine::AudioTags::Info& tags,
                                                  const std::string& path);
+    // `text` cut at a character boundary to kMaxTitleChars bytes, with "…" when cut: a title
+    // of any length lays out within a frame.
+    static std::string Shortened(std::string text);
+    static constexpr std::size_t kMaxTitleChars = 300;
+    // What the card says under the title when a built-in track stands in for the player's.
+    static constexpr const char* kFallbackNote = "Your track would not play";
+    // ... and in the day's challenge, whose track is the same for everyone.
+    static constexpr const char* kDailyNote = "Today's track";
 
     // samples -> freqBands -> bandsBuffer.
     void MakeBands();
@@ -128,13 +137,19 @@ private:
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);
     void showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags);
-    // Names the built-in track now current on "AudioTitle".
-    void showBuiltInTitle();
+    // Names the built-in track now current on "AudioTitle", with `note` under it.
+    void showBuiltInTitle(const std::string& note = "");
+    // A random index below `count`, never `last` while there is another.
+    int freshPick(int count, int last);
     // A record named after `fileName` (less any volume suffix) with its voices, no clip yet.
     std::shared_ptr<Sound> makeSound(const std::string& fileName, int numberOfSources, float volume,
                                      const SoundList& list);
     std::shared_ptr<Sound> randomBuiltInTrack();
     void startAtOneTenth();
+
+    // The tracks picked last, so the next pick is another.
+    std::string lastExternal_;
+    std::string lastBuiltIn_;
 };
 
 }  // namespace game
