@@ -162,22 +162,18 @@ engine::AudioVoice* AudioManager::musicVoice() const {
 }
 
 int AudioManager::freshPick(int count, int last) {
-    if (count <= 1 || last < 0 || last >= count) return random().range(0, count - 1);
-    const int pick = random().range(0, count - 2);
-    return pick >= last ? pick + 1 : pick;
+    int pick = random().range(0, count - 1);
+    // Drawn again rather than shifted: every other track stays as likely, and a draw that
+    // differs from the last is the one it always was.
+    while (count > 1 && pick == last) pick = random().range(0, count - 1);
+    return pick;
 }
 
 std::shared_ptr<AudioManager::Sound> AudioManager::randomBuiltInTrack() {
     while (!musicList.empty()) {
-        const auto last = std::find_if(musicList.begin(), musicList.end(),
-                                       [this](const auto& s) { return s->name == lastBuiltIn_; });
-        const int pick = freshPick(static_cast<int>(musicList.size()),
-                                   static_cast<int>(last - musicList.begin()));
+        const int pick = random().range(0, static_cast<int>(musicList.size()) - 1);
         std::shared_ptr<Sound> track = musicList[static_cast<std::size_t>(pick)];
-        if (waitForClip(*track)) {
-            lastBuiltIn_ = track->name;
-            return track;
-        }
+        if (waitForClip(*track)) return track;
         // A track that does not decode leaves the list, as it would at loading.
         musicList.erase(musicList.begin() + pick);
     }

@@ -70,8 +70,9 @@ public:
 
     void PlaySoundEffect(const std::string& name) { PlaySoundEffect(name, 1.0f); }
     void PlaySoundEffect(const std::string& name, float pitch);
-    // Stops the music and starts a random track, the player's own when there are any; the
-    // caller runs the sequence.
+    // Stops the music and starts a random track, the player's own when there are any (never
+    // the one of the level before while the folder holds others); the caller runs the
+    // sequence.
     engine::Routine PlayRandomMusic();
     void PlayRandomInternalMusic();
     // Stops the current music and starts the built-in track `pick` picks among them ordered
@@ -147,9 +148,8 @@ private:
     std::shared_ptr<Sound> randomBuiltInTrack();
     void startAtOneTenth();
 
-    // The tracks picked last, so the next pick is another.
+    // The player's track picked last, so the next level plays another.
     std::string lastExternal_;
-    std::string lastBuiltIn_;
 };
 
 }  // namespace game

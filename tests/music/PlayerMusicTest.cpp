@@ -256,31 +256,24 @@ TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndNamesIt) {
     }
 }
 
-// Never the same track twice in a row, from the player's folder or the built-in ones.
+// Never the same track of the player's twice in a row while the folder holds others, and the
+// day's challenge says it plays the day's track.
 TEST(PlayerMusicTrack, TheNextLevelPlaysAnotherTrackAndTheDaysTrackSaysSo) {
-    for (const bool own : {true, false}) {
-        PlayerWorld w;
-        if (own) {
-            playerTrack(w.folder, "one.ogg", 1.0, "One");
-            playerTrack(w.folder, "two.ogg", 1.0, "Two");
-        } else {
-            w.stored.reset();
-        }
-        AudioManager& audio = w.start();
-        std::string last;
-        for (int run = 0; run < 8; ++run) {
-            w.playFolderTrack(audio);
-            ASSERT_TRUE(audio.currentMusic) << own;
-            EXPECT_NE(w.title(), last) << (own ? "own" : "built-in") << " run " << run;
-            last = w.title();
-        }
-        // The day's challenge plays the day's track, whatever the folder holds, and says so.
-        audio.PlayChosenTrack(1);
-        EXPECT_EQ(w.artist(), AudioManager::kDailyNote);
-        audio.startRoutine(audio.PlayRandomMusic());
-        w.settle([&] { return audio.currentMusic != nullptr; }, 20.0);
-        EXPECT_NE(w.artist(), AudioManager::kDailyNote) << "a normal level again";
+    PlayerWorld w;
+    playerTrack(w.folder, "one.ogg", 1.0, "One");
+    playerTrack(w.folder, "two.ogg", 1.0, "Two");
+    AudioManager& audio = w.start();
+    std::string last;
+    for (int run = 0; run < 8; ++run) {
+        w.playFolderTrack(audio);
+        ASSERT_TRUE(audio.currentMusic);
+        EXPECT_NE(w.title(), last) << "run " << run;
+        last = w.title();
     }
+    audio.PlayChosenTrack(1);
+    EXPECT_EQ(w.artist(), AudioManager::kDailyNote);
+    w.playFolderTrack(audio);
+    EXPECT_NE(w.artist(), AudioManager::kDailyNote) << "a normal level again";
 }
 
 // A title of any length is cut before it is laid out, and the card keeps it to two lines
