@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-constexpr float kGemSize = 56.0f;
+constexpr float kGemSize = 64.0f;
 constexpr float kTurns = 1.5f;
 // Every other gem flies shorter, so the ring reads as a burst rather than a wheel.
 constexpr float kShortReach = 0.65f;

@@ -24,7 +24,7 @@ public:
     // Starts a burst from the middle of the interface element `over`, drawn in `layer` (an
     // element drawn above `over` and its neighbours), reaching `reach` canvas units.
     static PurchaseBurst& play(engine::Object& layer, const engine::Object& over,
-                               const engine::Sprite& gem, glm::vec4 color, float reach = 300.0f);
+                               const engine::Sprite& gem, glm::vec4 color, float reach = 420.0f);
 
     void frameStep() override;
     // 0 when it starts, 1 when it is over.

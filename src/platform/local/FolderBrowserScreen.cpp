@@ -28,6 +28,8 @@ const glm::vec4 kInk{0.04f, 0.03f, 0.1f, 1.0f};
 constexpr glm::vec2 kRowSize{960, 120};
 constexpr float kRowSpacing = 16.0f;
 constexpr float kRowPitch = kRowSize.y + kRowSpacing;
+// Room around the rows inside the list's clip, where the focus frame of a row is drawn.
+constexpr float kFrameRoom = 20.0f;
 // The list's height at the reference screen, until the first layout gives the real one.
 constexpr float kListHeight = 1060.0f;
 // Longer paths show their end, where the folders the player knows are.
@@ -134,7 +136,7 @@ void FolderBrowserScreen::buildList(Object& root) {
     // The column of the other controls, full height, on any aspect of the screen.
     auto& rect = view.add<RectTransform>();
     rect.setAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
-    rect.setOffsets({-kRowSize.x / 2, 300}, {kRowSize.x / 2, -560});
+    rect.setOffsets({-kRowSize.x / 2 - kFrameRoom, 300}, {kRowSize.x / 2 + kFrameRoom, -560});
     Object& viewport = view.createChild("Viewport");
     viewport.add<RectTransform>().stretch();
     viewport.add<RectMask>();
@@ -255,7 +257,7 @@ void FolderBrowserScreen::fillRows() {
     auto& rect = content.add<RectTransform>();
     rect.setAnchors({0, 1}, {1, 1});
     rect.setPivot({0.5f, 1});
-    rect.setSizeDelta({0, static_cast<float>(folders_.size()) * kRowPitch});
+    rect.setSizeDelta({0, static_cast<float>(folders_.size()) * kRowPitch + 2.0f * kFrameRoom});
     content_ = Ref<Object>(&content);
     scroll_->setContent(Ref<RectTransform>(&rect));
     scroll_->setScrollOffset(0.0f);
@@ -268,8 +270,10 @@ void FolderBrowserScreen::syncRows() {
     const float height = node && node->size().y > 0.0f ? node->size().y : kListHeight;
     const int count = static_cast<int>(folders_.size());
     // Past either end the list springs back; the rows at that end are the ones to show.
-    const float offset = std::clamp(scroll_->scrollOffset(), 0.0f,
-                                    std::max(0.0f, static_cast<float>(count) * kRowPitch - height));
+    const float offset =
+        std::clamp(scroll_->scrollOffset(), 0.0f,
+                   std::max(0.0f, static_cast<float>(count) * kRowPitch - height)) -
+        kFrameRoom;
     const int first = std::max(0, static_cast<int>(std::floor(offset / kRowPitch)) - 1);
     const int last =
         std::min(count - 1, static_cast<int>(std::floor((offset + height) / kRowPitch)) + 1);
@@ -290,8 +294,9 @@ void FolderBrowserScreen::syncRows() {
 
 Object& FolderBrowserScreen::buildRow(int index) {
     const std::string& name = folders_[static_cast<std::size_t>(index)];
-    Object& row = RectTransform::placedChild(*content_, name, {0.5f, 1.0f}, kRowSize,
-                                             {0, -static_cast<float>(index) * kRowPitch});
+    Object& row =
+        RectTransform::placedChild(*content_, name, {0.5f, 1.0f}, kRowSize,
+                                   {0, -kFrameRoom - static_cast<float>(index) * kRowPitch});
     auto& plate =
         row.add<UiImage>(engine().service<UiSystem>().sprite(SpriteShape::RoundedRect), kRow);
     plate.setType(UiImage::Type::Sliced);
@@ -317,8 +322,8 @@ void FolderBrowserScreen::focusRow(int index) {
     // Brings the row into view, then builds it, so the focus can land on it.
     const UiNode* node = engine().service<UiSystem>().nodeOf(*viewport_);
     const float height = node && node->size().y > 0.0f ? node->size().y : kListHeight;
-    const float top = static_cast<float>(index) * kRowPitch;
-    if (top + kRowSize.y > height) scroll_->setScrollOffset(top + kRowSize.y - height);
+    const float bottom = static_cast<float>(index) * kRowPitch + kRowSize.y + 2.0f * kFrameRoom;
+    if (bottom > height) scroll_->setScrollOffset(bottom - height);
     syncRows();
     focus_->mainActions = {rows_[index], Ref<Object>(&choose_->object())};
     focus_->refocus = true;
