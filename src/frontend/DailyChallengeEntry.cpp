@@ -25,8 +25,9 @@ void DailyChallengeEntry::awake() {
 void DailyChallengeEntry::StartDailyChallenge() {
     const int levels =
         LevelManager::instance ? static_cast<int>(LevelManager::instance->levels.size()) : 1;
-    engine().service<DailyRun>().challenge =
-        DailyChallenge::forDate(DailyChallenge::todayUtc(), levels);
+    DailyRun& run = engine().service<DailyRun>();
+    run.challenge = DailyChallenge::forDate(DailyChallenge::todayUtc(), levels);
+    run.introduce = true;
     engine().service<engine::UiSystem>().setBusyIndicator(true);
     startRoutine(enterGame());
 }

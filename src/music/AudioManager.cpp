@@ -19,6 +19,12 @@ namespace game {
 namespace {
 
 constexpr std::string_view kVolumeMark = "(v-";
+
+// Sets the text of the label named `name`, wherever it is.
+void showLine(engine::Engine& e, const char* name, const std::string& text) {
+    if (engine::Object* o = e.find(name))
+        if (auto* label = o->get<engine::TextLabel>()) label->setText(text);
+}
 // A freshly started track begins here, so it is never mistaken for one that has ended.
 constexpr double kStartPosition = 0.1;
 // Game seconds PlayRandomMusic waits for one of the player's files before a built-in track.
@@ -155,6 +161,14 @@ engine::AudioVoice* AudioManager::musicVoice() const {
                                                           : nullptr;
 }
 
+int AudioManager::freshPick(int count, int last) {
+    int pick = random().range(0, count - 1);
+    // Drawn again rather than shifted: every other track stays as likely, and a draw that
+    // differs from the last is the one it always was.
+    while (count > 1 && pick == last) pick = random().range(0, count - 1);
+    return pick;
+}
+
 std::shared_ptr<AudioManager::Sound> AudioManager::randomBuiltInTrack() {
     while (!musicList.empty()) {
         const int pick = random().range(0, static_cast<int>(musicList.size()) - 1);
@@ -182,7 +196,7 @@ void AudioManager::PlayChosenTrack(std::uint32_t pick) {
             std::erase(musicList, track);
     }
     if (!currentMusic) engine::Log::warning("Audio: there are no built-in tracks to play");
-    showBuiltInTitle();
+    showBuiltInTitle(kDailyNote);
     startAtOneTenth();
 }
 
@@ -193,8 +207,12 @@ void AudioManager::startAtOneTenth() {
 engine::Routine AudioManager::PlayRandomMusic() {
     StopMusic();
     if (!externalMusicList.empty()) {
+        const auto last =
+            std::find(externalMusicList.begin(), externalMusicList.end(), lastExternal_);
         const std::string path = externalMusicList[static_cast<std::size_t>(
-            random().range(0, static_cast<int>(externalMusicList.size()) - 1))];
+            freshPick(static_cast<int>(externalMusicList.size()),
+                      static_cast<int>(last - externalMusicList.begin())))];
+        lastExternal_ = path;
         auto tempList = std::make_shared<SoundList>();
         startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
         const double startTime = time().time;
@@ -208,7 +226,7 @@ engine::Routine AudioManager::PlayRandomMusic() {
         currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
         if (!currentMusic) {
             currentMusic = randomBuiltInTrack();
-            showBuiltInTitle();
+            showBuiltInTitle(kFallbackNote);
         }
     } else {
         currentMusic = randomBuiltInTrack();
@@ -217,12 +235,13 @@ engine::Routine AudioManager::PlayRandomMusic() {
     startAtOneTenth();
 }
 
-void AudioManager::showBuiltInTitle() {
+void AudioManager::showBuiltInTitle(const std::string& note) {
     if (!currentMusic) return;
     if (engine::Object* title = engine().find("AudioTitle")) {
         if (auto* label = title->get<engine::TextLabel>()) label->setText(currentMusic->name);
         title->setLocalPosition(glm::vec3(0.0f));
     }
+    showLine(engine(), "AudioArtist", note);
 }
 
 void AudioManager::LoadExternalMusicPaths() {
@@ -269,8 +288,17 @@ engine::Routine AudioManager::LoadAudioFileIntoList(std::string path, int number
 std::optional<std::string> AudioManager::TrackTitle(const engine::AudioTags::Info& tags,
                                                     const std::string& path) {
     if (!tags.readable) return std::nullopt;
-    if (tags.title) return *tags.title;
-    return std::filesystem::path(path).stem().string();
+    // An empty title would leave the card blank: the file's name says more.
+    if (tags.title && !tags.title->empty()) return Shortened(*tags.title);
+    return Shortened(std::filesystem::path(path).stem().string());
+}
+
+std::string AudioManager::Shortened(std::string text) {
+    if (text.size() <= kMaxTitleChars) return text;
+    std::size_t cut = kMaxTitleChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text + "…";
 }
 
 void AudioManager::showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags) {
@@ -281,9 +309,8 @@ void AudioManager::showTrackInfo(const std::string& path, const engine::AudioTag
         engine::Log::info("Audio: ", tags.error, "; the title and cover stay as they were");
         return;
     }
-    if (engine::Object* titleObject = engine().find("AudioTitle")) {
-        if (auto* label = titleObject->get<engine::TextLabel>()) label->setText(*title);
-    }
+    showLine(engine(), "AudioTitle", *title);
+    showLine(engine(), "AudioArtist", Shortened(tags.artist));
     if (tags.picture.empty()) return;
     if (!tags.cover) {
         engine::Log::info("Audio: ", tags.error);

@@ -70,8 +70,9 @@ public:
 
     void PlaySoundEffect(const std::string& name) { PlaySoundEffect(name, 1.0f); }
     void PlaySoundEffect(const std::string& name, float pitch);
-    // Stops the music and starts a random track, the player's own when there are any; the
-    // caller runs the sequence.
+    // Stops the music and starts a random track, the player's own when there are any (never
+    // the one of the level before while the folder holds others); the caller runs the
+    // sequence.
     engine::Routine PlayRandomMusic();
     void PlayRandomInternalMusic();
     // Stops the current music and starts the built-in track `pick` picks among them ordered
@@ -97,8 +98,9 @@ public:
     // Rebuilds externalMusicList from the stored folder; a folder that cannot be listed
     // gives an empty list and one warning.
     void LoadExternalMusicPaths();
-    // The full paths of the files directly in `path` whose names do not contain ".meta", in
-    // listing order; nothing (with the reason in `error`) when it cannot be listed.
+    // The full paths of the files in `path` and its sub-folders whose names do not contain
+    // ".meta" (TrackFolder's scan); nothing (with the reason in `error`) when it cannot be
+    // listed.
     static std::vector<std::string> getDirectoryChildrenPaths(const std::string& path,
                                                               std::string* error = nullptr);
     // Opens one of the player's files to stream into a record appended to `list`, then shows its
@@ -107,10 +109,19 @@ public:
     // finishes after everyone stopped waiting for it is dropped and shows nothing.
     virtual engine::Routine LoadAudioFileIntoList(std::string path, int numberOfSources,
                                                   float volume, std::weak_ptr<SoundList> list);
-    // The title shown for the file at `path`: its tag title when it has one (even an empty
-    // one), otherwise its name without the extension; nothing when its tags cannot be read.
+    // The title shown for the file at `path`: its tag title when it has a non-empty one,
+    // otherwise its name without the extension, cut to kMaxTitleChars; nothing when its tags
+    // cannot be read.
     static std::optional<std::string> TrackTitle(const engine::AudioTags::Info& tags,
                                                  const std::string& path);
+    // `text` cut at a character boundary to kMaxTitleChars bytes, with "…" when cut: a title
+    // of any length lays out within a frame.
+    static std::string Shortened(std::string text);
+    static constexpr std::size_t kMaxTitleChars = 300;
+    // What the card says under the title when a built-in track stands in for the player's.
+    static constexpr const char* kFallbackNote = "Your track would not play";
+    // ... and in the day's challenge, whose track is the same for everyone.
+    static constexpr const char* kDailyNote = "Today's track";
 
     // samples -> freqBands -> bandsBuffer.
     void MakeBands();
@@ -127,13 +138,18 @@ private:
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);
     void showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags);
-    // Names the built-in track now current on "AudioTitle".
-    void showBuiltInTitle();
+    // Names the built-in track now current on "AudioTitle", with `note` under it.
+    void showBuiltInTitle(const std::string& note = "");
+    // A random index below `count`, never `last` while there is another.
+    int freshPick(int count, int last);
     // A record named after `fileName` (less any volume suffix) with its voices, no clip yet.
     std::shared_ptr<Sound> makeSound(const std::string& fileName, int numberOfSources, float volume,
                                      const SoundList& list);
     std::shared_ptr<Sound> randomBuiltInTrack();
     void startAtOneTenth();
+
+    // The player's track picked last, so the next level plays another.
+    std::string lastExternal_;
 };
 
 }  // namespace game

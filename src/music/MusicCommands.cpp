@@ -48,8 +48,8 @@ int runMusicScan(const std::string& dir, std::ostream& out, std::ostream& err) {
         err << "ruvelta music scan: " << error << "\n";
         return 1;
     }
-    // The game's own rule, on the same listing, so the two lists cannot disagree.
-    const std::vector<std::string> listed = engine::TrackFolder::candidates(*entries);
+    // The game's own rule, sub-folders and all, so the two lists cannot disagree.
+    const std::vector<std::string> listed = engine::TrackFolder::candidates(dir);
     std::vector<std::string> skipped;
     for (const auto& entry : *entries) {
         const std::string path = entry.path.string();

@@ -6,10 +6,10 @@
 
 namespace game {
 
-// `ruvelta music scan DIR`: one JSON line per file directly in `dir`, the files the game
-// lists first in its order, then the skipped ones: name, listed, decodes, seconds, title
-// (as the game would show it, null when it would leave the title alone) and cover (the
-// picture's width and height, or null). 0 when the folder could be listed.
+// `ruvelta music scan DIR`: one JSON line per file the game lists from `dir` and its
+// sub-folders, in its order, then the files directly in `dir` it skips: name, listed, decodes,
+// seconds, title (as the game would show it, null when it would leave the title alone) and cover
+// (the picture's width and height, or null). 0 when the folder could be listed.
 int runMusicScan(const std::string& dir, std::ostream& out, std::ostream& err);
 
 // `--music-dir DIR`: stores the folder, made absolute, under "ExternalMusicPath" in the

@@ -96,6 +96,20 @@ std::string DailyChallenge::todayUtc() {
     return format(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
 }
 
+long long DailyChallenge::secondsToNext(std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto midnight = floor<days>(now) + days(1);
+    return duration_cast<seconds>(ceil<seconds>(midnight - now)).count();
+}
+
+std::string DailyChallenge::waitText(long long seconds) {
+    const long long minutes = seconds / 60;
+    if (minutes < 1) return "under a minute";
+    const long long hours = minutes / 60;
+    const std::string rest = std::to_string(minutes % 60) + " min";
+    return hours > 0 ? std::to_string(hours) + " h " + rest : rest;
+}
+
 std::string DailyChallenge::daysBefore(std::string_view date, int days) {
     const std::optional<Days> day = parse(date);
     return day ? format(*day - std::chrono::days(days)) : std::string();

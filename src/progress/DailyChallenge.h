@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct DailyChallenge {
     static std::optional<DailyChallenge> forDate(std::string_view date, int levelCount);
     // Today's date in UTC, "YYYY-MM-DD".
     static std::string todayUtc();
+    // Whole seconds from `now` until the next day's challenge, at the next UTC midnight.
+    static long long secondsToNext(std::chrono::system_clock::time_point now);
+    // A wait for people: "5 h 12 min", "12 min", "under a minute".
+    static std::string waitText(long long seconds);
     // The date `days` days before `date` (both "YYYY-MM-DD"); empty when `date` is not one.
     static std::string daysBefore(std::string_view date, int days);
 

@@ -24,6 +24,9 @@ public:
 
     // The challenge being played; empty in a normal run.
     std::optional<DailyChallenge> challenge;
+    // The next game scene opens on the day's card and a countdown (set when the player
+    // starts the challenge from the menu; headless runs start at once).
+    bool introduce = false;
 
     // The challenge of this engine's runs, when one is being played.
     static const DailyChallenge* active(const engine::Engine& engine);

@@ -154,18 +154,27 @@ engine::Object& buildAudioDisplay(engine::Engine& engine, engine::Object& canvas
     const float textX = coverX + kCover + kRingMargin + 14.0f;
     const float textWidth = kCardSize.x - textX - 22.0f;
     Object& caption =
-        UiKit::element(card, "NowPlaying", {0.0f, 0.5f}, {textWidth, 40.0f}, {textX, 52.0f});
+        UiKit::element(card, "NowPlaying", {0.0f, 0.5f}, {textWidth, 40.0f}, {textX, 76.0f});
     UiKit::label(caption, "NOW PLAYING", 28.0f, UiKit::kMagenta, engine::TextLabel::Align::Left,
                  engine::FontRole::Heading);
     // The title rests at its local origin, where the music start puts it back.
     Object& titleArea =
-        UiKit::element(card, "Title Area", {0.0f, 0.5f}, {textWidth, 110.0f}, {textX, -22.0f});
+        UiKit::element(card, "Title Area", {0.0f, 0.5f}, {textWidth, 100.0f}, {textX, 4.0f});
     Object& title = UiKit::stretched(titleArea, "AudioTitle");
     auto& text = UiKit::label(title, "", 40.0f, UiKit::kWhite, engine::TextLabel::Align::Left,
                               engine::FontRole::Body);
-    // Long titles take two lines and shrink before they spill out of the card.
+    // Long titles take two lines, shrink a little, then end in "…" inside the card.
     text.setWrap(true);
-    text.setAutoShrink(24.0f);
+    text.setAutoShrink(30.0f);
+    text.setMaxLines(2);
+    // The artist, or why a built-in track plays.
+    Object& artist =
+        UiKit::element(card, "AudioArtist", {0.0f, 0.5f}, {textWidth, 40.0f}, {textX, -76.0f});
+    auto& by = UiKit::label(artist, "", 30.0f, UiKit::kCyan, engine::TextLabel::Align::Left,
+                            engine::FontRole::Body);
+    by.setWrap(false);
+    by.setAutoShrink(24.0f);
+    by.setMaxLines(1);
     return card;
 }
 

@@ -11,8 +11,9 @@ namespace game {
 // when a track starts and a small chip a few seconds later (NowPlayingCard): the cover
 // ("AudioTexture", a built-in disc until a track brings its own picture) inside the ring that shows
 // the track's progress ("Background"), and the title
-// ("AudioTitle"). The card ("AudioData") carries the animator whose state
-// "AudioData Animation" pops a new cover in. Returns the card.
+// ("AudioTitle") with the artist, or why a built-in track plays, under it ("AudioArtist"). The card
+// ("AudioData") carries the animator whose state "AudioData Animation" pops a new cover in. Returns
+// the card.
 engine::Object& buildAudioDisplay(engine::Engine& engine, engine::Object& canvas);
 
 }  // namespace game

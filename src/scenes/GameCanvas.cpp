@@ -26,6 +26,7 @@
 #include "run/UpgradeMarks.h"
 #include "scenes/AudioDisplay.h"
 #include "scenes/DailyBoardPanel.h"
+#include "scenes/DailyIntroPanel.h"
 #include "scenes/LevelSelectorPanel.h"
 #include "scenes/ShopPanel.h"
 #include "scenes/TutorialPanel.h"
@@ -432,6 +433,7 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     auto& screen = canvas.add<ResultScreen>();
     Object& loseMenu = buildLoseMenu(canvas, kit, game, screen);
     Object& shop = *ShopPanel::build(scene, canvas, kit, game).panel;
+    Object& daily = DailyIntroPanel::build(canvas, kit);
     // Built last: it opens over the menu that opens it.
     LevelSelectorPanel selectorPanel = LevelSelectorPanel::build(scene, canvas, kit, game);
     Object& selector = *selectorPanel.panel;
@@ -439,7 +441,7 @@ GameCanvas GameCanvas::build(engine::Scene& scene, const UiKit& kit, Game& game,
     auto& nowPlaying = *card.get<NowPlayingCard>();
     for (Object* panel :
          {tutorial.find("Tap"), tutorial.find("Information1"), tutorial.find("Information2"),
-          out.pauseMenu, &loseMenu, &shop, &selector})
+          out.pauseMenu, &loseMenu, &shop, &selector, &daily})
         nowPlaying.panels.emplace_back(panel);
     engine::Ref<Object> selectorRef(&selector);
     levels.onClick().bind([selectorRef] {

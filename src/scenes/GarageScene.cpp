@@ -23,6 +23,7 @@
 #include "scenes/PlayerCars.h"
 #include "scenes/UiKit.h"
 #include "shop/CarSelector.h"
+#include "shop/PriceTag.h"
 
 namespace game {
 
@@ -157,10 +158,14 @@ void buildCanvas(engine::Scene& scene, const UiKit& kit, CarSelector& selector) 
     canvas.add<engine::Canvas>();
     Object& title = UiKit::element(canvas, "Title", kTop, {900, 150}, {0, -60});
     UiKit::outline(UiKit::label(title, "GARAGE", 120, UiKit::kCyan), 5.0f);
-    Object& balance = UiKit::element(canvas, "Balance", kTop, {400, 80}, {-30, -210});
+    // A dark plate keeps the yellow balance off the yellow sun behind it.
+    Object& plate = UiKit::element(canvas, "BalancePlate", kTop, {380, 100}, {0, -200});
+    kit.image(plate, kit.panel, glm::vec4(0.05f, 0.02f, 0.12f, 0.88f)).setRaycastTarget(false);
+    Object& balance = UiKit::element(canvas, "Balance", kTop, {600, 80}, {0, -210});
     selector.balanceText = &UiKit::outline(UiKit::label(balance, "0", 66, UiKit::kYellow), 4.0f);
-    Object& gem = UiKit::element(balance, "Gem", {1.0f, 0.5f}, {64, 64}, {20, 0});
+    Object& gem = UiKit::element(balance, "Gem", {1.0f, 0.5f}, {64, 64});
     kit.image(gem, kit.gem, UiKit::kCyan).setRaycastTarget(false);
+    balance.add<PriceTag>();
     Object& name = UiKit::element(canvas, "CarName", kTop, {900, 110}, {0, -330});
     selector.carName = &UiKit::outline(UiKit::label(name, "", 84, UiKit::kWhite), 5.0f);
 
@@ -191,6 +196,9 @@ void buildCanvas(engine::Scene& scene, const UiKit& kit, CarSelector& selector) 
     auto& buy =
         kit.button(canvas, "BuyButton", "BUY  1000", UiKit::kYellow, kBottom, {560, 140}, {0, 325});
     UiKit::bindClick(buy, selector, "Buy");
+    // Short of gems, BUY goes dark: plainly not a button to press.
+    buy.setColors(glm::vec4(1.0f), glm::vec4(0.78f, 0.78f, 0.78f, 1.0f),
+                  glm::vec4(0.32f, 0.32f, 0.32f, 0.5f));
     Object& buyGem = UiKit::element(buy.object(), "Gem", {1.0f, 0.5f}, {64, 64}, {-40, 0});
     kit.image(buyGem, kit.gem, UiKit::kInk).setRaycastTarget(false);
     buy.object().setActive(false);
@@ -208,6 +216,9 @@ void buildCanvas(engine::Scene& scene, const UiKit& kit, CarSelector& selector) 
     auto& focus = canvas.add<engine::FocusScope>();
     focus.mainActions = {&buy.object(), &select.object(), canvas.find("Next")};
     focus.ownKeys = engine::keySet(engine::Key::Left) | engine::keySet(engine::Key::Right);
+    selector.burstLayer = &canvas;
+    selector.burstSprite = kit.gem;
+    selector.burstColor = UiKit::kCyan;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "scenes/UiKit.h"
+#include "shop/PriceTag.h"
 #include "shop/ShopLoader.h"
 
 namespace game {
@@ -25,8 +26,10 @@ constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kTileSize{450.0f, 300.0f};
 constexpr int kColumns = 2;
-// A tile for sale; an owned one turns pure green.
+// A tile for sale; an owned one turns the palette's green.
 constexpr glm::vec4 kTileColor{0.55f, 0.45f, 1.0f, 1.0f};
+constexpr glm::vec4 kOwned{0.16f, 0.72f, 0.45f, 1.0f};
+constexpr glm::vec4 kUnavailable{0.32f, 0.32f, 0.32f, 0.5f};
 constexpr glm::vec4 kCover{0.02f, 0.0f, 0.06f, 0.4f};
 
 // A price: the number with the gem icon after it.
@@ -35,9 +38,9 @@ void price(Object& parent, const UiKit& kit, glm::vec2 anchor, glm::vec2 size, g
            float textSize, glm::vec4 color) {
     Object& cost = UiKit::element(parent, "Cost", anchor, size, at);
     UiKit::outline(UiKit::label(cost, "0", textSize, color), 4.0f).setRaycastTarget(false);
-    Object& gem = UiKit::element(cost, "Gem", {1.0f, 0.5f}, {size.y * 0.8f, size.y * 0.8f},
-                                 {size.y * 0.2f, 0});
+    Object& gem = UiKit::element(cost, "Gem", {1.0f, 0.5f}, {size.y * 0.8f, size.y * 0.8f});
     kit.image(gem, kit.gem, UiKit::kCyan).setRaycastTarget(false);
+    cost.add<PriceTag>();
 }
 
 Object& tileTemplate(engine::Scene& scene, const UiKit& kit) {
@@ -50,7 +53,7 @@ Object& tileTemplate(engine::Scene& scene, const UiKit& kit) {
     Object& image = UiKit::element(tile, "Image", kCenter, {150, 150}, {0, 4});
     kit.image(image, engine::Sprite{}, UiKit::kWhite).setRaycastTarget(false);
     image.get<engine::UiImage>()->setPreserveAspect(true);
-    price(tile, kit, kBottom, {220, 58}, {-20, 14}, 50, UiKit::kWhite);
+    price(tile, kit, kBottom, {kTileSize.x - 40, 58}, {0, 14}, 50, UiKit::kWhite);
     Object& cover = UiKit::stretched(tile, "LockedCover", 6.0f);
     kit.image(cover, kit.panel, kCover).setRaycastTarget(false);
     // In the corner the price leaves free, clear of long titles.
@@ -71,7 +74,7 @@ engine::TextLabel& buildDialog(Object& shop, const UiKit& kit, engine::Behaviour
     UiKit::label(title, "Item", 92, UiKit::kMagenta);
     Object& image = UiKit::element(item, "Image", kTop, {300, 300}, {0, -190});
     kit.image(image, engine::Sprite{}, UiKit::kWhite).setPreserveAspect(true);
-    price(item, kit, kTop, {300, 90}, {-40, -510}, 80, UiKit::kYellow);
+    price(item, kit, kTop, {600, 90}, {0, -510}, 80, UiKit::kYellow);
     Object& description = UiKit::element(item, "Description", kTop, {800, 340}, {0, -630});
     kit.image(description, kit.panel, glm::vec4(0.04f, 0.02f, 0.1f, 0.9f));
     Object& text = UiKit::stretched(description, "Text", 28.0f);
@@ -81,6 +84,8 @@ engine::TextLabel& buildDialog(Object& shop, const UiKit& kit, engine::Behaviour
     auto& confirm =
         kit.button(dialog, "Confirm", "BUY", UiKit::kGreen, kCenter, {520, 130}, {0, -400});
     dialog.add<engine::FocusScope>().mainActions = {&confirm.object()};
+    // Short of gems, BUY goes dark: plainly not a button to press.
+    confirm.setColors(glm::vec4(1.0f), glm::vec4(0.78f, 0.78f, 0.78f, 1.0f), kUnavailable);
     auto& cancel =
         kit.button(dialog, "Close", "CANCEL", UiKit::kWhite, kCenter, {400, 100}, {0, -540});
     UiKit::bindClick(cancel, owner, "PlayButtonClickSound");
@@ -103,10 +108,11 @@ ShopPanel ShopPanel::build(engine::Scene& scene, Object& canvas, const UiKit& ki
     kit.image(shop, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.97f));
     Object& title = UiKit::element(shop, "Title", kTop, {900, 150}, {0, -60});
     UiKit::label(title, "SHOP", 110, UiKit::kMagenta);
-    Object& balance = UiKit::element(shop, "Gems", kTop, {400, 80}, {-30, -210});
+    Object& balance = UiKit::element(shop, "Gems", kTop, {600, 80}, {0, -210});
     auto& gems = UiKit::label(balance, "0", 66, UiKit::kYellow);
-    Object& gem = UiKit::element(balance, "Gem", {1.0f, 0.5f}, {64, 64}, {20, 0});
+    Object& gem = UiKit::element(balance, "Gem", {1.0f, 0.5f}, {64, 64});
     kit.image(gem, kit.gem, UiKit::kCyan).setRaycastTarget(false);
+    balance.add<PriceTag>();
 
     Object& items = UiKit::element(shop, "Items", kTop, {960, 0}, {0, -310});
     auto& grid = items.add<engine::GridLayout>();
@@ -133,6 +139,10 @@ ShopPanel ShopPanel::build(engine::Scene& scene, Object& canvas, const UiKit& ki
     loader.tileParent = &items;
     loader.focusScope = &shop.add<engine::FocusScope>();
     loader.noticeText = &notice;
+    loader.ownedColor = kOwned;
+    loader.ownedTextColor = UiKit::kWhite;
+    loader.burstSprite = kit.gem;
+    loader.burstColor = UiKit::kCyan;
     loader.InitialShieldSprite = kit.shopItems[0];
     loader.DoubleShieldSprite = kit.shopItems[1];
     loader.BoostDuration = kit.shopItems[2];

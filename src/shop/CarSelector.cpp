@@ -6,10 +6,13 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "music/AudioManager.h"
 #include "music/CameraBeat.h"
 #include "progress/DataManager.h"
+#include "shop/PurchaseBurst.h"
+#include "shop/ShopLoader.h"
 
 namespace game {
 
@@ -98,15 +101,24 @@ void CarSelector::DisplayDifferentCar(bool next) {
     const PlayerData* data = record();
     const bool chosen = data && data->selectedCar == name;
     setActive(selectedText, chosen);
+    if (carName) carName->setText(name);
+    notice("");
     if (owns(name)) {
         setActive(buyButton, false);
         setActive(selectButton, !chosen);
     } else {
         setActive(buyButton, true);
         setActive(selectButton, false);
+        showAffordable();
     }
-    if (carName) carName->setText(name);
-    notice("");
+}
+
+void CarSelector::showAffordable() {
+    const PlayerData* data = record();
+    const int gems = data ? data->Gems : 0;
+    if (engine::Object* buy = buyButton.get())
+        if (auto* button = buy->get<engine::Button>()) button->setInteractable(gems >= kCarPrice);
+    notice(gems < kCarPrice ? ShopLoader::shortfall(gems, kCarPrice) : "");
 }
 
 void CarSelector::SelectCar() {
@@ -149,6 +161,9 @@ void CarSelector::Buy() {
         return;
     }
     playSound("Store Open");
+    if (engine::Object* layer = burstLayer.get())
+        if (const engine::Object* buy = buyButton.get())
+            PurchaseBurst::play(*layer, *buy, burstSprite, burstColor);
     setActive(buyButton, false);
     setActive(selectButton, true);
     if (balanceText) balanceText->setText(std::to_string(data->Gems));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 class Object;
@@ -40,6 +41,10 @@ public:
     engine::Ref<engine::TextLabel> noticeText;
     // The menu's scene index.
     int menuScene = 1;
+    // Where the gems of a purchase burst, drawn over everything else, and their look.
+    engine::Ref<engine::Object> burstLayer;
+    engine::Sprite burstSprite;
+    glm::vec4 burstColor{1.0f};
 
     CarSelector();
 
@@ -59,6 +64,8 @@ public:
 
 private:
     void showCar();
+    // BUY can be pressed only with the price in hand; the line says what is missing.
+    void showAffordable();
     void turn();
     void keys();
     void play(const char* state) const;

@@ -14,12 +14,14 @@
 #include "run/Player.h"
 #include "services/GPGSIds.h"
 #include "services/GooglePlayServices.h"
+#include "shop/PurchaseBurst.h"
 
 namespace game {
 
 namespace {
 
-constexpr glm::vec4 kOwnedGreen{0.0f, 1.0f, 0.0f, 1.0f};
+// The cannon's row: its description is written for the control in the player's hands.
+constexpr int kCannon = 7;
 
 // The flag each row sets, in catalogue order.
 constexpr std::array<bool PlayerData::*, 8> kFlags = {
@@ -58,24 +60,19 @@ void ShopLoader::awake() {
                       const engine::Sprite& sprite) {
         items.emplace_back(static_cast<int>(items.size()), title, cost, description, sprite);
     };
-    add("Initial Shield", 1250, "This allows the player to begin the level with a shield",
-        InitialShieldSprite);
-    add("Double Shield", 2500, "This allows the player to carry a maximum of 2 shields at a time",
-        DoubleShieldSprite);
-    add("Boost Duration", 3500, "This increases regular boost duration", BoostDuration);
-    add("Powerup Collection", 3500,
-        "This decreases the amount of gems required to receive a powerup", PowerupCollection);
-    add("Boosting Combo", 3500, "This makes a combo of x12 initialize the strong boost",
-        BoostingCombo);
-    add("Gems Multiplier", 3500,
-        "This gives a chance of 20% to collect an additional gem on each gem pick up",
+    add("Initial Shield", 1250, "Start each level with a shield.", InitialShieldSprite);
+    add("Double Shield", 2500, "Carry up to 2 shields at a time.", DoubleShieldSprite);
+    add("Boost Duration", 3500, "Your boosts last 6 seconds instead of 4.", BoostDuration);
+    add("Powerup Collection", 3500, "Fill the power-up bar with 125 gems instead of 150.",
+        PowerupCollection);
+    add("Boosting Combo", 3500, "A combo of x15 starts the strong boost, not x18.", BoostingCombo);
+    add("Gems Multiplier", 3500, "Each gem you pick up has a 20% chance to count twice.",
         GemsMultiplier);
-    add("Combo Protector", 3500,
-        "This gives a chance of 30% to keep a combo after hitting an object", ComboProtector);
+    add("Combo Protector", 3500, "Keep your combo after a hit, 3 times in 10.", ComboProtector);
+    // Completed by describe() with the control that fires it.
     add("Cannon", 7500,
-        "This allows the player to shoot bullets that destroy enemies! Double tap the player to "
-        "use! Destroying an enemy has a 30% chance to increase your combo. Has a cooldown of 20 "
-        "seconds",
+        "Fire bullets that destroy the traffic. A car you destroy has a 30% chance to raise "
+        "your combo. Reloads in 20 seconds.",
         CannonSprite);
     buildTiles();
 }
@@ -107,6 +104,21 @@ void ShopLoader::buildTiles() {
     }
 }
 
+std::string ShopLoader::describe(const PurchaseableItem& item, engine::InputDevice device) {
+    if (item.id != kCannon) return item.description;
+    using engine::InputDevice;
+    const char* how = device == InputDevice::Touch  ? "Double-tap your car to fire."
+                      : device == InputDevice::Keys ? "Press F to fire."
+                      : device == InputDevice::Pad  ? "Press X on your pad to fire."
+                                                    : "Double-click your car to fire.";
+    return std::string(how) + " " + item.description;
+}
+
+std::string ShopLoader::shortfall(int gems, int cost) {
+    const long long need = static_cast<long long>(cost) - gems;
+    return "Need " + std::to_string(need) + (need == 1 ? " more gem" : " more gems");
+}
+
 void ShopLoader::onEnable() {
     if (engine::FocusScope* scope = focusScope.get())
         scope->mainActions = {tileParent ? tileParent : engine::Ref<engine::Object>(&object())};
@@ -127,9 +139,9 @@ void ShopLoader::UnlockItem(engine::Object& tile) {
             if (ShopLoader* shop = self.get()) shop->playSound("Error");
         });
     }
-    if (engine::UiImage* picture = tile.get<engine::UiImage>()) picture->setColor(kOwnedGreen);
+    if (engine::UiImage* picture = tile.get<engine::UiImage>()) picture->setColor(ownedColor);
     if (engine::TextLabel* cost = labelAt(tile, "Cost")) {
-        cost->setColor(kOwnedGreen);
+        cost->setColor(ownedTextColor);
         cost->setText("Owned");
     }
     setActive(tile, "Cost/Gem", false);
@@ -148,10 +160,14 @@ void ShopLoader::onButtonClick(int id) {
     setText(*purchase, "Item/Title", item.title);
     setPicture(*purchase, "Item/Image", item.sprite);
     setText(*purchase, "Item/Cost", std::to_string(item.cost));
-    setText(*purchase, "Item/Description/Text", item.description);
-    if (noticeText) noticeText->setText("");
+    setText(*purchase, "Item/Description/Text", describe(item, input().lastDevice()));
+    // Short of gems: BUY shows it cannot be pressed, and the line says how many are missing.
+    const PlayerData* data = record();
+    const int gems = data ? data->Gems : 0;
+    if (noticeText) noticeText->setText(gems < item.cost ? shortfall(gems, item.cost) : "");
     engine::Object* confirm = purchase->find("Confirm");
     if (engine::Button* button = confirm ? confirm->get<engine::Button>() : nullptr) {
+        button->setInteractable(gems >= item.cost);
         button->onClick().removeAllListeners();
         const engine::Ref<ShopLoader> self(*this);
         button->onClick().addListener([self, id] {
@@ -196,6 +212,7 @@ void ShopLoader::onPurchaseConfirm(int id) {
         if (engine::Button* button = tile->get<engine::Button>())
             button->onClick().removeAllListeners();
         UnlockItem(*tile);
+        PurchaseBurst::play(object(), *tile, burstSprite, burstColor);
     }
     const std::string balance = std::to_string(data->Gems);
     if (gemsText) gemsText->setText(balance);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
 
@@ -53,6 +55,18 @@ public:
     engine::Ref<engine::TextLabel> noticeText;
     // Off where a scene-wide back key closes the panels itself.
     bool handlesBackKey = true;
+    // The look of an owned tile and of its "Owned".
+    glm::vec4 ownedColor{0.0f, 1.0f, 0.0f, 1.0f};
+    glm::vec4 ownedTextColor{0.0f, 1.0f, 0.0f, 1.0f};
+    // The gems that burst out of a tile just bought.
+    engine::Sprite burstSprite;
+    glm::vec4 burstColor{1.0f};
+
+    // What the dialog says of item `id` to a player using `device`: the cannon's text names
+    // the control that fires it.
+    static std::string describe(const PurchaseableItem& item, engine::InputDevice device);
+    // The dialog's line for a balance short of the price: "Need 250 more gems".
+    static std::string shortfall(int gems, int cost);
 
     void awake() override;
     void onEnable() override;

@@ -39,11 +39,12 @@ inline std::vector<std::uint8_t> coverPng(const fs::path& dir, int w, int h) {
 // A real file of `seconds` of tone in the player's folder, tagged when asked.
 inline fs::path playerTrack(const fs::path& dir, const std::string& name, double seconds = 2.0,
                             const std::optional<std::string>& title = std::nullopt,
-                            const std::vector<std::uint8_t>& picture = {}) {
+                            const std::vector<std::uint8_t>& picture = {},
+                            const std::optional<std::string>& artist = std::nullopt) {
     const fs::path file = dir / name;
     EXPECT_EQ(engine::AudioEncoder::encodeFile(tone(seconds, 330.0), file), "") << name;
-    if (title || !picture.empty()) {
-        EXPECT_EQ(engine::AudioTags::write(file, title, picture), "") << name;
+    if (title || !picture.empty() || artist) {
+        EXPECT_EQ(engine::AudioTags::write(file, title, picture, "image/png", artist), "") << name;
     }
     return file;
 }

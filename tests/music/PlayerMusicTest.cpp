@@ -13,6 +13,9 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiNode.h"
+#include "engine/ui/UiSystem.h"
 #include "music/MusicCommands.h"
 #include "scenes/AudioDisplay.h"
 
@@ -61,6 +64,7 @@ struct PlayerWorld : MusicWorld {
 
     engine::Object& find(const char* name) { return *engine->find(name); }
     std::string title() { return find("AudioTitle").get<engine::TextLabel>()->text(); }
+    std::string artist() { return find("AudioArtist").get<engine::TextLabel>()->text(); }
     std::shared_ptr<const engine::Image> cover() {
         return find("AudioTexture").get<engine::RawImage>()->texture();
     }
@@ -82,7 +86,7 @@ std::vector<std::string> fileNames(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-TEST(PlayerMusicFolder, ListsOnlyFilesDirectlyInsideWithoutMetaInTheirNames) {
+TEST(PlayerMusicFolder, ListsFilesInsideAndInSubFoldersWithoutMetaInTheirNames) {
     MusicWorld w;
     // A ".meta" in a folder's own name does not hide its files.
     const fs::path folder = w.dir / "albums.meta" / "Nachtfahrt";
@@ -95,8 +99,9 @@ TEST(PlayerMusicFolder, ListsOnlyFilesDirectlyInsideWithoutMetaInTheirNames) {
     std::string error;
     const auto paths = AudioManager::getDirectoryChildrenPaths(folder.string(), &error);
     EXPECT_EQ(error, "");
+    // The folder's own files first, then its sub-folders' (an album under an artist).
     EXPECT_EQ(fileNames(paths), (std::vector<std::string>{"cover.jpg", "notes.txt", "song.mp3",
-                                                          "Über Nacht 夜.ogg"}));
+                                                          "Über Nacht 夜.ogg", "inner.mp3"}));
     EXPECT_EQ(paths[0], (folder / "cover.jpg").string());
 
     EXPECT_TRUE(AudioManager::getDirectoryChildrenPaths((w.dir / "gone").string(), &error).empty());
@@ -147,15 +152,18 @@ TEST(PlayerMusicTrack, ShowsTheTagTitleOrTheFileNameAndTheCoverWithItsAnimation)
         std::optional<std::string> tagTitle;
         bool picture;
         const char* shown;
+        std::optional<std::string> artist;
     };
     for (const Case& c :
-         {Case{"tagged.mp3", "Neon Road 夜", true, "Neon Road 夜"},
-          Case{"Track 01.ogg", std::nullopt, false, "Track 01"},
-          Case{"Fahrt über Nacht.flac", "Straße", true, "Straße"},
-          Case{"untitled.m4a", "", false, ""}, Case{"plain.wav", std::nullopt, true, "plain"}}) {
+         {Case{"tagged.mp3", "Neon Road 夜", true, "Neon Road 夜", "Die Nachtfahrer"},
+          Case{"Track 01.ogg", std::nullopt, false, "Track 01", std::nullopt},
+          Case{"Fahrt über Nacht.flac", "Straße", true, "Straße", "Zoë & the Grid"},
+          // An empty title would leave the card blank.
+          Case{"untitled.m4a", "", false, "untitled", std::nullopt},
+          Case{"plain.wav", std::nullopt, true, "plain", std::nullopt}}) {
         PlayerWorld w;
         playerTrack(w.folder, c.file, 2.0, c.tagTitle,
-                    c.picture ? coverPng(w.dir, 60, 40) : std::vector<std::uint8_t>{});
+                    c.picture ? coverPng(w.dir, 60, 40) : std::vector<std::uint8_t>{}, c.artist);
         AudioManager& audio = w.start();
         ASSERT_EQ(audio.externalMusicList.size(), 1u) << c.file;
         const auto record = w.cover();
@@ -165,6 +173,7 @@ TEST(PlayerMusicTrack, ShowsTheTagTitleOrTheFileNameAndTheCoverWithItsAnimation)
         EXPECT_FALSE(std::count(audio.musicList.begin(), audio.musicList.end(), audio.currentMusic))
             << c.file;
         EXPECT_EQ(w.title(), c.shown) << c.file;
+        EXPECT_EQ(w.artist(), c.artist.value_or("")) << c.file;
         EXPECT_EQ(audio.audioTextureObject.get(), &w.find("AudioTexture")) << c.file;
         auto* fill = w.find("Background").get<engine::UiImage>();
         if (!c.picture) {
@@ -240,9 +249,60 @@ TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndNamesIt) {
             EXPECT_EQ(w.title(), "Whole") << c.label;
         } else {
             EXPECT_EQ(w.title(), audio.currentMusic->name) << c.label;
+            EXPECT_EQ(w.artist(), AudioManager::kFallbackNote) << "the card says why";
             EXPECT_EQ(w.cover(), record) << c.label;
             EXPECT_EQ(w.cardState(), "Idle") << c.label;
         }
+    }
+}
+
+// Never the same track of the player's twice in a row while the folder holds others, and the
+// day's challenge says it plays the day's track.
+TEST(PlayerMusicTrack, TheNextLevelPlaysAnotherTrackAndTheDaysTrackSaysSo) {
+    PlayerWorld w;
+    playerTrack(w.folder, "one.ogg", 1.0, "One");
+    playerTrack(w.folder, "two.ogg", 1.0, "Two");
+    AudioManager& audio = w.start();
+    std::string last;
+    for (int run = 0; run < 8; ++run) {
+        w.playFolderTrack(audio);
+        ASSERT_TRUE(audio.currentMusic);
+        EXPECT_NE(w.title(), last) << "run " << run;
+        last = w.title();
+    }
+    audio.PlayChosenTrack(1);
+    EXPECT_EQ(w.artist(), AudioManager::kDailyNote);
+    w.playFolderTrack(audio);
+    EXPECT_NE(w.artist(), AudioManager::kDailyNote) << "a normal level again";
+}
+
+// A title of any length is cut before it is laid out, and the card keeps it to two lines
+// inside its width.
+TEST(PlayerMusicTrack, AVeryLongTitleIsCutAndStaysInsideTheCard) {
+    std::string combining;
+    for (int i = 0; i < 80000; ++i) combining += i % 2 ? "\xCC\x81" : "e";
+    for (const std::string& tag : {std::string(1 << 20, 'A'), combining}) {
+        engine::AudioTags::Info tags;
+        tags.readable = true;
+        tags.title = tag;
+        const std::string shown = *AudioManager::TrackTitle(tags, "/music/x.ogg");
+        EXPECT_LE(shown.size(), AudioManager::kMaxTitleChars + 3);
+        EXPECT_TRUE(shown.ends_with("…"));
+        EXPECT_EQ(engine::decodeUtf8(shown).back(), 0x2026u) << "cut between characters";
+
+        PlayerWorld w;
+        w.start();
+        w.step(2);
+        engine::Object& title = w.find("AudioTitle");
+        auto* label = title.get<engine::TextLabel>();
+        label->setText(shown);
+        auto& ui = w.engine->service<engine::UiSystem>();
+        const engine::UiNode* node = ui.nodeOf(title);
+        ASSERT_NE(node, nullptr);
+        const engine::TextLayout l = label->layout(ui.fonts(), node->size(), 1.0f);
+        EXPECT_LE(l.lines.size(), 2u);
+        EXPECT_LE(l.width(), node->size().x + 0.5f);
+        EXPECT_LE(l.height(), node->size().y + 0.5f);
     }
 }
 
@@ -264,9 +324,11 @@ TEST(MusicScan, ListsWhatTheGameWouldPlayThenWhatItSkips) {
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     std::vector<std::string> names;
     for (const auto& l : lines) names.push_back(l["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"a plain.ogg", "b tagged.mp3", "empty.mp3",
-                                               "notes.txt", "b tagged.mp3.meta", "my.metal.mp3"}));
-    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"a plain.ogg", "b tagged.mp3", "empty.mp3", "notes.txt",
+                                        "inner.mp3", "b tagged.mp3.meta", "my.metal.mp3"}));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4]["decodes"], true) << "a sub-folder's track";
     EXPECT_EQ(lines[0]["listed"], true);
     EXPECT_EQ(lines[0]["decodes"], true);
     EXPECT_NEAR(lines[0]["seconds"].get<double>(), 0.5, 0.06);
@@ -282,13 +344,14 @@ TEST(MusicScan, ListsWhatTheGameWouldPlayThenWhatItSkips) {
         EXPECT_TRUE(lines[i]["title"].is_null());
     }
     // Skipped by name, though it would play.
-    EXPECT_EQ(lines[5]["listed"], false);
-    EXPECT_EQ(lines[5]["decodes"], true);
-    EXPECT_EQ(lines[5]["title"], "my.metal");
+    EXPECT_EQ(lines[6]["listed"], false);
+    EXPECT_EQ(lines[6]["decodes"], true);
+    EXPECT_EQ(lines[6]["title"], "my.metal");
     // The folder browser's count follows the same rule without decoding whole files.
     int playable = 0;
     for (const auto& l : lines) playable += l["listed"] == true && l["decodes"] == true;
-    EXPECT_EQ(engine::TrackFolder::playableCount(*engine::files::listDirectory(folder)), playable);
+    EXPECT_EQ(engine::TrackFolder::playableCount(engine::TrackFolder::candidates(folder)),
+              playable);
 
     std::ostringstream none, why;
     EXPECT_EQ(game::runMusicScan((w.dir / "gone").string(), none, why), 1);

@@ -71,3 +71,23 @@ TEST(DailyChallenge, TheCheckCodeFollowsEveryPartOfTheResultAndTheKey) {
 }
 
 }  // namespace
+
+TEST(DailyChallenge, TheNextChallengeIsAtTheNextMidnightInUtc) {
+    using namespace std::chrono;
+    const sys_days day = year(2026) / December / 31;
+    struct Case {
+        seconds since;
+        long long left;
+        const char* text;
+    } cases[] = {
+        {seconds(0), 86400, "24 h 0 min"},
+        {hours(18) + minutes(47) + seconds(30), 18750, "5 h 12 min"},
+        {hours(23) + minutes(48), 720, "12 min"},
+        {hours(23) + minutes(59) + seconds(31), 29, "under a minute"},
+    };
+    for (const Case& c : cases) {
+        const long long left = game::DailyChallenge::secondsToNext(day + c.since);
+        EXPECT_EQ(left, c.left) << c.text;
+        EXPECT_EQ(game::DailyChallenge::waitText(left), c.text);
+    }
+}

@@ -7,7 +7,9 @@
 #include "progress/LevelLoader.h"
 #include "progress/LevelManager.h"
 #include "progress/PlayerDataFile.h"
+#include "run/DailyIntro.h"
 #include "run/DailyRun.h"
+#include "run/Game.h"
 
 using runtest::RunWorld;
 
@@ -107,6 +109,59 @@ TEST(DailyRun, PickingALevelEndsTheChallenge) {
     EXPECT_FALSE(game::DailyRun::active(*w.engine));
     for (int i = 0; i < 600 && w.game().currentLevel.id != 3; ++i) w.step();
     EXPECT_EQ(w.game().currentLevel.id, 3);
+}
+
+// Started from the menu, the day opens on its card, then counts down with the run standing
+// still; a start that asks for no card (a headless run) drives at once, and so does a retry.
+TEST(DailyRun, TheDayOpensOnItsCardAndACountdownBeforeTheRun) {
+    for (const bool fromMenu : {true, false}) {
+        RunWorld w([fromMenu](game::PlayerData&) {
+            auto& run = game::DataManager::instance->engine().service<game::DailyRun>();
+            run.challenge = game::DailyChallenge::forDate(kDay, 40);
+            run.introduce = fromMenu;
+        });
+        engine::Object& start = *w.find("Canvas")->find("DailyStart");
+        auto& intro = *start.get<game::DailyIntro>();
+        auto text = [&](const char* line) {
+            return start.find(std::string("DailyIntro/Panel/") + line)
+                ->get<engine::TextLabel>()
+                ->text();
+        };
+        engine::Object& pause = *w.game().pauseButton;
+        if (!fromMenu) {
+            EXPECT_EQ(intro.phase(), game::DailyIntro::Phase::Off);
+            EXPECT_FALSE(start.find("DailyIntro")->activeSelf());
+            EXPECT_EQ(w.time().timeScale, 1.0f);
+            continue;
+        }
+        ASSERT_EQ(intro.phase(), game::DailyIntro::Phase::Card);
+        EXPECT_TRUE(start.find("DailyIntro")->activeInHierarchy());
+        const int level = game::DailyChallenge::forDate(kDay, 40)->level;
+        EXPECT_EQ(text("Level"), "LEVEL " + std::to_string(level));
+        EXPECT_EQ(text("Date"), kDay);
+        EXPECT_TRUE(text("Track").starts_with("Track: ")) << text("Track");
+        EXPECT_TRUE(text("Next").starts_with("Next challenge in ")) << text("Next");
+        w.step(120);
+        EXPECT_EQ(intro.phase(), game::DailyIntro::Phase::Card) << "it waits for a press";
+        EXPECT_EQ(w.time().timeScale, 0.0f);
+        EXPECT_EQ(w.game().score, 0);
+        EXPECT_FALSE(pause.activeSelf()) << "no pausing a run that stands still";
+
+        w.loop->pressKey(engine::Key::Down);
+        w.step();
+        ASSERT_EQ(intro.phase(), game::DailyIntro::Phase::Countdown);
+        EXPECT_FALSE(start.find("DailyIntro")->activeSelf());
+        EXPECT_EQ(start.find("DailyCountdown")->get<engine::TextLabel>()->text(), "3");
+        w.step(90);
+        EXPECT_EQ(start.find("DailyCountdown")->get<engine::TextLabel>()->text(), "2");
+        EXPECT_EQ(w.time().timeScale, 0.0f);
+        w.step(100);
+        EXPECT_EQ(intro.phase(), game::DailyIntro::Phase::Off);
+        EXPECT_FALSE(start.find("DailyCountdown")->activeSelf());
+        EXPECT_EQ(w.time().timeScale, 1.0f);
+        EXPECT_TRUE(pause.activeSelf());
+        EXPECT_FALSE(w.engine->service<game::DailyRun>().introduce) << "a retry starts at once";
+    }
 }
 
 }  // namespace

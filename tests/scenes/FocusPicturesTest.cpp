@@ -11,6 +11,7 @@
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDataDir.h"
+#include "progress/DataManager.h"
 #include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
 
@@ -83,6 +84,8 @@ TEST_F(FocusPictures, AFocusedTileInTheShopAFocusedButtonInTheGarageAndOnTheCale
     // One highlight: none around the tiles the focus has left or not reached.
     EXPECT_FALSE(framed(at("Shop/Items").child(0)));
     EXPECT_FALSE(framed(at("Shop/Items").child(6)));
+    // Enough gems for the item: BUY is there to press.
+    game::DataManager::instance->playerData.Gems = 10000;
     press(engine::Key::Enter);
     loop_->step(2);
     ASSERT_EQ(focusedName(), "Confirm");

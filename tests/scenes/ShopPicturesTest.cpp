@@ -51,13 +51,14 @@ TEST_F(ShopPictures, TheShopWithOwnedAndUnownedItemsAndItsDialog) {
     at("Shop").setActive(true);
     const engine::Image shop = shoot("shop", 20);
     auto& loader = *at("Shop").get<game::ShopLoader>();
-    // The owned tiles are green, the others keep their own colour; a tile's bottom strip
+    // The owned tiles turn green, the others keep their own colour; a tile's bottom strip
     // (its price or "Owned") shows it best.
     for (int id = 0; id < 8; ++id) {
         engine::Object& tile = *loader.items[static_cast<std::size_t>(id)].objec;
         const glm::vec3 c = colorAt(shop, *tile.find("Title"));
         const bool owned = id == 0 || id == 2 || id == 5;
-        EXPECT_EQ(c.g > c.b + 0.3f, owned) << id << ": " << c.r << " " << c.g << " " << c.b;
+        EXPECT_EQ(c.g > c.b + 0.2f && c.g > c.r + 0.3f, owned)
+            << id << ": " << c.r << " " << c.g << " " << c.b;
     }
     loader.items[7].objec->get<engine::Button>()->click();
     shoot("shop-dialog", 10);

@@ -112,10 +112,18 @@ TEST(CarSelector, AThousandGemsBuyACarAndNineHundredNinetyNineDoNot) {
         EXPECT_EQ(g.data().Gems, 999);
         EXPECT_TRUE(g.data().purchasedCars.items().empty());
         EXPECT_TRUE(g.buyShown());
+        // Before any press BUY shows it cannot be pressed, and the line says what is missing.
+        EXPECT_FALSE(g.at("BuyButton").get<engine::Button>()->interactable());
+        EXPECT_EQ(g.text("Notice"), "Need 1 more gem");
+        g.click("BuyButton");
+        EXPECT_EQ(g.data().Gems, 999);
     }
     Garage g(record(1000));
     g.browse(true);
+    EXPECT_TRUE(g.at("BuyButton").get<engine::Button>()->interactable());
+    EXPECT_EQ(g.text("Notice"), "");
     g.click("BuyButton");
+    EXPECT_NE(g.canvas().find("PurchaseBurst"), nullptr) << "the purchase bursts";
     g.step();
     EXPECT_EQ(g.data().Gems, 0);
     EXPECT_EQ(g.saved().Gems, 0);
@@ -217,7 +225,7 @@ TEST(CarSelector, TheKeyboardBrowsesBuysChoosesAndLeaves) {
 }
 
 TEST(CarSelector, UpAndDownReachBackAndEnterThereLeaves) {
-    Garage g(record(0));
+    Garage g(record(1000));
     g.press(engine::Key::Right);
     ASSERT_EQ(g.focused(), "BuyButton");
     g.press(engine::Key::Down);
@@ -232,7 +240,7 @@ TEST(CarSelector, UpAndDownReachBackAndEnterThereLeaves) {
     EXPECT_EQ(g.shownCar(), "Muscle Car");
     EXPECT_EQ(g.focused(), "BackButton");
     g.press(engine::Key::Enter);
-    EXPECT_EQ(g.data().Gems, 0);
+    EXPECT_EQ(g.data().Gems, 1000);
     g.step(30);
     EXPECT_EQ(g.engine->activeScene()->index(), game::kMenuScene);
 }

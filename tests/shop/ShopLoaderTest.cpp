@@ -18,7 +18,7 @@ namespace {
 using game::ShopLoader;
 
 constexpr int kPrices[] = {1250, 2500, 3500, 3500, 3500, 3500, 3500, 7500};
-constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kGreen{0.16f, 0.72f, 0.45f, 1.0f};
 
 game::PlayerData withGems(int gems) {
     game::PlayerData d;
@@ -69,13 +69,19 @@ TEST(ShopLoader, AFreshRecordShowsEightPricedTilesAndEveryConfirmFails) {
         expectOwnedLook(shop, id, false);
     }
     EXPECT_EQ(r.text("Shop/Gems"), "0");
+    auto& confirm = *r.at("Shop/Item Purchase/Confirm").get<engine::Button>();
     for (int id = 0; id < 8; ++id) {
-        const int errors = r.plays("Error");
         buy(r, shop, id);
-        EXPECT_EQ(r.plays("Error"), errors + 1);
         EXPECT_TRUE(r.shown("Shop/Item Purchase")) << "the dialog stays open";
         EXPECT_EQ(r.text("Shop/Item Purchase/Item/Title"), titles[id]);
         EXPECT_EQ(r.text("Shop/Item Purchase/Item/Cost"), std::to_string(kPrices[id]));
+        // Before any press, BUY shows it cannot be pressed and the card says what is missing.
+        EXPECT_FALSE(confirm.interactable()) << id;
+        EXPECT_EQ(r.text("Shop/Item Purchase/Notice"),
+                  "Need " + std::to_string(kPrices[id]) + " more gems");
+        const int errors = r.plays("Error");
+        shop.onPurchaseConfirm(id);
+        EXPECT_EQ(r.plays("Error"), errors + 1) << "a confirm that gets through only says no";
     }
     EXPECT_EQ(r.saved(), withGems(0)) << "nothing was saved";
     for (int id : {-1, 8}) EXPECT_FALSE(shop.checkOwnage(id));
@@ -96,12 +102,40 @@ TEST(ShopLoader, AnExactBalanceBuysAndTheSaveHoldsFlagAndPayment) {
     expectOwnedLook(shop, 0, true);
     EXPECT_EQ(r.text("Shop/Gems"), "0");
     EXPECT_EQ(game::Player::instance->gemsText->text(), "0") << "the car's counter follows";
+    ASSERT_NE(r.at("Shop").find("PurchaseBurst"), nullptr) << "the purchase bursts";
+    r.step(60);
+    EXPECT_EQ(r.at("Shop").find("PurchaseBurst"), nullptr) << "and is gone a moment later";
 
     // An owned tile only says no.
     const int errors = r.plays("Error");
     tile(shop, 0).get<engine::Button>()->click();
     EXPECT_EQ(r.plays("Error"), errors + 1);
     EXPECT_FALSE(r.shown("Shop/Item Purchase"));
+}
+
+// The texts speak to the player, and the cannon's names the control in the player's hands.
+TEST(ShopLoader, TheDialogSpeaksToThePlayerAndNamesTheControlInUse) {
+    SceneRun r(withGems(100));
+    ShopLoader& shop = openShop(r);
+    tile(shop, 0).get<engine::Button>()->click();
+    EXPECT_EQ(r.text("Shop/Item Purchase/Item/Description/Text"),
+              "Start each level with a shield.");
+    EXPECT_EQ(r.text("Shop/Item Purchase/Notice"), "Need 1150 more gems");
+    using engine::InputDevice;
+    const std::pair<InputDevice, const char*> cases[] = {
+        {InputDevice::Mouse, "Double-click your car"},
+        {InputDevice::Touch, "Double-tap your car"},
+        {InputDevice::Keys, "Press F"},
+        {InputDevice::Pad, "Press X"},
+    };
+    for (const auto& [device, control] : cases) {
+        r.loop->actWith(device);
+        r.step();
+        tile(shop, 7).get<engine::Button>()->click();
+        const std::string text = r.text("Shop/Item Purchase/Item/Description/Text");
+        EXPECT_TRUE(text.starts_with(control)) << text;
+        EXPECT_EQ(text.find("player"), std::string::npos) << text;
+    }
 }
 
 TEST(ShopLoader, TheDialogBuysOnlyTheLastItemOpened) {

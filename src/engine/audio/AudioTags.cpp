@@ -256,6 +256,8 @@ AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
     } else if (auto raw = emptyTitle(ref.file(), path); raw && raw->empty()) {
         info.title = std::string();
     }
+    if (properties.contains("ARTIST") && !properties["ARTIST"].isEmpty())
+        info.artist = properties["ARTIST"].front().to8Bit(true);
     info.picture = firstPicture(ref.file());
     decodeCover(info);
     if (!info.error.empty()) info.error = path.string() + ": " + info.error;
@@ -264,16 +266,21 @@ AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
 
 std::string AudioTags::write(const std::filesystem::path& path,
                              const std::optional<std::string>& title,
-                             const std::vector<std::uint8_t>& picture,
-                             const std::string& mimeType) {
+                             const std::vector<std::uint8_t>& picture, const std::string& mimeType,
+                             const std::optional<std::string>& artist) {
     silenceReader();
     TagLib::FileRef ref(path.c_str());
     if (ref.isNull() || !ref.file()->isValid()) return "cannot open the tags of " + path.string();
     TagLib::File* file = ref.file();
-    if (title) {
+    if (title || artist) {
         TagLib::PropertyMap properties = file->properties();
-        properties.replace("TITLE",
-                           TagLib::StringList(TagLib::String(*title, TagLib::String::UTF8)));
+        auto put = [&](const char* key, const std::optional<std::string>& value) {
+            if (value)
+                properties.replace(
+                    key, TagLib::StringList(TagLib::String(*value, TagLib::String::UTF8)));
+        };
+        put("TITLE", title);
+        put("ARTIST", artist);
         file->setProperties(properties);
     }
     if (!picture.empty()) {

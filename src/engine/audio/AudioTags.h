@@ -28,6 +28,8 @@ public:
         bool readable = false;
         // The title when the tags carry one; a present title may be empty.
         std::optional<std::string> title;
+        // The artist, empty without one.
+        std::string artist;
         // The bytes of the first embedded picture; empty without one.
         std::vector<std::uint8_t> picture;
         // That picture decoded and reduced to kMaxCoverSide; nullptr when it does not decode.
@@ -62,12 +64,14 @@ public:
 
     // Reads the tags of `path` and decodes their first picture, on this thread.
     static Info read(const std::filesystem::path& path);
-    // Writes `title` (when given) and `picture` as the front cover (when not empty) into the
-    // tags of `path`; tools and tests make tagged files with it. Empty on success, else why not.
+    // Writes `title` and `artist` (when given) and `picture` as the front cover (when not
+    // empty) into the tags of `path`; tools and tests make tagged files with it. Empty on
+    // success, else why not.
     static std::string write(const std::filesystem::path& path,
                              const std::optional<std::string>& title,
                              const std::vector<std::uint8_t>& picture,
-                             const std::string& mimeType = "image/png");
+                             const std::string& mimeType = "image/png",
+                             const std::optional<std::string>& artist = std::nullopt);
 
     // read() on a worker thread.
     std::shared_ptr<Request> request(std::filesystem::path path);

@@ -172,10 +172,14 @@ void FocusNavigator::update(const std::vector<CanvasLayout>& layouts, const Inpu
     gather(layouts);
     if (in.pointerPressed()) visible_ = false;
     if (clickShortcut(in.keysPressed())) return;
-    const FocusScope* scope = scope_.get();
+    FocusScope* scope = scope_.get();
     if (!scope || controls_.empty()) {
         focus_ = {};
         return;
+    }
+    if (scope->refocus) {
+        scope->refocus = false;
+        moved_ = false;
     }
     // Until the player moves it, the focus follows the main action, which may show a few
     // frames after its panel (a list filled when it opens, buttons a result screen reveals).

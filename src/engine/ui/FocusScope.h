@@ -19,6 +19,9 @@ public:
     // The panel's main action, focused whenever the panel opens: the first shown control
     // that is one of these objects or lies under one (a list filled at run time).
     std::vector<Ref<Object>> mainActions;
+    // Set by the panel to send the focus back to its main action though the player moved it
+    // (the panel now shows another list); the focus clears it.
+    bool refocus = false;
     // Keys the panel's own behaviour answers (a turntable's arrows): the focus neither moves
     // nor presses with them.
     KeySet ownKeys;

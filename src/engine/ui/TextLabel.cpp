@@ -20,11 +20,16 @@ TextLayout TextLabel::layout(FontLibrary& fonts, glm::vec2 size, float pixelsPer
     const int smallest = pixels(minSize_);
     TextLayout l = TextLayout::build(fonts, font_, px, text_, room.x, wrap_, lineSpacing_);
     // Shrink in steps of about 6 % until the text fits or reaches the smallest size.
-    auto overflows = [&] { return l.height() > room.y + 0.5f || l.width() > room.x + 0.5f; };
+    const auto lines = static_cast<std::size_t>(maxLines_);
+    auto overflows = [&] {
+        return l.height() > room.y + 0.5f || l.width() > room.x + 0.5f ||
+               (lines > 0 && l.lines.size() > lines);
+    };
     while (minSize_ > 0.0f && px > smallest && overflows()) {
         px = std::max(smallest, std::min(px - 1, static_cast<int>(px * 0.94f)));
         l = TextLayout::build(fonts, font_, px, text_, room.x, wrap_, lineSpacing_);
     }
+    l.ellipsize(fonts, font_, lines, room.x);
     return l;
 }
 

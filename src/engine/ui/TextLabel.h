@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/FontLibrary.h"
@@ -48,6 +49,10 @@ public:
     // Text too big for the rectangle shrinks, down to `minSize` canvas units (0: never).
     float minSize() const { return minSize_; }
     void setAutoShrink(float minSize) { minSize_ = minSize; }
+    // At most this many lines (0: any): text that still does not fit once shrunk ends in
+    // "…" rather than spill out or shrink past reading.
+    int maxLines() const { return maxLines_; }
+    void setMaxLines(int lines) { maxLines_ = std::max(lines, 0); }
     // A soft copy drawn behind the text, offset in canvas units; keeps light text readable
     // over a bright 3D frame. Zero alpha: none.
     void setShadow(glm::vec4 color, glm::vec2 offset = {3.0f, -3.0f}) {
@@ -74,6 +79,7 @@ private:
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
     float minSize_ = 0.0f;
+    int maxLines_ = 0;
     glm::vec4 shadowColor_{0.0f};
     glm::vec2 shadowOffset_{0.0f};
     glm::vec4 outlineColor_{0.0f};

@@ -150,4 +150,29 @@ TextLayout TextLayout::build(FontLibrary& fonts, FontRole role, int pixelSize,
     return layout;
 }
 
+void TextLayout::ellipsize(FontLibrary& fonts, FontRole role, std::size_t maxLines,
+                           float maxWidth) {
+    if (maxLines == 0) return;
+    const bool dropped = lines.size() > maxLines;
+    if (dropped) lines.resize(maxLines);
+    constexpr std::uint32_t kEllipsis = 0x2026;
+    Font* font = fonts.fontFor(role, kEllipsis);
+    if (!font) return;
+    const float dots = font->advance(kEllipsis, pixelSize);
+    auto end = [&](const Glyph& g) { return g.x + g.font->advance(g.codepoint, pixelSize); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        if (line.width <= maxWidth + 0.5f && !(dropped && i + 1 == lines.size())) continue;
+        auto& glyphs = line.glyphs;
+        while (!glyphs.empty() &&
+               (end(glyphs.back()) + dots > maxWidth || isSpace(glyphs.back().codepoint)))
+            glyphs.pop_back();
+        const float x = glyphs.empty() ? 0.0f : end(glyphs.back());
+        glyphs.push_back({kEllipsis, font, x});
+        line.width = x + dots;
+        line.text.clear();
+        for (const Glyph& g : glyphs) appendUtf8(line.text, g.codepoint);
+    }
+}
+
 }  // namespace engine

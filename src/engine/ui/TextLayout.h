@@ -38,6 +38,10 @@ struct TextLayout {
     // (a word longer than the width breaks between characters). Newlines always break.
     static TextLayout build(FontLibrary& fonts, FontRole role, int pixelSize, std::string_view text,
                             float maxWidth, bool wrap, float lineSpacing = 1.0f);
+
+    // Keeps at most `maxLines` lines, each within `maxWidth`: a line cut short, and the
+    // last one kept when lines were dropped, end in "…".
+    void ellipsize(FontLibrary& fonts, FontRole role, std::size_t maxLines, float maxWidth);
 };
 
 // The code points of UTF-8 text; a malformed sequence becomes U+FFFD.

@@ -1,11 +1,13 @@
 #include "platform/local/FolderBrowserScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -20,12 +22,16 @@ namespace engine {
 namespace {
 
 using namespace screen_style;
-const glm::vec4 kHighlight{0.2f, 0.95f, 1.0f, 0.3f};
 const glm::vec4 kPink{1.0f, 0.35f, 0.6f, 1.0f};
 const glm::vec4 kDim{1.0f, 1.0f, 1.0f, 0.55f};
 const glm::vec4 kInk{0.04f, 0.03f, 0.1f, 1.0f};
 constexpr glm::vec2 kRowSize{960, 120};
 constexpr float kRowSpacing = 16.0f;
+constexpr float kRowPitch = kRowSize.y + kRowSpacing;
+// Room around the rows inside the list's clip, where the focus frame of a row is drawn.
+constexpr float kFrameRoom = 20.0f;
+// The list's height at the reference screen, until the first layout gives the real one.
+constexpr float kListHeight = 1060.0f;
 // Longer paths show their end, where the folders the player knows are.
 constexpr std::size_t kPathChars = 56;
 
@@ -85,7 +91,9 @@ void FolderBrowserScreen::build(std::string_view title, std::string_view confirm
     // Also takes every press that misses the panel's controls, so the game under it gets none.
     Object& backdrop = root.createChild("Backdrop");
     backdrop.add<RectTransform>().stretch();
-    backdrop.add<UiImage>(Sprite{}, kBackdrop);
+    // Opaque: the menu's bright buttons would show through any veil.
+    backdrop.add<UiImage>(Sprite{}, glm::vec4(glm::vec3(kBackdrop), 1.0f));
+    focus_ = Ref<FocusScope>(&root.add<FocusScope>());
 
     label(root, "Title", std::string(title), 80.0f, {0.5f, 1.0f}, {980, 140}, {0, -110}, kAccent,
           TextLabel::Align::Center, FontRole::Heading);
@@ -128,7 +136,7 @@ void FolderBrowserScreen::buildList(Object& root) {
     // The column of the other controls, full height, on any aspect of the screen.
     auto& rect = view.add<RectTransform>();
     rect.setAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
-    rect.setOffsets({-kRowSize.x / 2, 300}, {kRowSize.x / 2, -560});
+    rect.setOffsets({-kRowSize.x / 2 - kFrameRoom, 300}, {kRowSize.x / 2 + kFrameRoom, -560});
     Object& viewport = view.createChild("Viewport");
     viewport.add<RectTransform>().stretch();
     viewport.add<RectMask>();
@@ -152,7 +160,24 @@ void FolderBrowserScreen::goUp() {
 }
 
 void FolderBrowserScreen::choose() {
-    if (folder_.empty()) return;
+    if (folder_.empty() || !shown_) return;
+    choosing_ = true;
+    finishChoice(shown_->tracks());
+}
+
+void FolderBrowserScreen::finishChoice(std::optional<int> tracks) {
+    if (!choosing_) return;
+    if (!tracks) {
+        setStatus("Counting the tracks first…", false);
+        return;
+    }
+    choosing_ = false;
+    if (*tracks == 0) {
+        // The folder in use stays: choosing this one would leave every level silent of the
+        // player's music without a word.
+        setStatus("No playable tracks here. Pick a folder with music in it.", true);
+        return;
+    }
     if (auto* picker = engine().findService<LocalFolderPicker>()) picker->choose(folder_.string());
 }
 
@@ -163,6 +188,7 @@ void FolderBrowserScreen::navigate(std::filesystem::path to, std::string goingTo
     if (shown_ && !shown_->tracks()) shown_->cancel();
     pending_ = engine().service<LocalFolderPicker>().reader().read(std::move(to));
     keepStatus_ = false;
+    choosing_ = false;
     pendingFrame_ = time().frameCount;
     setStatus("Opening " + (goingTo.empty() ? std::string("/") : goingTo) + "…", false);
 }
@@ -179,7 +205,10 @@ void FolderBrowserScreen::poll() {
             }
         }
     }
-    if (shown_ && !shown_->cancelled()) showTracks(shown_->tracks());
+    if (shown_ && !shown_->cancelled()) {
+        showTracks(*shown_);
+        finishChoice(shown_->tracks());
+    }
 }
 
 void FolderBrowserScreen::refuse(const FolderListing& listing) {
@@ -214,7 +243,7 @@ void FolderBrowserScreen::arrive(const FolderListing& listing) {
     fillRows();
     auto it = std::find(folders_.begin(), folders_.end(), highlightName_);
     highlightName_.clear();
-    setHighlight(it == folders_.end() ? -1 : static_cast<int>(it - folders_.begin()));
+    focusRow(it == folders_.end() ? 0 : static_cast<int>(it - folders_.begin()));
 }
 
 void FolderBrowserScreen::fillRows() {
@@ -223,51 +252,103 @@ void FolderBrowserScreen::fillRows() {
         old->setActive(false);
         engine().destroy(*old);
     }
-    plates_.clear();
-    auto& rect = listContent(*viewport_, kRowSize, kRowSpacing);
-    Object& content = rect.object();
+    rows_.clear();
+    Object& content = viewport_->createChild("Content");
+    auto& rect = content.add<RectTransform>();
+    rect.setAnchors({0, 1}, {1, 1});
+    rect.setPivot({0.5f, 1});
+    rect.setSizeDelta({0, static_cast<float>(folders_.size()) * kRowPitch + 2.0f * kFrameRoom});
     content_ = Ref<Object>(&content);
     scroll_->setContent(Ref<RectTransform>(&rect));
-    UiSystem& ui = engine().service<UiSystem>();
-    Ref<FolderBrowserScreen> self(this);
-    for (const std::string& name : folders_) {
-        auto& plate = rowPlate(content, name, kRowSize, ui);
-        Object& row = plate.object();
-        plates_.emplace_back(&plate);
-        label(row, "Name", name, 48.0f, {0.0f, 0.5f}, {880, 110}, {40, 0}, kWhite,
-              TextLabel::Align::Left);
-        row.add<Button>().onClick().addListener([self, name] {
-            if (self) self->enter(name);
-        });
-    }
+    scroll_->setScrollOffset(0.0f);
+    syncRows();
 }
 
-void FolderBrowserScreen::setHighlight(int index) {
-    if (highlight_ >= 0 && highlight_ < static_cast<int>(plates_.size()) && plates_[highlight_])
-        plates_[highlight_]->setColor(kRow);
-    highlight_ = index;
-    if (index < 0 || index >= static_cast<int>(plates_.size())) return;
-    plates_[index]->setColor(kHighlight);
-    // Scrolls just enough to bring the row into view.
+void FolderBrowserScreen::syncRows() {
+    if (!content_) return;
     const UiNode* node = engine().service<UiSystem>().nodeOf(*viewport_);
-    if (!node || !scroll_) return;
-    const float top = static_cast<float>(index) * (kRowSize.y + kRowSpacing);
-    const float bottom = top + kRowSize.y;
-    const float offset = scroll_->scrollOffset();
-    if (top < offset)
-        scroll_->setScrollOffset(top);
-    else if (bottom > offset + node->size().y)
-        scroll_->setScrollOffset(bottom - node->size().y);
+    const float height = node && node->size().y > 0.0f ? node->size().y : kListHeight;
+    const int count = static_cast<int>(folders_.size());
+    // Past either end the list springs back; the rows at that end are the ones to show.
+    const float offset =
+        std::clamp(scroll_->scrollOffset(), 0.0f,
+                   std::max(0.0f, static_cast<float>(count) * kRowPitch - height)) -
+        kFrameRoom;
+    const int first = std::max(0, static_cast<int>(std::floor(offset / kRowPitch)) - 1);
+    const int last =
+        std::min(count - 1, static_cast<int>(std::floor((offset + height) / kRowPitch)) + 1);
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if (it->first >= first && it->first <= last) {
+            ++it;
+            continue;
+        }
+        if (Object* row = it->second.get()) {
+            row->setActive(false);
+            engine().destroy(*row);
+        }
+        it = rows_.erase(it);
+    }
+    for (int i = first; i <= last; ++i)
+        if (!rows_.contains(i)) rows_[i] = Ref<Object>(&buildRow(i));
 }
 
-void FolderBrowserScreen::showTracks(std::optional<int> tracks) {
+Object& FolderBrowserScreen::buildRow(int index) {
+    const std::string& name = folders_[static_cast<std::size_t>(index)];
+    Object& row =
+        RectTransform::placedChild(*content_, name, {0.5f, 1.0f}, kRowSize,
+                                   {0, -kFrameRoom - static_cast<float>(index) * kRowPitch});
+    auto& plate =
+        row.add<UiImage>(engine().service<UiSystem>().sprite(SpriteShape::RoundedRect), kRow);
+    plate.setType(UiImage::Type::Sliced);
+    // One line at a size that reads; a longer name ends in "…".
+    auto& text = label(row, "Name", name, 48.0f, {0.0f, 0.5f}, {880, 110}, {40, 0}, kWhite,
+                       TextLabel::Align::Left);
+    text.setAutoShrink(42.0f);
+    text.setMaxLines(1);
+    Ref<FolderBrowserScreen> self(this);
+    row.add<Button>().onClick().addListener([self, name] {
+        if (self) self->enter(name);
+    });
+    return row;
+}
+
+void FolderBrowserScreen::focusRow(int index) {
+    if (index < 0 || index >= static_cast<int>(folders_.size())) {
+        // Nothing to go into: the focus starts on the confirm button.
+        focus_->mainActions = {Ref<Object>(&choose_->object())};
+        focus_->refocus = true;
+        return;
+    }
+    // Brings the row into view, then builds it, so the focus can land on it.
+    const UiNode* node = engine().service<UiSystem>().nodeOf(*viewport_);
+    const float height = node && node->size().y > 0.0f ? node->size().y : kListHeight;
+    const float bottom = static_cast<float>(index) * kRowPitch + kRowSize.y + 2.0f * kFrameRoom;
+    if (bottom > height) scroll_->setScrollOffset(bottom - height);
+    syncRows();
+    focus_->mainActions = {rows_[index], Ref<Object>(&choose_->object())};
+    focus_->refocus = true;
+}
+
+int FolderBrowserScreen::highlight() const {
+    const Selectable* focused = engine().service<UiSystem>().focus().focused();
+    if (!focused) return -1;
+    for (const auto& [index, row] : rows_)
+        if (row && row->get<Button>() == focused) return index;
+    return -1;
+}
+
+void FolderBrowserScreen::showTracks(const FolderReader::Job& job) {
+    auto playable = [](int n) {
+        return std::to_string(n) + (n == 1 ? " playable track" : " playable tracks");
+    };
+    const std::optional<int> tracks = job.tracks();
     if (!tracks)
-        tracks_->setText("Counting tracks…");
+        tracks_->setText(job.found() > 0 ? "Counting… " + playable(job.found())
+                                         : "Counting tracks…");
     else if (*tracks == 0)
         tracks_->setText("No playable tracks");
     else
-        tracks_->setText(std::to_string(*tracks) +
-                         (*tracks == 1 ? " playable track" : " playable tracks"));
+        tracks_->setText(playable(*tracks) + (job.capped() ? " (first files only)" : ""));
 }
 
 void FolderBrowserScreen::setStatus(const std::string& text, bool error) {
@@ -275,20 +356,11 @@ void FolderBrowserScreen::setStatus(const std::string& text, bool error) {
     status_->setColor(error ? kPink : kDim);
 }
 
-void FolderBrowserScreen::readKeys() {
-    const Input& in = input();
-    const int rows = static_cast<int>(folders_.size());
-    if (rows > 0 && in.keyPressed(Key::Down))
-        setHighlight(highlight_ < 0 ? 0 : std::min(highlight_ + 1, rows - 1));
-    if (rows > 0 && in.keyPressed(Key::Up)) setHighlight(std::max(highlight_ - 1, 0));
-    if (in.keyPressed(Key::Enter) && highlight_ >= 0 && highlight_ < rows)
-        enter(folders_[highlight_]);
-    if (in.keyPressed(Key::Backspace)) goUp();
-}
-
 void FolderBrowserScreen::frameStep() {
     poll();
-    readKeys();
+    // The focus moves, presses and scrolls through the interface; going up is the panel's.
+    if (input().keyPressed(Key::Backspace)) goUp();
+    syncRows();
 }
 
 }  // namespace engine

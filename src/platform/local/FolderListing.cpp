@@ -61,10 +61,7 @@ FolderListing FolderListing::read(const std::filesystem::path& folder) {
     }
     for (auto& entry : *entries) {
         std::string name = entry.path.filename().string();
-        if (!entry.isDirectory)
-            listing.files_.push_back(std::move(entry));
-        else if (!isHidden(name))
-            listing.folders_.push_back(std::move(name));
+        if (entry.isDirectory && !isHidden(name)) listing.folders_.push_back(std::move(name));
     }
     std::sort(listing.folders_.begin(), listing.folders_.end(),
               [](const std::string& a, const std::string& b) { return lessForPeople(a, b); });

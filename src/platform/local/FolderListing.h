@@ -10,7 +10,7 @@
 namespace engine {
 
 // What the folder browser shows of one folder: its sub-folders in the order a person looks
-// for them (hidden ones left out) and the files that could hold its tracks.
+// for them (hidden ones left out).
 class FolderListing {
 public:
     // Reads `folder` now, on the calling thread.
@@ -27,14 +27,11 @@ public:
     const std::string& error() const { return error_; }
     // The names of the visible sub-folders, sorted for people.
     const std::vector<std::string>& folders() const { return folders_; }
-    // The folder's files (not sub-folders), for counting its tracks.
-    const std::vector<files::DirectoryEntry>& files() const { return files_; }
 
 private:
     std::filesystem::path folder_;
     std::string error_;
     std::vector<std::string> folders_;
-    std::vector<files::DirectoryEntry> files_;
 };
 
 }  // namespace engine

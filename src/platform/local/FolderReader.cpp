@@ -71,14 +71,15 @@ void FolderReader::run(Job& job) {
         job.folder_.empty() ? UserMusicFolder::find(job.start_) : job.folder_;
     FolderListing listing = FolderListing::read(folder);
     const bool readable = listing.readable();
-    std::vector<files::DirectoryEntry> candidates = listing.files();
     {
         std::lock_guard lock(job.mutex_);
         job.listing_ = std::move(listing);
     }
     if (!readable) return;
-    // Probing opens every file: the slow half, shown as soon as it is known.
-    const int tracks = TrackFolder::playableCount(candidates, &job.cancel_);
+    // Probing opens every file: the slow half, shown as it grows.
+    const TrackFolder::Scan scan = TrackFolder::scan(folder, nullptr, &job.cancel_);
+    job.capped_ = scan.capped;
+    const int tracks = TrackFolder::playableCount(scan.candidates, &job.cancel_, &job.found_);
     if (job.cancelled()) return;
     std::lock_guard lock(job.mutex_);
     job.tracks_ = tracks;

@@ -16,7 +16,8 @@
 namespace engine {
 
 // Reads folders for the folder browser on one worker thread, so a large or slow folder
-// never holds up a frame: first its listing, then how many playable tracks it holds.
+// never holds up a frame: first its listing, then how many playable tracks it and its
+// sub-folders hold.
 class FolderReader {
 public:
     // One folder being read; the main thread polls it each frame.
@@ -26,6 +27,10 @@ public:
         std::optional<FolderListing> listing() const;
         // The number of playable tracks, once counted (after the listing).
         std::optional<int> tracks() const;
+        // The playable tracks found so far, while counting.
+        int found() const { return found_.load(std::memory_order_relaxed); }
+        // The count stopped at the scan's file limit.
+        bool capped() const { return capped_.load(std::memory_order_relaxed); }
         // The reader gives up on it and never fills it in further.
         void cancel() { cancel_ = true; }
         bool cancelled() const { return cancel_; }
@@ -36,6 +41,8 @@ public:
         std::filesystem::path folder_;
         UserMusicFolder::Environment start_;
         std::atomic<bool> cancel_{false};
+        std::atomic<int> found_{0};
+        std::atomic<bool> capped_{false};
         mutable std::mutex mutex_;
         std::optional<FolderListing> listing_;
         std::optional<int> tracks_;

@@ -81,3 +81,37 @@ TEST(TrackFolder, CountsThePlayableCandidatesDirectlyInside) {
     EXPECT_TRUE(TrackFolder::candidates(dir.path / "gone", &error).empty());
     EXPECT_NE(error.find("gone"), std::string::npos);
 }
+
+// Albums in sub-folders count; a scan stops at its depth and its file limit, and passes over
+// hidden folders and folders it cannot read.
+TEST(TrackFolder, AScanTakesSubFoldersToItsDepthAndStopsAtItsFileLimit) {
+    TempDir dir;
+    for (const char* folder : {"Artist/Album/Disc 1", "Deep/a/b/c", ".cache", "Locked"})
+        fs::create_directories(dir.path / folder);
+    for (const char* name : {"top.ogg", "Artist/Album/01.wav", "Artist/Album/Disc 1/02.wav",
+                             "Artist/cover.jpg.meta", "Deep/a/b/c/too deep.wav", ".cache/x.wav"})
+        writeBytes(dir.path / name, "x");
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 330.0), dir.path / "Artist/Album/01.wav"), "");
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.3, 330.0), dir.path / "top.ogg"), "");
+    fs::permissions(dir.path / "Locked", fs::perms::none);
+
+    std::string error;
+    TrackFolder::Scan scan = TrackFolder::scan(dir.path, &error);
+    fs::permissions(dir.path / "Locked", fs::perms::owner_all);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(scan.capped);
+    std::vector<std::string> names;
+    for (const auto& path : scan.candidates) names.push_back(fs::relative(path, dir.path).string());
+    EXPECT_EQ(names, (std::vector<std::string>{"top.ogg", "Artist/Album/01.wav",
+                                               "Artist/Album/Disc 1/02.wav"}));
+    std::atomic<int> found{0};
+    EXPECT_EQ(TrackFolder::playableCount(scan.candidates, nullptr, &found), 2);
+    EXPECT_EQ(found.load(), 2);
+
+    fs::create_directories(dir.path / "Many");
+    for (std::size_t i = 0; i <= TrackFolder::kMaxFiles; ++i)
+        std::ofstream(dir.path / "Many" / (std::to_string(i) + ".mp3"));
+    scan = TrackFolder::scan(dir.path);
+    EXPECT_TRUE(scan.capped);
+    EXPECT_LE(scan.candidates.size(), TrackFolder::kMaxFiles);
+}

@@ -120,6 +120,38 @@ TEST(Text, AutoShrinkFitsLongTextIntoItsRectangle) {
     EXPECT_EQ(label.layout(fonts(), box, 1.0f).pixelSize, 48);
 }
 
+TEST(Text, TextBeyondItsLinesEndsInAnEllipsisInsideTheRectangle) {
+    const glm::vec2 box{400.0f, 300.0f};
+    struct Case {
+        std::string text;
+        bool wrap;
+        int maxLines;
+        std::size_t lines;
+        bool cut;
+    } cases[] = {
+        {"Short", true, 2, 1, false},
+        {"A title long enough to need many lines in a narrow card like this one", true, 2, 2,
+         true},
+        {"A/folder/name/that/never/wraps/and/runs/far/past/its/row", false, 1, 1, true},
+        {std::string(3000, 'x'), true, 2, 2, true},
+        {"One\nTwo\nThree", true, 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        TextLabel label(c.text, 40.0f, FontRole::Body);
+        label.setWrap(c.wrap);
+        label.setAutoShrink(32.0f);
+        label.setMaxLines(c.maxLines);
+        const TextLayout l = label.layout(fonts(), box, 1.0f);
+        ASSERT_EQ(l.lines.size(), c.lines) << c.text;
+        EXPECT_LE(l.width(), box.x + 0.5f) << c.text;
+        EXPECT_GE(l.pixelSize, 32) << "never shrinks past its smallest size";
+        EXPECT_EQ(l.lines.back().text.ends_with("…"), c.cut) << c.text;
+        if (c.cut) {
+            EXPECT_EQ(l.lines.back().glyphs.back().codepoint, 0x2026u);
+        }
+    }
+}
+
 TEST(Text, WithoutTheInterfaceFacesAnyInstalledFontServesWithOneLogLinePerFace) {
     // A fontconfig setup that knows only the DejaVu folder.
     const auto dir = std::filesystem::path(testing::TempDir()) / "ui_fonts_dejavu_only";

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -70,8 +71,12 @@ struct Browser : GameScreen {
         }
         return false;
     }
+    // The folder is shown and the interface has taken in its rows (the focus moves at the
+    // start of the next frame).
     bool shows(const fs::path& folder) {
-        return settle([&] { return picker.screen() && screen().folder() == folder; });
+        const bool shown = settle([&] { return picker.screen() && screen().folder() == folder; });
+        loop.step(1, kDt);
+        return shown;
     }
     bool counted() {
         return settle([&] { return !text("FolderBrowserScreen/Tracks").starts_with("Counting"); });
@@ -110,7 +115,7 @@ TEST(FolderBrowser, StartsInTheMusicFolderGoesIntoFoldersAndUpWithThePointer) {
               (std::vector<std::string>{"Album 2", "Album 10", "Empty", "Locked", "Synthwave"}));
     EXPECT_EQ(b.find(kRows + ".cache"), nullptr);
     ASSERT_TRUE(b.counted());
-    EXPECT_EQ(b.text("FolderBrowserScreen/Tracks"), "No playable tracks");
+    EXPECT_EQ(b.text("FolderBrowserScreen/Tracks"), "3 playable tracks") << "in its albums";
 
     b.tap(kRows + "Synthwave");
     ASSERT_TRUE(b.shows(b.music / "Synthwave"));
@@ -143,7 +148,7 @@ TEST(FolderBrowser, AFolderThatCannotBeReadSaysSoAndChangesNothing) {
     EXPECT_EQ(b.screen().folder(), b.music);
     EXPECT_NE(b.find(kRows + "Synthwave"), nullptr) << "the rows stay";
     ASSERT_TRUE(b.counted()) << "the count it gave up on comes back";
-    EXPECT_EQ(b.text("FolderBrowserScreen/Tracks"), "No playable tracks");
+    EXPECT_EQ(b.text("FolderBrowserScreen/Tracks"), "3 playable tracks");
     if (fs::exists(b.music / "Locked")) fs::permissions(b.music / "Locked", fs::perms::owner_all);
 
     b.tap("FolderBrowserScreen/Choose");
@@ -173,7 +178,7 @@ TEST(FolderBrowser, TheKeysMoveTheHighlightGoInAndUp) {
         fs::create_directories(b.music / "Album 2" / ("Disc " + std::to_string(i)));
     b.open();
     ASSERT_TRUE(b.shows(b.music));
-    EXPECT_EQ(b.screen().highlight(), -1);
+    EXPECT_EQ(b.screen().highlight(), 0) << "the focus starts on the first folder";
     b.key(Key::Down);
     b.key(Key::Down);
     b.key(Key::Down);
@@ -190,11 +195,11 @@ TEST(FolderBrowser, TheKeysMoveTheHighlightGoInAndUp) {
     ASSERT_EQ(b.screen().folders().size(), 30u);
     EXPECT_EQ(b.screen().folders()[9], "Disc 10");
 
-    // The highlight walks off the bottom of the list, which follows it.
+    // The focus walks off the bottom of the list, which follows it.
     for (int i = 0; i < 25; ++i) b.key(Key::Down);
     b.loop.step(1, kDt);
-    EXPECT_EQ(b.screen().highlight(), 24);
-    glm::vec4 row = b.bounds(kRows + "Disc 25");
+    EXPECT_EQ(b.screen().highlight(), 25);
+    glm::vec4 row = b.bounds(kRows + "Disc 26");
     glm::vec4 view = b.bounds("FolderBrowserScreen/Scroll View/Viewport");
     EXPECT_GE(row.y, view.y - 1.0f);
     EXPECT_LE(row.y + row.w, view.y + view.w + 1.0f);
@@ -209,6 +214,81 @@ TEST(FolderBrowser, TheKeysMoveTheHighlightGoInAndUp) {
     b.loop.step(1, kDt);
     EXPECT_LT(scroll->scrollOffset(), before);
     EXPECT_EQ(b.gameClicks, 0);
+}
+
+// A folder without sub-folders starts on the confirm button, and CANCEL is a key away; a
+// folder without a playable track is not chosen.
+TEST(FolderBrowser, WithoutSubFoldersTheKeysReachSelectAndCancel) {
+    Browser b;
+    b.open();
+    ASSERT_TRUE(b.shows(b.music));
+    b.key(Key::Up);
+    b.key(Key::Enter);
+    ASSERT_TRUE(b.shows(b.music / "Album 2"));
+    auto focused = [&] {
+        const Selectable* s = b.engine.service<UiSystem>().focus().focused();
+        return s ? s->object().name() : std::string("<none>");
+    };
+    EXPECT_EQ(focused(), "Choose");
+    b.key(Key::Enter);
+    ASSERT_TRUE(b.counted());
+    b.loop.step(1, kDt);
+    EXPECT_TRUE(b.picker.isOpen()) << "an empty folder is not chosen";
+    EXPECT_TRUE(b.text("FolderBrowserScreen/Status").starts_with("No playable tracks here"));
+    b.key(Key::Left);
+    EXPECT_EQ(focused(), "Cancel");
+    b.key(Key::Tab);
+    b.key(Key::TabBack);
+    b.key(Key::Backspace);
+    ASSERT_TRUE(b.shows(b.music));
+    EXPECT_EQ(b.screen().highlight(), 0) << "back on the folder just left";
+    for (int i = 0; i < 4; ++i) b.key(Key::Down);
+    EXPECT_EQ(b.screen().highlight(), 4);
+    b.key(Key::Enter);
+    ASSERT_TRUE(b.shows(b.music / "Synthwave"));
+    EXPECT_EQ(focused(), "Choose");
+    // Pressed before the count ends, it waits for the count.
+    b.key(Key::Enter);
+    ASSERT_TRUE(b.settle([&] { return !b.chosen.empty(); }));
+    EXPECT_EQ(b.chosen, std::vector<std::string>{(b.music / "Synthwave").string()});
+    EXPECT_EQ(b.gameClicks, 0);
+}
+
+// Only the rows in view exist, however many sub-folders there are, and the focus and the
+// wheel still reach the end of the list.
+TEST(FolderBrowser, BuildsRowsOnlyForThePartOfTheListInView) {
+    Browser b;
+    const fs::path many = b.music / "Many";
+    fs::create_directories(many);
+    for (int i = 1; i <= 2000; ++i) fs::create_directory(many / ("Folder " + std::to_string(i)));
+    b.open();
+    ASSERT_TRUE(b.shows(b.music));
+    b.screen().enter("Many");
+    ASSERT_TRUE(b.shows(many));
+    const glm::vec4 view = b.bounds("FolderBrowserScreen/Scroll View/Viewport");
+    const glm::vec4 first = b.bounds(kRows + "Folder 1");
+    const float pitch = first.y - b.bounds(kRows + "Folder 2").y;
+    ASSERT_GT(pitch, 0.0f);
+    const auto visible = static_cast<std::size_t>(std::ceil(view.w / pitch)) + 1;
+    auto* content = b.find("FolderBrowserScreen/Scroll View/Viewport/Content");
+    auto check = [&](const char* when) {
+        EXPECT_LE(b.screen().builtRows(), visible + 2) << when;
+        EXPECT_EQ(content->childCount(), b.screen().builtRows()) << when;
+    };
+    check("at the top");
+    for (int i = 0; i < 40; ++i) b.key(Key::Down);
+    b.loop.step(1, kDt);
+    EXPECT_EQ(b.screen().highlight(), 39);
+    const glm::vec4 row = b.bounds(kRows + "Folder 40");
+    EXPECT_GE(row.y, view.y - 1.0f);
+    check("after the keys");
+    auto* scroll = b.find("FolderBrowserScreen/Scroll View")->get<ScrollView>();
+    scroll->setScrollOffset(1e7f);
+    b.loop.step(20, kDt);
+    const glm::vec4 last = b.bounds(kRows + "Folder 2000");
+    EXPECT_GT(last.w, 0.0f) << "the last row is there";
+    EXPECT_GE(last.y, view.y - 1.0f);
+    check("at the end");
 }
 
 TEST(FolderBrowser, CancelAndCloseCallNothing) {
@@ -269,7 +349,7 @@ TEST(FolderBrowser, TheReaderStopsWithTheEngine) {
     ASSERT_TRUE(b->shows(b->music));
     b->screen().enter("Many");
     ASSERT_TRUE(b->shows(many));
-    EXPECT_EQ(b->text("FolderBrowserScreen/Tracks"), "Counting tracks…");
+    EXPECT_TRUE(b->text("FolderBrowserScreen/Tracks").starts_with("Counting"));
     b.reset();
 }
 
