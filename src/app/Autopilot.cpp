@@ -456,7 +456,9 @@ bool Autopilot::tap(glm::vec2 at, Pointer& out) {
         tapPhase_ = 3;
         return true;
     }
-    out = {};
+    // Let go where it pressed, as a lifted finger does: a window takes the position of a
+    // release as given, and a button clicks only when the press ends on it.
+    out = {false, tapAt_};
     tapPhase_ = 0;
     return true;
 }

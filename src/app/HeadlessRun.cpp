@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
+#include "app/ViewWatch.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,8 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     if (game)
         if (const DailyChallenge* daily = DailyRun::active(game->engine()))
             j["daily"] = daily->date;
+    // Last, so readers of the fields before it keep working.
+    j["lost_view_frames"] = r.lostViewFrames;
     return j;
 }
 
@@ -108,6 +111,7 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
 HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
     engine::HeadlessLoop loop(engine);
     Autopilot pilot(engine);
+    ViewWatch view;
     Played played;
     const double start = engine.time().time;
     // In double and capped: a bound of 1e30 seconds does not fit the frame counter.
@@ -121,12 +125,14 @@ HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
             loop.release();
         loop.step(1, kFrameTime);
         ++played.frames;
+        view.look(engine);
         if (const Player* player = Player::instance.get())
             played.maxCombo = std::max(played.maxCombo, player->combo);
         const Game* game = Game::instance.get();
         if (!game || game->ended || engine.time().time - start >= options_.seconds) break;
     }
     played.gameSeconds = engine.time().time - start;
+    played.lostViewFrames = view.lostFrames();
     return played;
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/Autopilot.h"
 #include "app/HeadlessRun.h"
+#include "app/ViewWatch.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/app/Window.h"
@@ -260,7 +261,16 @@ int Launcher::window() {
             true);
     }
     loop.printFrameTimes(o.stats);
-    return loop.run();
+    // As the headless runs do, the attract mode counts the frames that lost the car or the
+    // road from view, also once the player has taken over.
+    ViewWatch view;
+    if (o.autoplay) loop.afterFrame([&] { view.look(engine); });
+    const int code = loop.run();
+    if (o.autoplay)
+        std::printf("attract: {\"run_frames\":%llu,\"lost_view_frames\":%llu}\n",
+                    static_cast<unsigned long long>(view.runFrames()),
+                    static_cast<unsigned long long>(view.lostFrames()));
+    return code;
 }
 
 int Launcher::run(int argc, char** argv) {

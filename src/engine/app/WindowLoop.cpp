@@ -69,6 +69,7 @@ int WindowLoop::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         realDelta = static_cast<float>(static_cast<double>(now - last) / frequency);
         engine_.frame(realDelta);
+        if (afterFrame_) afterFrame_();
         // The time since the last frame began is the last frame's: the first one's is the
         // start-up's, the ones after it are the frames'.
         const double sinceStart = static_cast<double>(now - started) / frequency;
