@@ -15,6 +15,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowControl.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
 #include "frontend/SettingsMenu.h"
@@ -240,6 +241,8 @@ int Launcher::window() {
         return 1;
     }
     engine::WindowLoop loop(engine, *window);
+    // F11 is remembered as the settings switch is.
+    engine.service<engine::WindowControl>().storedKey = SettingsMenu::kFullscreen;
     if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
     // The night shows while the first scene builds and the renderer starts.
     loop.showLaunchColor(SplashScene::kLaunchColor);

@@ -49,12 +49,14 @@ int WindowLoop::run() {
     bool running = true;
     float realDelta = 0.0f;
     while (running) {
+        // Sizes as the window really has them: a window manager may not do what was asked.
+        window_.update();
         glm::ivec2 drawable = window_.drawableSize();
         glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window_.size()), glm::vec2(1));
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
-                window_.setFullscreen(!window_.fullscreen());
+                control.setFullscreen(!window_.fullscreen());
             events.handle(ev, drawable, scale);
         }
         // A stop signal is acted on here, between frames, on the main thread.
