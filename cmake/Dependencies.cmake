@@ -23,3 +23,11 @@ target_link_libraries(ruvelta_thirdparty INTERFACE
     SDL2::SDL2 ${BULLET_LIBRARIES} Freetype::Freetype Fontconfig::Fontconfig Threads::Threads
     PkgConfig::TAGLIB PkgConfig::KISSFFT PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
     ${CMAKE_DL_LIBS})
+
+# On X11 the window asks the server for its real size: without a window manager a refused
+# fullscreen request leaves SDL reporting the screen's size for a window that kept its own.
+find_package(X11)
+if(X11_FOUND)
+    target_link_libraries(ruvelta_thirdparty INTERFACE X11::X11)
+    target_compile_definitions(ruvelta_thirdparty INTERFACE RUVELTA_X11=1)
+endif()

@@ -465,7 +465,9 @@ bool Autopilot::tap(glm::vec2 at, Pointer& out) {
         tapPhase_ = 3;
         return true;
     }
-    out = {};
+    // Let go where it pressed, as a lifted finger does: a window takes the position of a
+    // release as given, and a button clicks only when the press ends on it.
+    out = {false, tapAt_};
     tapPhase_ = 0;
     return true;
 }
@@ -495,7 +497,8 @@ Autopilot::Pointer Autopilot::menus(engine::Object* canvas) {
 FingerDecision Autopilot::decision() {
     // A tap or a menu answers with a pointer; the road with where to steer.
     auto pressed = [](const Pointer& p) {
-        return p.held ? FingerDecision{FingerDecision::Kind::Press, p.position} : FingerDecision{};
+        return FingerDecision{p.held ? FingerDecision::Kind::Press : FingerDecision::Kind::Release,
+                              p.position};
     };
     Pointer p;
     if (tapPhase_ != 0) {
@@ -538,7 +541,8 @@ Autopilot::Pointer Autopilot::act(const FingerDecision& decision) {
         case FingerDecision::Kind::Press:
             return {true, decision.at};
         case FingerDecision::Kind::Release:
-            break;
+            // Where the finger lifts: a button clicks only when the press ends on it.
+            return {false, decision.at};
     }
     return {};
 }

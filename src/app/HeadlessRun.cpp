@@ -7,6 +7,7 @@
 
 #include "app/Autopilot.h"
 #include "app/HumanDriver.h"
+#include "app/ViewWatch.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,8 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     if (game)
         if (const DailyChallenge* daily = DailyRun::active(game->engine()))
             j["daily"] = daily->date;
+    // Last, so readers of the fields before it keep working.
+    j["lost_view_frames"] = r.lostViewFrames;
     return j;
 }
 
@@ -123,6 +126,7 @@ HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
     engine::HeadlessLoop loop(engine);
     Autopilot pilot(engine);
     if (options_.reaction) pilot.driveAsHuman(*options_.reaction, options_.seed);
+    ViewWatch view;
     Played played;
     const double start = engine.time().time;
     while (true) {
@@ -138,6 +142,7 @@ HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
             loop.release();
         loop.step(1, kFrameTime);
         ++played.frames;
+        view.look(engine);
         if (const Player* player = Player::instance.get())
             played.maxCombo = std::max(played.maxCombo, player->combo);
         game = Game::instance.get();
@@ -147,6 +152,7 @@ HeadlessRun::Played HeadlessRun::play(engine::Engine& engine) {
             break;
     }
     played.gameSeconds = engine.time().time - start;
+    played.lostViewFrames = view.lostFrames();
     return played;
 }
 

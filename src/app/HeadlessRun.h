@@ -45,6 +45,7 @@ private:
         std::uint64_t frames = 0;
         double gameSeconds = 0.0;
         int maxCombo = 0;
+        std::uint64_t lostViewFrames = 0;
     };
     // One run, from its first frame to its end or its time bound.
     Played play(engine::Engine& engine);

@@ -13,9 +13,11 @@
 #include "app/Autopilot.h"
 #include "app/HeadlessRun.h"
 #include "app/HumanDriver.h"
+#include "app/ViewWatch.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowControl.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
 #include "frontend/SettingsMenu.h"
@@ -252,6 +254,8 @@ int Launcher::window() {
         return 1;
     }
     engine::WindowLoop loop(engine, *window);
+    // F11 is remembered as the settings switch is.
+    engine.service<engine::WindowControl>().storedKey = SettingsMenu::kFullscreen;
     if (o.closeAfter > 0) loop.closeAfter(static_cast<std::uint64_t>(o.closeAfter));
     // The night shows while the first scene builds and the renderer starts.
     loop.showLaunchColor(SplashScene::kLaunchColor);
@@ -274,7 +278,16 @@ int Launcher::window() {
             true);
     }
     loop.printFrameTimes(o.stats);
-    return loop.run();
+    // As the headless runs do, the attract mode counts the frames that lost the car or the
+    // road from view, also once the player has taken over.
+    ViewWatch view;
+    if (o.autoplay) loop.afterFrame([&] { view.look(engine); });
+    const int code = loop.run();
+    if (o.autoplay)
+        std::printf("attract: {\"run_frames\":%llu,\"lost_view_frames\":%llu}\n",
+                    static_cast<unsigned long long>(view.runFrames()),
+                    static_cast<unsigned long long>(view.lostFrames()));
+    return code;
 }
 
 int Launcher::run(int argc, char** argv) {

@@ -247,6 +247,11 @@ void Player::physicsStep() {
         const float g = engine().service<engine::PhysicsWorld>().gravity2D().y;
         rb->setVelocity(v + glm::vec3(0.0f, g * dt * 10.0f, 0.0f));
     }
+    // The float keeps the speed the car rose with for the boost's whole length (16 s of game
+    // time at four times speed): unchecked it climbs some 80 units, out of sight of the road.
+    const bool floating = Boosting && !rb->useGravity();
+    if (floating && boostCeiling > 0.0f && v.y > 0.0f && rb->position().y >= boostCeiling)
+        rb->setVelocity({v.x, 0.0f, v.z});
 }
 
 void Player::onContactBegin(const engine::Contact& contact) {

@@ -37,6 +37,8 @@ public:
     int ActiveShields = 0;
     bool Boosting = false;
     float BoostingTimeScale = 4.0f;
+    // World units above the road that a boost's float rises to at most; 0 for no limit.
+    float boostCeiling = 0.0f;
     bool temporarilyProtected = false;
     bool Invincible = false;
     // Seconds of game time.

@@ -64,6 +64,9 @@ constexpr int kFloatingCarLayer = 12;
 // boost the car falls with eleven times gravity, so a jump pad needs a modifier of about 5
 // for a 25 m/s hop over a car that lands within half a second.
 constexpr int kJumpForce = 5;
+// A boost's float levels out here, over the highest traffic (bobbing up to 6 units) and low
+// enough that the road ahead stays in the frame.
+constexpr float kBoostCeiling = 12.0f;
 // Bullets weigh 0.1 kg and are pushed over one 0.02 s step: 400 N gives 80 m/s, about
 // twice the fastest traffic, so a burst reaches a car before it is near.
 constexpr int kBulletForce = 400;
@@ -134,12 +137,17 @@ Object& addCar(engine::Scene& scene, const SceneContent& content, Player*& playe
     auto& body = car.add<engine::Rigidbody>();
     body.setMass(1.0f);
     body.setFreezeRotation(true);
+    // The car never travels along the road; only the road's objects do. A push from traffic
+    // it ploughs through would otherwise carry it back, in the air with nothing to stop it,
+    // past where the traffic is removed and off the end of the road.
+    body.setFreezePosition({false, false, true});
     body.setUseGravity(true);
     auto& box = car.add<engine::BoxCollider>(kCarSize);
     box.setCenter({0.0f, kCarSize.y * 0.5f, 0.0f});
     player = &car.add<Player>();
     player->jumpForce = kJumpForce;
     player->floatingLayer = kFloatingCarLayer;
+    player->boostCeiling = kBoostCeiling;
     player->bulletForce = kBulletForce;
     for (Object* model : PlayerCars::build(scene, content.library))
         player->cars.emplace_back(model);

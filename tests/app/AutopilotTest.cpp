@@ -177,3 +177,30 @@ TEST(HumanDriver, WhatHasNotDissolvedInDoesNotExistForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window takes a release where the driver puts it: the tap on retry lets go on the button,
+// or the press ends off it and nothing clicks.
+TEST(AutopilotLoseMenu, LetsGoOfRetryWhereItPressedAndTheRunStartsAgain) {
+    RoadRun run;
+    game::Autopilot pilot(run.engine);
+    pilot.tapsLoseMenu = true;
+    const engine::Ref<game::Game> ended = game::Game::instance;
+    game::Player::instance->End();
+    glm::vec2 pressedAt{-1.0f};
+    bool releasedThere = false;
+    bool wasHeld = false;
+    for (int frame = 0; frame < 600 && ended; ++frame) {
+        const game::Autopilot::Pointer p = pilot.decide();
+        if (p.held) pressedAt = p.position;
+        if (wasHeld && !p.held) releasedThere = p.position == pressedAt;
+        wasHeld = p.held;
+        p.held ? run.loop.hold(p.position) : run.loop.release();
+        run.loop.step(1);
+    }
+    EXPECT_TRUE(releasedThere);
+    EXPECT_FALSE(ended) << "retry loaded a new run";
+}
+
+}  // namespace

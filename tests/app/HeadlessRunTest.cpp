@@ -117,6 +117,21 @@ TEST(HeadlessRun, PlayedUntilCompleteARunStopsAtTheWinningScore) {
     EXPECT_LE(bounded["game_seconds"].get<double>(), 2.1);
 }
 
+// The newest field comes last, so readers that split the line by position keep working.
+TEST(HeadlessRun, TheLineEndsWithTheFramesThatLostTheView) {
+    TempDataDir dir;
+    engine::EngineConfig config;
+    config.folders.dataDir = dir.path;
+    game::HeadlessRun::Options options;
+    options.seconds = 2.0;
+    std::ostringstream out;
+    ASSERT_EQ(game::HeadlessRun(config, options).run(out), 0);
+    const auto line = nlohmann::ordered_json::parse(out.str());
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(std::prev(line.end()).key(), "lost_view_frames");
+    EXPECT_EQ(line["lost_view_frames"], 0);
+}
+
 // A record written by `save write` starts the run with its upgrades and car, and the line
 // names them; an unknown car is driven as the first one.
 TEST(HeadlessRun, TheLineNamesTheOwnedUpgradesAndTheCarDriven) {

@@ -198,6 +198,29 @@ TEST(PlayerCrash, HittingRealTrafficEndsTheRun) {
     EXPECT_TRUE(w.game().ended);
 }
 
+// Power-ups are solid and rush at the car at the road's speed, and a hit in the air, where
+// no friction stops it, pushed the car back along the road, past where the traffic is
+// removed and off the road's end. Whatever hits it, the car keeps its place along the road.
+TEST(PlayerCrash, AHitInTheAirLeavesTheCarInPlaceAlongTheRoad) {
+    RunWorld w;
+    auto& p = w.player();
+    p.rb->setUseGravity(false);
+    p.rb->setPosition({0.0f, 3.0f, 0.0f});
+    p.Boosting = true;
+    engine::Object& block = w.engine->activeScene()->create("Block");
+    block.setPosition({0.4f, 3.4f, 8.0f});
+    auto& body = block.add<engine::Rigidbody>();
+    body.setUseGravity(false);
+    body.setMass(5.0f);
+    block.add<engine::BoxCollider>(glm::vec3(1.5f));
+    body.setVelocity({0.0f, 0.0f, -20.0f});
+    w.step(60);
+    // Unhindered it would be at z = -12 by now.
+    EXPECT_GT(block.position().z, -11.0f) << "it hit the car";
+    EXPECT_FLOAT_EQ(p.rb->position().z, 0.0f);
+    EXPECT_EQ(p.rb->velocity().z, 0.0f);
+}
+
 TEST(PlayerPickups, ShieldsAreCappedAtOneWithoutDoubleShield) {
     for (bool doubleShield : {false, true}) {
         RunWorld w([doubleShield](game::PlayerData& d) { d.DoubleShield = doubleShield; });
@@ -432,6 +455,29 @@ TEST(PlayerBoost, LandingAfterABoostRestoresTheComboTempo) {
     w.step(120);
     EXPECT_NEAR(w.time().timeScale, 1.03f, 1e-5f);
     EXPECT_NEAR(w.pitch(), 1.06f, 1e-5f);
+}
+
+// A normal boost rises at about 5 m/s and would float on at that speed for 16 s of game
+// time: the float levels out at the scene's ceiling and stays there, over the traffic and in
+// sight of the road, then the car comes down.
+TEST(PlayerBoost, TheFloatLevelsOutAtTheCeiling) {
+    RunWorld w;
+    w.game().currentLevel.winningScore = 100'000;
+    auto& p = w.player();
+    ASSERT_GT(p.boostCeiling, 0.0f);
+    p.startRoutine(p.Boost(false));
+    float highest = 0.0f, lowestLate = 1e9f;
+    for (int frame = 0; p.Boosting && frame < 2000; ++frame) {
+        w.step();
+        const float y = p.rb->position().y;
+        highest = std::max(highest, y);
+        // The last second of the boost, long after it reached the ceiling.
+        if (frame > 200) lowestLate = std::min(lowestLate, y);
+    }
+    EXPECT_LE(highest, p.boostCeiling + 0.2f);
+    EXPECT_GE(lowestLate, p.boostCeiling - 0.2f);
+    w.step(120);
+    EXPECT_NEAR(p.rb->position().y, 0.0f, 0.05f) << "back on the road";
 }
 
 TEST(PlayerBoost, InvincibleRunUpDropsThePitchThenRaisesIt) {

@@ -3,11 +3,40 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/Log.h"
+// Last: on X11 it brings Xlib's macros.
+#include <SDL_syswm.h>
+
 namespace engine {
 
 namespace {
 SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+// How long a window manager may take to carry out a fullscreen request, in milliseconds.
+constexpr Uint32 kRequestGrace = 600;
+
+// The size the window really has, in the units of mouse events. On X11 SDL reports the
+// screen's size as soon as fullscreen is asked for, whether or not a window manager does it.
+glm::ivec2 systemSize(SDL_Window* w) {
+#if defined(RUVELTA_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) != 0)
+            return {a.width, a.height};
+    }
+#endif
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    return {width, height};
 }
+
+Uint32 ticksAfter(Uint32 ms) {
+    const Uint32 at = SDL_GetTicks() + ms;
+    return at != 0 ? at : 1;
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::create(const std::string& title, glm::ivec2 size,
                                        bool fullscreen, std::string* error, bool* noDisplay) {
@@ -58,6 +87,11 @@ std::unique_ptr<Window> Window::create(const std::string& title, glm::ivec2 size
         window->window_ = w;
         window->context_ = context;
         window->fullscreen_ = fullscreen;
+        window->size_ = systemSize(w);
+        window->windowedSize_ = size;
+        const glm::ivec4 d = window->displayBounds();
+        window->windowedAt_ = {d.x + (d.z - size.x) / 2, d.y + (d.w - size.y) / 2};
+        if (fullscreen) window->checkAt_ = ticksAfter(kRequestGrace);
         return window;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -70,21 +104,77 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-glm::ivec2 Window::drawableSize() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdl(window_), &w, &h);
-    return {w, h};
+void Window::update() {
+    size_ = systemSize(sdl(window_));
+    if (checkAt_ != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), checkAt_)) {
+        checkAt_ = 0;
+        checkRequest();
+    }
 }
 
-glm::ivec2 Window::size() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl(window_), &w, &h);
-    return {w, h};
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0, sw = 0, sh = 0;
+    SDL_GL_GetDrawableSize(sdl(window_), &w, &h);
+    SDL_GetWindowSize(sdl(window_), &sw, &sh);
+    if (sw <= 0 || sh <= 0) return size_;
+    // SDL's high-DPI scale, on the size the window really has.
+    return {size_.x * w / sw, size_.y * h / sh};
+}
+
+glm::ivec4 Window::displayBounds() const {
+    SDL_Rect r{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(sdl(window_));
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &r) != 0) return {0, 0, size_};
+    return {r.x, r.y, r.w, r.h};
 }
 
 void Window::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullscreen_ = on;
+    if (on == fullscreen_) return;
+    SDL_Window* w = sdl(window_);
+    fullscreen_ = on;
+    if (on) {
+        SDL_GetWindowPosition(w, &windowedAt_.x, &windowedAt_.y);
+        windowedSize_ = size_;
+        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::info("window: fullscreen refused (", SDL_GetError(), "); covering the screen");
+            cover();
+            return;
+        }
+    } else if (covering_) {
+        covering_ = false;
+        SDL_SetWindowSize(w, windowedSize_.x, windowedSize_.y);
+        SDL_SetWindowPosition(w, windowedAt_.x, windowedAt_.y);
+        return;
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+    }
+    checkAt_ = ticksAfter(kRequestGrace);
+}
+
+// Judges a request by the size it left the window at.
+void Window::checkRequest() {
+    SDL_Window* w = sdl(window_);
+    const glm::ivec4 d = displayBounds();
+    if (fullscreen_ && !covering_ && size_ != glm::ivec2(d.z, d.w)) {
+        Log::info("window: fullscreen left the window at ", size_.x, "x", size_.y,
+                  "; covering the screen instead");
+        SDL_SetWindowFullscreen(w, 0);
+        cover();
+        return;
+    }
+    // Back in a window, SDL may still count the screen's size for a window that never
+    // changed; it learns the real one.
+    int sw = 0, sh = 0;
+    SDL_GetWindowSize(w, &sw, &sh);
+    if (!fullscreen_ && glm::ivec2(sw, sh) != size_) SDL_SetWindowSize(w, size_.x, size_.y);
+}
+
+void Window::cover() {
+    SDL_Window* w = sdl(window_);
+    const glm::ivec4 d = displayBounds();
+    SDL_SetWindowPosition(w, d.x, d.y);
+    SDL_SetWindowSize(w, d.z, d.w);
+    covering_ = true;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(sdl(window_)); }

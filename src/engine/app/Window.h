@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -18,11 +19,18 @@ public:
                                           bool fullscreen, std::string* error,
                                           bool* noDisplay = nullptr);
 
-    // Pixels of the drawable area (may differ from the window size on high-DPI screens).
+    // Reads the size the window really has and follows up a fullscreen request; once per
+    // frame, before the sizes below are read.
+    void update();
+    // Pixels of the drawable area (may differ from the window size on high-DPI screens), as
+    // the window really has it.
     glm::ivec2 drawableSize() const;
     // Window size in the units of mouse events.
-    glm::ivec2 size() const;
+    glm::ivec2 size() const { return size_; }
+    // Asks for fullscreen or a window again. Where the request is refused (no window
+    // manager, or one that will not), the window covers the screen itself.
     void setFullscreen(bool on);
+    // The state last asked for.
     bool fullscreen() const { return fullscreen_; }
     void swap();
     // Fills the window with one colour and shows it: something of the game's own before the
@@ -33,9 +41,23 @@ public:
 
 private:
     Window() = default;
+    // The placement of the screen the window is on, in desktop units.
+    glm::ivec4 displayBounds() const;
+    // Fullscreen by hand: the window moved and sized to cover the screen.
+    void cover();
+    void checkRequest();
+
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    // Fullscreen is done by covering the screen: the request was refused.
+    bool covering_ = false;
+    glm::ivec2 size_{0};
+    // Where the window was before fullscreen, to go back to.
+    glm::ivec2 windowedAt_{0};
+    glm::ivec2 windowedSize_{0};
+    // SDL ticks (ms) at which a fullscreen request is judged by the size it left; 0 for none.
+    std::uint32_t checkAt_ = 0;
 };
 
 }  // namespace engine

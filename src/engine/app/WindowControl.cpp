@@ -1,6 +1,8 @@
 #include "engine/app/WindowControl.h"
 
 #include "engine/app/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 
 namespace engine {
 
@@ -9,7 +11,13 @@ bool WindowControl::fullscreen() const {
 }
 
 void WindowControl::setFullscreen(bool on) {
-    if (window_ && window_->fullscreen() != on) window_->setFullscreen(on);
+    if (!window_) return;
+    if (window_->fullscreen() != on) window_->setFullscreen(on);
+    if (storedKey.empty()) return;
+    Settings& settings = engine().settings();
+    if (settings.getInt(storedKey, 0) == (on ? 1 : 0)) return;
+    settings.setInt(storedKey, on ? 1 : 0);
+    settings.save();
 }
 
 }  // namespace engine

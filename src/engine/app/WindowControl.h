@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/EngineService.h"
 
 namespace engine {
@@ -16,8 +18,13 @@ public:
     void attach(Window* window) { window_ = window; }
     bool hasWindow() const { return window_ != nullptr; }
     bool fullscreen() const;
-    // Does nothing without a window.
+    // Does nothing without a window. With a `storedKey` the choice is stored and saved at
+    // once, so the next start opens the same way.
     void setFullscreen(bool on);
+
+    // The stored setting (an int: 1 fullscreen, 0 a window) that every switch is written
+    // to, F11's too; empty for none.
+    std::string storedKey;
 
 private:
     Window* window_ = nullptr;

@@ -49,12 +49,14 @@ int WindowLoop::run() {
     bool running = true;
     float realDelta = 0.0f;
     while (running) {
+        // Sizes as the window really has them: a window manager may not do what was asked.
+        window_.update();
         glm::ivec2 drawable = window_.drawableSize();
         glm::vec2 scale = glm::vec2(drawable) / glm::max(glm::vec2(window_.size()), glm::vec2(1));
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
-                window_.setFullscreen(!window_.fullscreen());
+                control.setFullscreen(!window_.fullscreen());
             events.handle(ev, drawable, scale);
         }
         // A stop signal is acted on here, between frames, on the main thread.
@@ -69,6 +71,7 @@ int WindowLoop::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         realDelta = static_cast<float>(static_cast<double>(now - last) / frequency);
         engine_.frame(realDelta);
+        if (afterFrame_) afterFrame_();
         // The time since the last frame began is the last frame's: the first one's is the
         // start-up's, the ones after it are the frames'.
         const double sinceStart = static_cast<double>(now - started) / frequency;

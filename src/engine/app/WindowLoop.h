@@ -30,6 +30,8 @@ public:
         driver_ = std::move(driver);
         untilPlayerActs_ = untilPlayerActs;
     }
+    // `watcher` is called after every frame has run, before it is shown.
+    void afterFrame(std::function<void()> watcher) { afterFrame_ = std::move(watcher); }
     // Closes the window after `frames` frames have been shown (0: when the user closes it).
     void closeAfter(std::uint64_t frames) { closeAfter_ = frames; }
     // Prints the frame-time figures (FrameTimes::summary) on stdout when the loop ends.
@@ -42,6 +44,7 @@ private:
     Engine& engine_;
     Window& window_;
     PointerDriver driver_;
+    std::function<void()> afterFrame_;
     bool untilPlayerActs_ = false;
     std::uint64_t closeAfter_ = 0;
     bool printFrameTimes_ = false;

@@ -27,6 +27,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       mass_(other.mass_),
       useGravity_(other.useGravity_),
       freezeRotation_(other.freezeRotation_),
+      freezePosition_(other.freezePosition_),
       kinematic_(other.kinematic_),
       velocity_(other.velocity()),
       angularVelocity_(other.angularVelocity()) {}
@@ -51,8 +52,8 @@ glm::vec3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(const glm::vec3& velocity) {
     if (!usable(*this, velocity, "velocity")) return;
-    velocity_ = velocity;
-    if (record_) record_->rigid->setLinearVelocity(toBt(velocity));
+    velocity_ = unfrozen(velocity);
+    if (record_) record_->rigid->setLinearVelocity(toBt(velocity_));
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
@@ -81,6 +82,18 @@ void Rigidbody::setFreezeRotation(bool freeze) {
     applySettings();
 }
 
+void Rigidbody::setFreezePosition(glm::bvec3 axes) {
+    freezePosition_ = axes;
+    velocity_ = unfrozen(velocity_);
+    applySettings();
+}
+
+glm::vec3 Rigidbody::unfrozen(glm::vec3 v) const {
+    for (int i = 0; i < 3; ++i)
+        if (freezePosition_[i]) v[i] = 0.0f;
+    return v;
+}
+
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
@@ -101,7 +114,7 @@ void Rigidbody::addImpulse(const glm::vec3& impulse) {
     if (record_)
         record_->rigid->applyCentralImpulse(toBt(impulse));
     else
-        velocity_ += impulse / mass_;
+        velocity_ += unfrozen(impulse / mass_);
 }
 
 void Rigidbody::addTorque(const glm::vec3& torque) {
@@ -151,6 +164,10 @@ void Rigidbody::applySettings() {
     btRigidBody& rb = *record_->rigid;
     rb.setAngularFactor(freezeRotation_ ? 0.0f : 1.0f);
     if (freezeRotation_) rb.setAngularVelocity(btVector3(0, 0, 0));
+    // Bullet scales every push, contacts and gravity too, by the linear factor.
+    rb.setLinearFactor(btVector3(freezePosition_.x ? 0.0f : 1.0f, freezePosition_.y ? 0.0f : 1.0f,
+                                 freezePosition_.z ? 0.0f : 1.0f));
+    rb.setLinearVelocity(toBt(unfrozen(toGlm(rb.getLinearVelocity()))));
     if (useGravity_) {
         rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         rb.setGravity(toBt(world_->gravity()));

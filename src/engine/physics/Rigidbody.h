@@ -39,6 +39,10 @@ public:
     // A frozen body keeps its rotation whatever pushes it (code may still rotate it).
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool freeze);
+    // World axes along which the body keeps its place whatever pushes it, gravity too (code
+    // may still move it); its speed along them stays zero.
+    glm::bvec3 freezePosition() const { return freezePosition_; }
+    void setFreezePosition(glm::bvec3 axes);
     // A kinematic body is moved only by code and pushes others without being pushed.
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool kinematic);
@@ -66,10 +70,13 @@ private:
 
     // Writes the settings into the Bullet body.
     void applySettings();
+    // `v` without its parts along frozen axes.
+    glm::vec3 unfrozen(glm::vec3 v) const;
 
     float mass_ = 1.0f;
     bool useGravity_ = true;
     bool freezeRotation_ = false;
+    glm::bvec3 freezePosition_{false};
     bool kinematic_ = false;
     // Motion kept while the body is out of the world.
     glm::vec3 velocity_{0.0f};

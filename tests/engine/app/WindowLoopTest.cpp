@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/app/Window.h"
+#include "engine/app/WindowControl.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Renderer.h"
 #include "platform/TempDataDir.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerDataFile.h"
@@ -111,6 +114,70 @@ TEST(WindowLoop, AnyPressOfThePlayerTakesThePointerFromTheDriver) {
         EXPECT_EQ(loop.run(), 0);
         EXPECT_EQ(driven, 4);
     }
+}
+
+void pressKey(SDL_Keycode key) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = key;
+    SDL_PushEvent(&ev);
+}
+
+// F11 both ways reaches the settings file at once, not only at a clean exit, under the key
+// the game gave: the next start opens as the player left it.
+TEST(WindowLoop, F11IsStoredAtOnceEachWay) {
+    std::string error;
+    auto window = offscreenWindow(error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    TempDataDir dir;
+    engine::Engine engine(dir.config());
+    engine.registerScene(0, "Empty", [](engine::Scene&) {});
+    engine.loadSceneNow(0);
+    engine.service<engine::WindowControl>().storedKey = "Fullscreen";
+    const std::filesystem::path file = engine.settings().file();
+    engine::WindowLoop loop(engine, *window);
+    loop.closeAfter(30);
+    int frame = 0;
+    std::vector<int> stored;
+    loop.drivePointer([&](bool& held, glm::vec2&) {
+        held = false;
+        ++frame;
+        if (frame == 5 || frame == 15) pressKey(SDLK_F11);
+        if (frame == 10 || frame == 20) {
+            stored.push_back(engine::Settings(file).getInt("Fullscreen", -1));
+            EXPECT_EQ(window->fullscreen(), frame == 10);
+        }
+    });
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(stored, (std::vector<int>{1, 0}));
+}
+
+// Whatever changes the window's size, the next frame is drawn, laid out and pointed at for
+// the new one.
+TEST(WindowLoop, TheFrameFollowsTheWindowsSize) {
+    std::string error;
+    auto window = offscreenWindow(error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    TempDataDir dir;
+    engine::Engine engine(dir.config());
+    engine.registerScene(0, "Empty", [](engine::Scene&) {});
+    engine.loadSceneNow(0);
+    engine::WindowLoop loop(engine, *window);
+    loop.closeAfter(12);
+    int frame = 0;
+    std::vector<glm::ivec2> screens, outputs;
+    loop.drivePointer([&](bool& held, glm::vec2&) {
+        held = false;
+        if (++frame == 4) SDL_SetWindowSize(static_cast<SDL_Window*>(window->handle()), 200, 120);
+        screens.push_back(glm::ivec2(engine.input().screenSize()));
+        outputs.push_back(engine.service<engine::Renderer>().outputSize());
+    });
+    EXPECT_EQ(loop.run(), 0);
+    ASSERT_EQ(screens.size(), 12u);
+    EXPECT_EQ(screens[2], glm::ivec2(90, 160));
+    EXPECT_EQ(outputs[2], glm::ivec2(90, 160));
+    EXPECT_EQ(screens[5], glm::ivec2(200, 120));
+    EXPECT_EQ(outputs[5], glm::ivec2(200, 120));
 }
 
 }  // namespace

@@ -160,6 +160,37 @@ TEST_F(PhysicsScene, FrozenRotationIgnoresTorqueUntilUnfrozen) {
     EXPECT_LT(std::abs(glm::dot(body->object().rotation(), start)), 0.9999f) << "it turned";
 }
 
+// A frozen axis takes no push, neither a hit nor a velocity or impulse given by code, while
+// the free axes fall and bounce as before; code still places the body along it.
+TEST_F(PhysicsScene, FrozenPositionAxisTakesNoPushButCodeMovesIt) {
+    Rigidbody* held = nullptr;
+    Rigidbody* thrown = nullptr;
+    build([&](Scene& s) {
+        held = &ball(s, "Held", {0, 5, 0}, true);
+        held->setFreezePosition({false, false, true});
+        thrown = &ball(s, "Thrown", {0.2f, 5, 3}, false);
+        thrown->setMass(20.0f);
+    });
+    thrown->setVelocity({0, 0, -15});
+    steps(15);
+    ASSERT_GT(held->object().get<ContactLog>()->contacts.size(), 0u) << "the hit happened";
+    EXPECT_FLOAT_EQ(held->position().z, 0.0f);
+    EXPECT_EQ(held->velocity().z, 0.0f);
+    EXPECT_LT(held->position().y, 4.0f) << "gravity still pulls";
+    held->setVelocity({1, 2, 3});
+    held->addImpulse({0, 0, 5});
+    EXPECT_EQ(held->velocity(), glm::vec3(1, 2, 0));
+    steps(3);
+    EXPECT_FLOAT_EQ(held->position().z, 0.0f);
+    held->setPosition({0, 5, 4});
+    steps(1);
+    EXPECT_FLOAT_EQ(held->position().z, 4.0f);
+    held->setFreezePosition(glm::bvec3(false));
+    held->addImpulse({0, 0, 5});
+    steps(5);
+    EXPECT_NEAR(held->position().z, 4.5f, 1e-3f) << "free again, at 5 m/s";
+}
+
 TEST_F(PhysicsScene, PlacementSetByCodeIsWhereTheWorldSeesTheBody) {
     Rigidbody* body = nullptr;
     Object* wall = nullptr;
