@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -95,40 +96,54 @@ std::optional<std::string> readText(const fs::path& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+namespace {
+// The process's umask, read without changing it (umask() would, for every thread at once).
+mode_t processUmask() {
+    static const mode_t mask = [] {
+        mode_t found = 022;
+        if (auto status = readText("/proc/self/status")) {
+            const auto at = status->find("Umask:");
+            if (at != std::string::npos)
+                found = static_cast<mode_t>(std::strtoul(status->c_str() + at + 6, nullptr, 8));
+        }
+        return found;
+    }();
+    return mask;
+}
+}  // namespace
+
 bool writeFileAtomic(const fs::path& path, const void* data, std::size_t size, std::string* error) {
-    fs::path temp = path;
-    temp += ".tmp";
-    // Made afresh: whatever stood at that name (a FIFO would block the open, a link would
-    // lead elsewhere) is removed first.
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A name of this writer's own beside the target: two writers (two processes on one data
+    // folder) never write into, remove or rename each other's temporary file.
+    std::string temp = path.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        setError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
+        setError(error, "cannot create a temporary file beside " + path.string() + ": " +
+                            std::strerror(errno));
         return false;
     }
+    const auto fail = [&](const std::string& what) {
+        setError(error, what + ": " + std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    // mkostemp makes it private; the file it replaces was readable as any new file is.
+    if (::fchmod(fd, 0644 & ~processUmask()) != 0) return fail("cannot set the mode of " + temp);
     const auto* bytes = static_cast<const char*>(data);
     std::size_t written = 0;
     while (written < size) {
         ssize_t n = ::write(fd, bytes + written, size - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            setError(error, "cannot write " + temp.string() + ": " + std::strerror(errno));
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return fail("cannot write " + temp);
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        setError(error, "cannot flush " + temp.string() + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        setError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (::fsync(fd) != 0) return fail("cannot flush " + temp);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("cannot flush " + temp);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string());
     // The rename itself reaches the disk only when the folder is flushed.
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -30,8 +30,9 @@ std::optional<Bytes> readFile(const std::filesystem::path& path,
 // Size in bytes of a regular file; nothing for folders and missing files.
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path);
 std::optional<std::string> readText(const std::filesystem::path& path);
-// Writes a temporary file beside `path`, flushes it to disk, then renames it over `path`
-// and flushes the folder, so a crash or a full disk never leaves a truncated file. False (and
+// Writes a temporary file of a name of its own beside `path` ("<name>.tmp-" and six random
+// characters), flushes it to disk, then renames it over `path` and flushes the folder, so a
+// crash, a full disk or a second writer never leaves a truncated or mixed file. False (and
 // `path` untouched) on any failure; `error` says why.
 bool writeFileAtomic(const std::filesystem::path& path, const void* data, std::size_t size,
                      std::string* error = nullptr);
