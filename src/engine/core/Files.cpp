@@ -158,9 +158,12 @@ bool writeFileAtomic(const fs::path& path, const std::string& text, std::string*
     return writeFileAtomic(path, text.data(), text.size(), error);
 }
 
-bool appendFile(const fs::path& path, const std::string& text, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    0644);
+namespace {
+bool appendTo(const fs::path& path, std::string_view text, bool ownLine, std::string* error) {
+    // Read too for a line: its last byte tells whether the file ends on a newline.
+    const int access = ownLine ? O_RDWR : O_WRONLY;
+    int fd =
+        ::open(path.c_str(), access | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         setError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
@@ -170,6 +173,14 @@ bool appendFile(const fs::path& path, const std::string& text, std::string* erro
         setError(error, path.string() + " is not a regular file");
         ::close(fd);
         return false;
+    }
+    // A last line cut short (a full disk) would swallow the first of these.
+    std::string joined;
+    char last = '\n';
+    if (ownLine && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 &&
+        last != '\n') {
+        joined = "\n" + std::string(text);
+        text = joined;
     }
     std::size_t written = 0;
     while (written < text.size()) {
@@ -187,6 +198,15 @@ bool appendFile(const fs::path& path, const std::string& text, std::string* erro
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool appendFile(const fs::path& path, const std::string& text, std::string* error) {
+    return appendTo(path, text, false, error);
+}
+
+bool appendLine(const fs::path& path, const std::string& line, std::string* error) {
+    return appendTo(path, line, true, error);
 }
 
 bool exists(const fs::path& path) {

@@ -42,6 +42,10 @@ bool writeFileAtomic(const std::filesystem::path& path, const std::string& text,
 // anything else in its place fails at once. False, with the reason in `error`, on failure.
 bool appendFile(const std::filesystem::path& path, const std::string& text,
                 std::string* error = nullptr);
+// appendFile for a whole line: when the file's last line lacks its newline (a write cut
+// short), one goes first, so the new line stands on its own.
+bool appendLine(const std::filesystem::path& path, const std::string& line,
+                std::string* error = nullptr);
 bool exists(const std::filesystem::path& path);
 bool isDirectory(const std::filesystem::path& path);
 // Renames `from` to `to`, replacing `to`.
