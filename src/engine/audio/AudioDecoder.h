@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MediaCodec.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -22,8 +23,9 @@ public:
     AudioFileReader(const AudioFileReader&) = delete;
     AudioFileReader& operator=(const AudioFileReader&) = delete;
 
-    // Opens `path`; empty when it can be decoded, else why not.
-    std::string open(const std::filesystem::path& path);
+    // Readies the decode of `file`, whose path is `path`; empty when it can be decoded, else
+    // why not. `file` must stay open while this reader lives.
+    std::string open(const files::ReadOnlyFile& file, const std::filesystem::path& path);
     // The container's idea of the length in seconds; 0 when it does not say.
     double duration() const;
     // Appends the frames of the next packet to `out` (interleaved stereo). End once the file

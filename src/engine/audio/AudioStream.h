@@ -4,10 +4,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -29,7 +32,9 @@ public:
 
     // `estimatedFrames` is the container's idea of the length, used until the decode has
     // reached the real end.
-    AudioStream(std::filesystem::path path, int sampleRate, std::size_t estimatedFrames);
+    // `file` is `path` opened, decoded from its descriptor at every restart.
+    AudioStream(std::shared_ptr<const files::ReadOnlyFile> file, std::filesystem::path path,
+                int sampleRate, std::size_t estimatedFrames);
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;
     AudioStream& operator=(const AudioStream&) = delete;
@@ -61,6 +66,7 @@ private:
     void release(std::size_t upTo);
     std::size_t capacity() const { return ring_.size() / kChannels; }
 
+    const std::shared_ptr<const files::ReadOnlyFile> file_;
     const std::filesystem::path path_;
     const int sampleRate_;
     std::atomic<std::size_t> frames_;

@@ -22,59 +22,94 @@ void setError(std::string* error, const std::string& text) {
 }
 }  // namespace
 
-StoredFile readStoredFile(const fs::path& path, std::size_t maxBytes) {
-    StoredFile file;
-    const auto unusable = [&](std::string why) {
-        file.status = StoredFile::Status::Unusable;
-        file.error = std::move(why);
-        return std::move(file);
-    };
+ReadOnlyFile::ReadOnlyFile(const fs::path& path) {
     // Plain descriptors: streams throw on some read errors (a folder, for one), and only
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer that never comes.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return file;
-        return unusable(std::string("cannot open it: ") + std::strerror(errno));
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            error_ = "there is no such file";
+            return;
+        }
+        status_ = Status::Unusable;
+        error_ = std::string("cannot open it: ") + std::strerror(errno);
+        return;
     }
+    status_ = Status::Unusable;
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int why = errno;
-        ::close(fd);
-        return unusable(std::string("cannot inspect it: ") + std::strerror(why));
+    if (::fstat(fd_, &info) != 0) {
+        error_ = std::string("cannot inspect it: ") + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error_ = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    } else {
+        status_ = Status::Open;
+        size_ = static_cast<std::uint64_t>(info.st_size);
+        return;
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return unusable(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    ::close(fd_);
+    fd_ = -1;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::ptrdiff_t ReadOnlyFile::readAt(void* out, std::size_t count, std::uint64_t offset) const {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
     }
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > maxBytes) {
-        ::close(fd);
-        return unusable("it holds " + std::to_string(size) + " bytes, more than the " +
-                        std::to_string(maxBytes) + " a file of its kind may");
+    for (;;) {
+        const ssize_t n = ::pread(fd_, out, count, static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR) return n;
     }
-    // One byte more than the cap, so a file that grew past it since fstat is noticed.
-    Bytes bytes(static_cast<std::size_t>(size) + 1);
+}
+
+std::optional<Bytes> ReadOnlyFile::readAll(std::size_t maxBytes, std::string* error) const {
+    if (!isOpen()) {
+        setError(error, error_);
+        return std::nullopt;
+    }
+    if (size_ > maxBytes) {
+        setError(error, "it holds " + std::to_string(size_) + " bytes, more than the " +
+                            std::to_string(maxBytes) + " a file of its kind may");
+        return std::nullopt;
+    }
+    // One byte more than the cap, so a file that grew past it since the open is noticed.
+    Bytes bytes(static_cast<std::size_t>(size_) + 1);
     std::size_t got = 0;
     while (true) {
         if (got == bytes.size()) {
             if (bytes.size() > maxBytes) break;
             bytes.resize(std::min(maxBytes + 1, bytes.size() + 65536));
         }
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t n = readAt(bytes.data() + got, bytes.size() - got, got);
         if (n < 0) {
-            const int why = errno;
-            ::close(fd);
-            return unusable(std::string("cannot read it: ") + std::strerror(why));
+            setError(error, std::string("cannot read it: ") + std::strerror(errno));
+            return std::nullopt;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    if (got > maxBytes) return unusable("it grew past the size a file of its kind may have");
+    if (got > maxBytes) {
+        setError(error, "it grew past the size a file of its kind may have");
+        return std::nullopt;
+    }
     bytes.resize(got);
+    return bytes;
+}
+
+StoredFile readStoredFile(const fs::path& path, std::size_t maxBytes) {
+    StoredFile file;
+    const ReadOnlyFile open(path);
+    if (open.status() == ReadOnlyFile::Status::Missing) return file;
+    auto bytes = open.readAll(maxBytes, &file.error);
+    if (!bytes) {
+        file.status = StoredFile::Status::Unusable;
+        return file;
+    }
     file.status = StoredFile::Status::Read;
-    file.bytes = std::move(bytes);
+    file.bytes = std::move(*bytes);
     return file;
 }
 
