@@ -95,14 +95,20 @@ std::string AudioDecoder::probeFile(const std::filesystem::path& path,
 
 DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sampleRate,
                                       const std::atomic<bool>* cancel) {
+    // Opened once: the WAV reader and the codecs read the very same file.
+    const files::ReadOnlyFile file(path);
+    return decodeWhole(file, path, sampleRate, cancel);
+}
+
+DecodeResult AudioDecoder::decodeWhole(const files::ReadOnlyFile& file,
+                                       const std::filesystem::path& path, int sampleRate,
+                                       const std::atomic<bool>* cancel) {
     DecodeResult result;
     auto clip = std::make_shared<AudioClip>();
     clip->name = path.stem().string();
     clip->sampleRate = sampleRate;
     const auto maxFrames = static_cast<std::size_t>(kMaxSeconds * sampleRate);
     std::string error;
-    // Opened once: the WAV reader and the codecs read the very same file.
-    const files::ReadOnlyFile file(path);
     if (auto samples = WavReader::read(file, sampleRate, maxFrames, cancel)) {
         clip->samples = std::move(*samples);
     } else if (auto reader = openReader(file, path, sampleRate, cancel, error)) {
@@ -142,9 +148,10 @@ DecodeResult AudioDecoder::openStream(const std::filesystem::path& path, int sam
     auto clip = std::make_shared<AudioClip>();
     clip->name = path.stem().string();
     clip->sampleRate = sampleRate;
-    clip->stream =
-        std::make_shared<AudioStream>(std::move(file), path, sampleRate,
-                                      static_cast<std::size_t>(reader->duration() * sampleRate));
+    clip->stream = std::make_shared<AudioStream>(
+        file, path, sampleRate, static_cast<std::size_t>(reader->duration() * sampleRate));
+    // Without a worker of its own the track is decoded whole, here, as an effect is.
+    if (!clip->stream->started()) return decodeWhole(*file, path, sampleRate, cancel);
     result.clip = std::move(clip);
     return result;
 }

@@ -56,15 +56,22 @@ public:
     // extension. `cancel`, when given, aborts a running decode as soon as it reads true.
     static DecodeResult decodeFile(const std::filesystem::path& path, int sampleRate,
                                    const std::atomic<bool>* cancel = nullptr);
+    // Opens `path` for streaming: the clip holds no samples, only a stream that decodes
+    // it while it plays. Fails as decodeFile would when the file does not start decoding.
+    // When the stream's worker cannot be started, the clip is decoded whole instead.
+    static DecodeResult openStream(const std::filesystem::path& path, int sampleRate,
+                                   const std::atomic<bool>* cancel = nullptr);
     // Whether `path` would decode, judged by opening it as decodeFile does (container,
     // stream info, an audio stream and its decoder) and decoding only its first audio frame:
     // a few reads at the start of the file. Empty when it would, else why not.
-    // Opens `path` for streaming: the clip holds no samples, only a stream that decodes
-    // it while it plays. Fails as decodeFile would when the file does not start decoding.
-    static DecodeResult openStream(const std::filesystem::path& path, int sampleRate,
-                                   const std::atomic<bool>* cancel = nullptr);
     static std::string probeFile(const std::filesystem::path& path,
                                  const std::atomic<bool>* cancel = nullptr);
+
+private:
+    // decodeFile of `file`, already open, whose path is `path`.
+    static DecodeResult decodeWhole(const files::ReadOnlyFile& file,
+                                    const std::filesystem::path& path, int sampleRate,
+                                    const std::atomic<bool>* cancel);
 };
 
 }  // namespace engine

@@ -12,13 +12,15 @@ AudioStream::AudioStream(std::shared_ptr<const files::ReadOnlyFile> file,
     : file_(std::move(file)),
       path_(std::move(path)),
       sampleRate_(sampleRate),
-      frames_(estimatedFrames),
-      worker_([this](const std::stop_token& stop) { work(stop); }) {}
+      frames_(estimatedFrames) {
+    worker_.start("music stream", [this](const std::stop_token& stop) { work(stop); });
+}
 
 AudioStream::~AudioStream() {
     // Ends a read of the file that is waiting on the disk; the worker then sees the stop.
     cancel_ = true;
-    worker_.request_stop();
+    worker_.requestStop();
+    worker_.join();
 }
 
 AudioStream::Read AudioStream::read(std::size_t from, std::size_t count, float* out, bool wait) {

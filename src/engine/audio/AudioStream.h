@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Files.h"
+#include "engine/core/WorkerThread.h"
 
 namespace engine {
 
@@ -40,6 +40,8 @@ public:
     AudioStream& operator=(const AudioStream&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // False when its worker could not be started: the stream then never gives a frame.
+    bool started() const { return worker_.started(); }
     // The track's length in frames: the estimate until the decode reached its end.
     std::size_t frames() const { return frames_.load(std::memory_order_relaxed); }
 
@@ -88,7 +90,9 @@ private:
     // log its fault every frame.
     bool broken_ = false;
     bool toldShort_ = false;
-    std::jthread worker_;
+    // Last: it starts once everything it reads is made, and the stream waits for it to end
+    // whatever that costs, because it reads the stream's own members.
+    WorkerThread worker_;
 };
 
 }  // namespace engine

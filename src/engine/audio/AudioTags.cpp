@@ -261,9 +261,9 @@ std::optional<std::string> emptyTitle(TagLib::File* file) {
 AudioTags::AudioTags(Engine& engine) : EngineService(engine) {}
 
 AudioTags::~AudioTags() {
-    for (auto& request : pending_) {
-        if (request->work_.valid()) request->work_.wait();
-    }
+    // One wait for all: a read stuck on a slow disk never holds the exit long.
+    const auto deadline = WorkerThread::Clock::now() + WorkerThread::kExitWait;
+    for (auto& request : pending_) request->worker_.stop(deadline);
 }
 
 AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
@@ -355,8 +355,12 @@ std::string AudioTags::write(const std::filesystem::path& path,
 std::shared_ptr<AudioTags::Request> AudioTags::request(std::filesystem::path path) {
     auto request = std::make_shared<Request>();
     request->frame_ = engine().time().frameCount;
-    request->work_ =
-        std::async(std::launch::async, [path = std::move(path)] { return read(path); });
+    auto done = std::make_shared<std::promise<Info>>();
+    request->work_ = done->get_future();
+    // The read owns its path and its promise: a worker given up on at exit touches nothing else.
+    if (!request->worker_.start("tag reader",
+                                [done, path](std::stop_token) { done->set_value(read(path)); }))
+        done->set_value(read(path));
     pending_.push_back(request);
     return request;
 }
