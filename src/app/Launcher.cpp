@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -19,7 +20,9 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowControl.h"
 #include "engine/app/WindowLoop.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "frontend/SettingsMenu.h"
 #include "music/MusicCommands.h"
 #include "platform/local/DesktopNotifications.h"
@@ -151,6 +154,27 @@ engine::EngineConfig engineConfig(const LaunchOptions& o) {
     config.folders.assetDir = engine::Folders::defaultAssetDir();
     return config;
 }
+// The data folder held for this process while the result lives, or nothing when another
+// game holds it (said in one line): two games on one folder would overwrite each other's
+// progress. A folder that cannot be locked is played unguarded, with a warning.
+std::unique_ptr<engine::DataFolderLock> holdDataFolder(const std::filesystem::path& folder) {
+    auto lock = std::make_unique<engine::DataFolderLock>(folder);
+    switch (lock->state()) {
+        case engine::DataFolderLock::State::InUse:
+            std::fprintf(stderr,
+                         "ruvelta: the data folder %s; close that game first, or give this one "
+                         "its own --data-dir\n",
+                         lock->inUse().c_str());
+            return nullptr;
+        case engine::DataFolderLock::State::Unlocked:
+            engine::Log::warning("ruvelta: ", lock->error(),
+                                 "; another game on this data folder would not be noticed");
+            break;
+        case engine::DataFolderLock::State::Held:
+            break;
+    }
+    return lock;
+}
 }  // namespace
 
 int Launcher::screenshot() {
@@ -162,6 +186,8 @@ int Launcher::screenshot() {
         return 2;
     }
     const engine::EngineConfig config = engineConfig(o);
+    const auto lock = holdDataFolder(config.folders.dataDir);
+    if (!lock) return engine::DataFolderLock::kInUseExitStatus;
     saveLevelOption(o, config);
     engine::Engine engine(config);
     registerScenes(engine);
@@ -205,6 +231,8 @@ int Launcher::headless() {
         o.dataDir = scratch.path().string();
     }
     const engine::EngineConfig config = engineConfig(o);
+    const auto lock = holdDataFolder(config.folders.dataDir);
+    if (!lock) return engine::DataFolderLock::kInUseExitStatus;
     saveLevelOption(o, config);
     HeadlessRun::Options run;
     run.level = o.level;
@@ -230,6 +258,8 @@ int Launcher::window() {
     LaunchOptions chosen = o;
     if (o.autoplay && o.dataDir.empty()) chosen.dataDir = scratch.path().string();
     const engine::EngineConfig config = engineConfig(chosen);
+    const auto lock = holdDataFolder(config.folders.dataDir);
+    if (!lock) return engine::DataFolderLock::kInUseExitStatus;
     saveLevelOption(chosen, config);
     // Declared before the engine so that it closes after the engine is gone.
     std::unique_ptr<engine::Window> window;
@@ -352,6 +382,8 @@ int Launcher::run(int argc, char** argv) {
     }
     if (!o.musicDir.empty()) {
         const engine::EngineConfig config = engineConfig(o);
+        const auto lock = holdDataFolder(config.folders.dataDir);
+        if (!lock) return engine::DataFolderLock::kInUseExitStatus;
         const auto settingsFile = config.folders.dataDir / config.settingsFile;
         if (int code = storeMusicFolder(settingsFile, o.musicDir, std::cerr); code != 0) {
             return code;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/SkyPainter.h"
+#include "engine/core/WorkerThread.h"
 
 namespace game {
 
@@ -39,9 +40,8 @@ ContentLibrary::ContentLibrary()
     std::vector<std::future<std::shared_ptr<engine::Image>>> painting;
     for (SkyPainter::Style* style : {&dusk, &midnight, &dawn}) {
         style->horizonAt = kSkyHorizon;
-        painting.push_back(std::async(std::launch::async, [style] {
-            return SkyPainter::paint(kSkyWidth, kSkyHeight, *style);
-        }));
+        painting.push_back(engine::runAsync(
+            "sky pictures", [style] { return SkyPainter::paint(kSkyWidth, kSkyHeight, *style); }));
     }
     for (auto& sky : painting) skies_.push_back(sky.get());
 }

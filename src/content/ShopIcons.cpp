@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/WorkerThread.h"
+
 namespace game {
 
 namespace {
@@ -189,7 +191,7 @@ std::array<std::shared_ptr<engine::Image>, ShopIcons::kCount> ShopIcons::drawAll
     std::array<std::future<std::shared_ptr<engine::Image>>, kCount> drawing;
     for (int i = 0; i < kCount; ++i)
         drawing[static_cast<std::size_t>(i)] =
-            std::async(std::launch::async, [i] { return draw(i); });
+            engine::runAsync("shop icons", [i] { return draw(i); });
     std::array<std::shared_ptr<engine::Image>, kCount> all;
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = drawing[i].get();
     return all;

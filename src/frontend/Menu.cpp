@@ -146,7 +146,7 @@ void Menu::OpenStorePage() {
 void Menu::Cheat() {
     DataManager* data = DataManager::instance.get();
     if (!data) return;
-    data->playerData.Gems += kCheatGems;
+    data->playerData.addGems(kCheatGems);
     data->Save();
     playSound("Store Open");
 }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "progress/DailyChallenge.h"
 
 namespace game {
@@ -28,8 +29,9 @@ bool isDay(std::string_view date) {
 
 }  // namespace
 
-DailyBoard::DailyBoard(std::filesystem::path file)
-    : store_(std::move(file), "daily board", kMaxFileBytes) {
+DailyBoard::DailyBoard(std::filesystem::path file, std::string today)
+    : lastDay_(DailyChallenge::daysBefore(today, -1)),
+      store_(std::move(file), "daily board", kMaxFileBytes) {
     store_.load([this](const nlohmann::json& doc) { return read(doc); });
 }
 
@@ -41,7 +43,7 @@ std::optional<std::size_t> DailyBoard::read(const nlohmann::json& doc) {
         const int score = day.is_object() ? count(day, "score") : -1;
         const int gems = day.is_object() ? count(day, "gems") : -1;
         const int stars = day.is_object() ? count(day, "stars") : -1;
-        if (!isDay(date) || score < 0 || gems < 0 || stars < 0 || stars > 3) {
+        if (!isDay(date) || ahead(date) || score < 0 || gems < 0 || stars < 0 || stars > 3) {
             ++skipped;
             continue;
         }
@@ -53,11 +55,24 @@ std::optional<std::size_t> DailyBoard::read(const nlohmann::json& doc) {
 
 bool DailyBoard::record(const Entry& entry) {
     if (!isDay(entry.date)) return false;
+    if (ahead(entry.date)) {
+        engine::Log::warning("daily board: ", entry.date, " is more than a day after today; ",
+                             "its result is not kept");
+        return false;
+    }
     const auto it = days_.find(entry.date);
     if (it != days_.end() && it->second.score >= entry.score) return false;
+    // A full board of later days has no room for an older one.
+    if (it == days_.end() && days_.size() >= kKeptDays && entry.date < days_.begin()->first)
+        return false;
     days_[entry.date] = entry;
     while (days_.size() > kKeptDays) days_.erase(days_.begin());
     return true;
+}
+
+bool DailyBoard::ahead(std::string_view date) const {
+    // Without a today of its own (an unreadable clock) no day is too late.
+    return !lastDay_.empty() && date > lastDay_;
 }
 
 std::optional<DailyBoard::Entry> DailyBoard::best(std::string_view date) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "progress/SavedList.h"
@@ -26,6 +29,14 @@ struct PlayerData {
     std::string selectedCar = "Default Car";
     // Entry k - 1 holds the hits of the last completion of level k.
     SavedList<int> levelHits;
+
+    // Adds `amount` to `Gems`, held within int instead of wrapping round; every addition
+    // to the balance (a pickup, a reward, an ad, the cheat) goes through here.
+    void addGems(std::int64_t amount) {
+        constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+        constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+        Gems = static_cast<int>(std::clamp(std::int64_t{Gems} + amount, kMin, kMax));
+    }
 
     friend bool operator==(const PlayerData&, const PlayerData&) = default;
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/DataFolderLock.h"
 #include "progress/PlayerDataFile.h"
 
 namespace game {
@@ -144,6 +145,16 @@ int write(const std::string& file, const std::string& text, std::ostream& err) {
             err << "ruvelta save: \"" << name << "\" has too many items for a save\n";
             return kUsageError;
         }
+    }
+    // A game running on the file's folder would overwrite this record with its own at its
+    // next save; it is held against the game starting meanwhile, too.
+    const std::filesystem::path path(file);
+    const engine::DataFolderLock lock(path.has_parent_path() ? path.parent_path() : ".",
+                                      engine::DataFolderLock::Create::OnlyWhenPresent);
+    if (lock.state() == engine::DataFolderLock::State::InUse) {
+        err << "ruvelta save: the data folder " << lock.inUse()
+            << "; close that game before writing its save\n";
+        return engine::DataFolderLock::kInUseExitStatus;
     }
     std::string error;
     if (!PlayerDataFile::save(file, data, &error)) {

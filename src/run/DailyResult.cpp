@@ -6,6 +6,7 @@
 #include "music/AudioManager.h"
 #include "platform/Clipboard.h"
 #include "progress/DailyBoard.h"
+#include "progress/DataManager.h"
 #include "progress/LevelManager.h"
 #include "run/DailyRun.h"
 #include "run/Game.h"
@@ -55,8 +56,12 @@ void DailyResult::showBoard() {
     if (folder.empty()) {
         today = week = run;
     } else {
-        DailyBoard board(folder / kBoardFile);
-        if (board.record(run)) board.save();
+        // The run's gems reach the balance on disk before the board shows them: a board
+        // result whose gems the saved balance lacks would say the player was paid.
+        DataManager* data = DataManager::instance.get();
+        const bool recordSaved = !data || data->Save();
+        DailyBoard board(folder / kBoardFile, DailyChallenge::todayUtc());
+        if (recordSaved && board.record(run)) board.save();
         today = board.best(day.date);
         week = board.bestOfDays(day.date, kWeek);
     }

@@ -349,7 +349,7 @@ void Player::EarnGem() {
                                                                  static_cast<float>(powerupGems));
     }
     if (PlayerData* pd = record()) {
-        pd->Gems += 1;
+        pd->addGems(1);
         if (gemsText) gemsText->setText(std::to_string(pd->Gems) + " Gems");
     }
     if (currentGems == powerupGems) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/WorkerThread.h"
 #include "scenes/GameScene.h"
 #include "scenes/GarageScene.h"
 #include "scenes/MenuScene.h"
@@ -20,7 +21,7 @@ template <class T>
 class Prefetched {
 public:
     Prefetched()
-        : value_(std::async(std::launch::async, [] { return std::make_shared<const T>(); })) {}
+        : value_(engine::runAsync("scene content", [] { return std::make_shared<const T>(); })) {}
     const T& get() const { return *value_.get(); }
 
 private:

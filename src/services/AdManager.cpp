@@ -122,7 +122,7 @@ void AdManager::AdFinished(ShowResult result) {
     if (h.playStoreOpenSound) h.playStoreOpenSound();
     // The run's gems were added to the balance one by one already; two more times triples them.
     int& gems = data->playerData.Gems;
-    gems += 2 * *collected;
+    data->playerData.addGems(2 * std::int64_t{*collected});
     data->Save();
     if (h.setGemsText) h.setGemsText(std::to_string(gems));
     *collected *= 3;

@@ -24,7 +24,7 @@ void DailyRewardsClaim::OnClaimPrizeDailyRewards(int day) {
     engine::DailyRewards* c = calendar.get();
     if (!c) return;
     if (DataManager* data = DataManager::instance.get()) {
-        data->playerData.Gems += c->GetReward(day).reward;
+        data->playerData.addGems(c->GetReward(day).reward);
         data->Save();
     }
     if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySoundEffect("Store Open");

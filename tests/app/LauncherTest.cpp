@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Files.h"
 #include "platform/HostileFiles.h"
 #include "platform/TempDataDir.h"
@@ -137,6 +139,35 @@ TEST(Launcher, TheLevelOptionIsPlayedWhateverTheDiskDoes) {
         EXPECT_EQ(nlohmann::json::parse(ran.out)["level"], 7) << ran.out;
     }
     EXPECT_EQ(asideCopies(dir.path / "junk" / "playerData.dat").size(), 1u);
+}
+
+// A second game on a held data folder says who holds it and leaves before touching a file;
+// a headless run on a folder of its own plays on.
+TEST(Launcher, ASecondGameOnAHeldDataFolderExitsWithItsOwnStatus) {
+    TempDataDir dir;
+    const std::filesystem::path data = dir.path / "data";
+    const engine::DataFolderLock game(data);
+    ASSERT_EQ(game.state(), engine::DataFolderLock::State::Held);
+    const std::string held = " --data-dir '" + data.string() + "'";
+    for (const std::string& options :
+         {"--headless --autoplay --seconds 0.5 --level 2" + held,
+          "--screenshot '" + (dir.path / "shot.png").string() + "' --frames 1" + held,
+          "--size 300x200" + held, "--headless --autoplay --music-dir /tmp" + held}) {
+        SCOPED_TRACE(options);
+        const Ran ran = ruvelta(dir, options);
+        EXPECT_EQ(ran.status, engine::DataFolderLock::kInUseExitStatus);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+        EXPECT_NE(ran.err.find("in use by process " + std::to_string(::getpid())),
+                  std::string::npos)
+            << ran.err;
+    }
+    EXPECT_EQ(folderNames(data), std::vector<std::string>{engine::DataFolderLock::kFile})
+        << "nothing was saved into the held folder";
+    EXPECT_FALSE(engine::files::exists(dir.path / "shot.png"));
+    const Ran own = ruvelta(dir, "--headless --autoplay --seconds 0.5 --data-dir '" +
+                                     (dir.path / "own").string() + "'");
+    EXPECT_EQ(own.status, 0) << own.err;
 }
 
 // A game whose codec module is missing plays its runs in silence, saying why once.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/audio/AudioVoice.h"
@@ -80,6 +81,11 @@ TEST(Menu, CheatAddsTenThousandGemsAndSavesThem) {
     EXPECT_EQ(game::DataManager::instance->playerData.Gems, 10250);
     EXPECT_EQ(game::PlayerDataFile::load(m.dir.path / "playerData.dat").data.Gems, 10250);
     EXPECT_EQ(m.plays("Store Open"), 1);
+    // Near the top of int the balance stops there instead of wrapping to a debt.
+    constexpr int kTop = std::numeric_limits<int>::max();
+    game::DataManager::instance->playerData.Gems = kTop - 5000;
+    m.menu().Cheat();
+    EXPECT_EQ(game::PlayerDataFile::load(m.dir.path / "playerData.dat").data.Gems, kTop);
 }
 
 TEST(Menu, TheGemBalanceFollowsTheRecordAndSwellsOnlyWhenItGrows) {

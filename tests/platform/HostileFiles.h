@@ -73,6 +73,16 @@ inline std::vector<std::string> asideCopies(const std::filesystem::path& file) {
     return names;
 }
 
+// Every name in `dir`, sorted: what a store left behind.
+inline std::vector<std::string> folderNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Empties `dir` and leaves only `doc` in `file`; returns the text written.
 inline std::string writeAlone(const std::filesystem::path& dir, const std::filesystem::path& file,
                               const nlohmann::json& doc) {

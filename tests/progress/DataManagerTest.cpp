@@ -9,6 +9,7 @@
 #include "platform/HostileFiles.h"
 #include "progress/DataManager.h"
 #include "progress/PlayerDataFile.h"
+#include "support/FullDisk.h"
 
 using game::DataManager;
 using game::PlayerData;
@@ -150,24 +151,27 @@ TEST(DataManager, AFailedSaveIsLoggedOnceAndTheOldFileKept) {
     auto path = DataManager::instance->savePath();
     auto saved = engine::files::readFile(path);
 
-    // Where the temporary file should go stands a folder, so every save fails.
-    auto blocker = fs::path(path.string() + ".tmp");
-    ASSERT_TRUE(engine::files::createDirectories(blocker));
     Warnings warnings;
     app.data().Gems = 2;
-    DataManager::instance->Save();
-    DataManager::instance->Save();
+    {
+        FullDisk full;
+        DataManager::instance->Save();
+        DataManager::instance->Save();
+    }
     EXPECT_EQ(warnings.lines.size(), 1u);
     EXPECT_EQ(engine::files::readFile(path), saved);
     EXPECT_EQ(app.data().Gems, 2) << "the game goes on with its record";
 
-    fs::remove(blocker);
     DataManager::instance->Save();
     EXPECT_EQ(game::PlayerDataFile::load(path).data.Gems, 2);
     app.data().Gems = 3;
-    ASSERT_TRUE(engine::files::createDirectories(blocker));
-    DataManager::instance->Save();
+    {
+        FullDisk full;
+        DataManager::instance->Save();
+    }
     EXPECT_EQ(warnings.lines.size(), 2u) << "a new failure after a success is logged again";
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"playerData.dat"})
+        << "a failed save leaves no temporary file";
 }
 
 TEST(DataManager, ASecondStoreStaysInertAndALaterOneReloads) {

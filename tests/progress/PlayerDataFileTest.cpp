@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "SaveFixtures.h"
+#include "platform/HostileFiles.h"
 #include "progress/NrbfWriter.h"
 #include "progress/PlayerDataFile.h"
+#include "support/FullDisk.h"
 
 using game::PlayerData;
 using game::PlayerDataFile;
@@ -127,7 +129,8 @@ TEST(PlayerDataFile, LoadsAndSavesRealFiles) {
 
     // A save cut short between writing and renaming leaves its temporary file behind;
     // the old file still loads and the next save goes through.
-    ASSERT_TRUE(engine::files::writeFileAtomic(dir.path() / "playerData.dat.tmp", "\x00\x01"));
+    ASSERT_TRUE(
+        engine::files::writeFileAtomic(dir.path() / "playerData.dat.tmp-a1b2c3", "\x00\x01"));
     EXPECT_EQ(PlayerDataFile::load(path).data, full());
     ASSERT_TRUE(PlayerDataFile::save(path, many(), &error)) << error;
     EXPECT_EQ(PlayerDataFile::load(path).data, many());
@@ -137,12 +140,14 @@ TEST(PlayerDataFile, AFailedSaveLeavesTheOldFile) {
     TempDir dir;
     auto path = dir.path() / "playerData.dat";
     ASSERT_TRUE(PlayerDataFile::save(path, full()));
-    // The temporary file cannot be created where a folder of its name stands.
-    ASSERT_TRUE(engine::files::createDirectories(dir.path() / "playerData.dat.tmp"));
     std::string error;
-    EXPECT_FALSE(PlayerDataFile::save(path, many(), &error));
+    {
+        FullDisk full;
+        EXPECT_FALSE(PlayerDataFile::save(path, many(), &error));
+    }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(engine::files::readFile(path), fixture("full.dat"));
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"playerData.dat"});
 }
 
 TEST(PlayerDataFile, UnloadableFilesAreReportedAndMovedAsideUnchanged) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "SaveFixtures.h"
+#include "engine/core/DataFolderLock.h"
 #include "platform/HostileFiles.h"
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
@@ -81,6 +82,25 @@ TEST(SaveCommand, WriteThenShowGivesTheRecordBack) {
     // Keys left out keep the values of a new record.
     ASSERT_EQ(save({"write", file, "{}"}).code, 0);
     EXPECT_EQ(engine::files::readFile(file), fixture("new.dat"));
+}
+
+// A running game would overwrite what is written at its next save: refused, with a line.
+TEST(SaveCommand, WriteRefusesAFolderAGameHolds) {
+    TempDir dir;
+    const auto file = (dir.path() / "playerData.dat").string();
+    ASSERT_EQ(save({"write", file, R"({"Gems": 1})"}).code, 0);
+    {
+        const engine::DataFolderLock game(dir.path());
+        ASSERT_EQ(game.state(), engine::DataFolderLock::State::Held);
+        const Outcome refused = save({"write", file, R"({"Gems": 99})"});
+        EXPECT_EQ(refused.code, engine::DataFolderLock::kInUseExitStatus);
+        EXPECT_NE(refused.err.find("in use by process"), std::string::npos) << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        EXPECT_EQ(PlayerDataFile::load(file).data.Gems, 1);
+        EXPECT_EQ(save({"show", file}).code, 0) << "reading is never refused";
+    }
+    EXPECT_EQ(save({"write", file, R"({"Gems": 99})"}).code, 0) << "free once the game is gone";
+    EXPECT_EQ(PlayerDataFile::load(file).data.Gems, 99);
 }
 
 TEST(SaveCommand, BadInputIsRefusedAndNothingIsWritten) {

@@ -59,7 +59,7 @@ TEST(DailyResult, TheResultScreenRecordsTheDayAndShowsTheBoardAndTheShareLine) {
         ("ruvelta-" + std::to_string(::getpid()) + "-carried-daily-board.json");
     std::filesystem::remove(file);
     {
-        game::DailyBoard old(file);
+        game::DailyBoard old(file, kDay);
         old.record({"2026-12-21", 500, 9, 1});
         old.save();
     }
@@ -83,8 +83,21 @@ TEST(DailyResult, TheResultScreenRecordsTheDayAndShowsTheBoardAndTheShareLine) {
         std::filesystem::copy_file(w.dir.path / game::DailyResult::kBoardFile, file,
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    EXPECT_EQ(game::DailyBoard(file).best(kDay)->score, 120);
+    EXPECT_EQ(game::DailyBoard(file, kDay).best(kDay)->score, 120);
     std::filesystem::remove(file);
+}
+
+// The board is written only once the run's gems are in the saved record: a board result
+// whose gems the balance lacks would tell of a payment that never reached the disk.
+TEST(DailyResult, TheBoardFollowsTheSavedRecordAndNeverLeadsIt) {
+    RunWorld w(playDay(true));
+    // A folder where the save should go: every save of the record fails from here on.
+    const std::filesystem::path save = w.dir.path / "playerData.dat";
+    std::filesystem::remove(save);
+    std::filesystem::create_directories(save / "inside");
+    endAt(w, 120, 6);
+    EXPECT_FALSE(std::filesystem::exists(w.dir.path / game::DailyResult::kBoardFile));
+    EXPECT_EQ(text(w, "Today"), "TODAY  120   6 GEMS   0 STARS") << "the run is still shown";
 }
 
 TEST(DailyResult, TheCheckKeyIsAStoredSetting) {

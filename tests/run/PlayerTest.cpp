@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtx/quaternion.hpp>
+#include <limits>
 
 #include "RunWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -282,6 +283,17 @@ TEST(PlayerGems, BeyondAFullBarTheFillStaysFull) {
     for (int i = 0; i < 152; ++i) p.EarnGem();
     EXPECT_FLOAT_EQ(p.barImage->fillAmount(), 1.0f);
     EXPECT_EQ(p.currentGems, 152);
+}
+
+// The balance stops at the top of int: a gem more never wraps it to a debt.
+TEST(PlayerGems, APickupHoldsTheBalanceAtTheTop) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    RunWorld w([](game::PlayerData& d) { d.Gems = kTop - 1; });
+    auto& p = w.player();
+    for (int i = 0; i < 3; ++i) p.EarnGem();
+    EXPECT_EQ(w.data().Gems, kTop);
+    EXPECT_EQ(p.gemsText->text(), std::to_string(kTop) + " Gems");
+    EXPECT_EQ(p.collectedGems, 3);
 }
 
 TEST(PlayerLanding, ShakesByTheLandingSpeedAndSitsTheCarUpright) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,12 +190,16 @@ TEST(AdManager, AFinishedRewardedAdTriplesTheRunsGemsAndASkippedOnePaysNothing) 
         bool closeEarly;
         int gemsAfter;
         int collectedAfter;
+        int gemsBefore = 50;
     };
-    for (Case c : {Case{12, false, 50 + 24, 36}, Case{0, false, 50, 0}, Case{12, true, 50, 12}}) {
-        SCOPED_TRACE(testing::Message() << c.collected << (c.closeEarly ? " closed" : ""));
+    constexpr int kTop = std::numeric_limits<int>::max();
+    for (Case c : {Case{12, false, 50 + 24, 36}, Case{0, false, 50, 0}, Case{12, true, 50, 12},
+                   Case{12, false, kTop, 36, kTop - 10}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.collected << (c.closeEarly ? " closed" : "") << " from " << c.gemsBefore);
         LogCapture log;
         Scene0 s(false);
-        DataManager::instance->playerData.Gems = 50;
+        DataManager::instance->playerData.Gems = c.gemsBefore;
         RunCounters w(c.collected);
         s.manager->rewardHooks = w.hooks();
         s.run->startRoutine(s.manager->ShowRewarededAd(AdManager::RewardType::TripleGems));

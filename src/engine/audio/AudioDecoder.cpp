@@ -18,9 +18,15 @@ bool cancelled(const std::atomic<bool>* cancel) {
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
-// A reader with `path` open; nullptr with the reason in `error` when it cannot be.
-std::unique_ptr<MediaReader> openReader(const std::filesystem::path& path, int sampleRate,
+// A reader of `file` (whose path is `path`); nullptr with the reason in `error` when it
+// cannot be.
+std::unique_ptr<MediaReader> openReader(const files::ReadOnlyFile& file,
+                                        const std::filesystem::path& path, int sampleRate,
                                         const std::atomic<bool>* cancel, std::string& error) {
+    if (!file.isOpen()) {
+        error = "not a readable file: " + file.error();
+        return nullptr;
+    }
     // Why there are none was said once, when the module would not load.
     MediaCodec* codec = MediaModule::instance().codec();
     if (!codec) {
@@ -28,7 +34,7 @@ std::unique_ptr<MediaReader> openReader(const std::filesystem::path& path, int s
         return nullptr;
     }
     std::unique_ptr<MediaReader> reader = codec->reader(sampleRate, cancel);
-    error = reader->open(path);
+    error = reader->open(file.descriptor(), path);
     return error.empty() ? std::move(reader) : nullptr;
 }
 
@@ -61,9 +67,10 @@ AudioFileReader::AudioFileReader(int sampleRate, const std::atomic<bool>* cancel
 
 AudioFileReader::~AudioFileReader() = default;
 
-std::string AudioFileReader::open(const std::filesystem::path& path) {
+std::string AudioFileReader::open(const files::ReadOnlyFile& file,
+                                  const std::filesystem::path& path) {
     std::string error;
-    reader_ = openReader(path, sampleRate_, cancel_, error);
+    reader_ = openReader(file, path, sampleRate_, cancel_, error);
     return error;
 }
 
@@ -80,22 +87,31 @@ AudioFileReader::Step AudioFileReader::next(std::vector<float>& out, std::string
 std::string AudioDecoder::probeFile(const std::filesystem::path& path,
                                     const std::atomic<bool>* cancel) {
     std::string error;
-    auto reader = openReader(path, AudioSystem::kSampleRate, cancel, error);
+    const files::ReadOnlyFile file(path);
+    auto reader = openReader(file, path, AudioSystem::kSampleRate, cancel, error);
     if (reader) error = reader->firstFrame(kFirstPackets);
     return error.empty() ? error : path.string() + ": " + error;
 }
 
 DecodeResult AudioDecoder::decodeFile(const std::filesystem::path& path, int sampleRate,
                                       const std::atomic<bool>* cancel) {
+    // Opened once: the WAV reader and the codecs read the very same file.
+    const files::ReadOnlyFile file(path);
+    return decodeWhole(file, path, sampleRate, cancel);
+}
+
+DecodeResult AudioDecoder::decodeWhole(const files::ReadOnlyFile& file,
+                                       const std::filesystem::path& path, int sampleRate,
+                                       const std::atomic<bool>* cancel) {
     DecodeResult result;
     auto clip = std::make_shared<AudioClip>();
     clip->name = path.stem().string();
     clip->sampleRate = sampleRate;
     const auto maxFrames = static_cast<std::size_t>(kMaxSeconds * sampleRate);
     std::string error;
-    if (auto samples = WavReader::read(path, sampleRate, maxFrames, cancel)) {
+    if (auto samples = WavReader::read(file, sampleRate, maxFrames, cancel)) {
         clip->samples = std::move(*samples);
-    } else if (auto reader = openReader(path, sampleRate, cancel, error)) {
+    } else if (auto reader = openReader(file, path, sampleRate, cancel, error)) {
         error = readAll(*reader, sampleRate, cancel, clip->samples);
     }
     if (error.empty() && clip->frames() >= maxFrames) {
@@ -119,7 +135,10 @@ DecodeResult AudioDecoder::openStream(const std::filesystem::path& path, int sam
                                       const std::atomic<bool>* cancel) {
     DecodeResult result;
     std::string error;
-    auto reader = openReader(path, sampleRate, cancel, error);
+    // The stream keeps the file open and decodes it again from this descriptor at each
+    // restart: the path is opened once.
+    auto file = std::make_shared<const files::ReadOnlyFile>(path);
+    auto reader = openReader(*file, path, sampleRate, cancel, error);
     // As in probeFile: a file whose first frame decodes is worth a voice.
     if (reader) error = reader->firstFrame(kFirstPackets);
     if (!error.empty()) {
@@ -130,7 +149,9 @@ DecodeResult AudioDecoder::openStream(const std::filesystem::path& path, int sam
     clip->name = path.stem().string();
     clip->sampleRate = sampleRate;
     clip->stream = std::make_shared<AudioStream>(
-        path, sampleRate, static_cast<std::size_t>(reader->duration() * sampleRate));
+        file, path, sampleRate, static_cast<std::size_t>(reader->duration() * sampleRate));
+    // Without a worker of its own the track is decoded whole, here, as an effect is.
+    if (!clip->stream->started()) return decodeWhole(*file, path, sampleRate, cancel);
     result.clip = std::move(clip);
     return result;
 }

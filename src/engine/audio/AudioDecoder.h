@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MediaCodec.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -22,8 +23,9 @@ public:
     AudioFileReader(const AudioFileReader&) = delete;
     AudioFileReader& operator=(const AudioFileReader&) = delete;
 
-    // Opens `path`; empty when it can be decoded, else why not.
-    std::string open(const std::filesystem::path& path);
+    // Readies the decode of `file`, whose path is `path`; empty when it can be decoded, else
+    // why not. `file` must stay open while this reader lives.
+    std::string open(const files::ReadOnlyFile& file, const std::filesystem::path& path);
     // The container's idea of the length in seconds; 0 when it does not say.
     double duration() const;
     // Appends the frames of the next packet to `out` (interleaved stereo). End once the file
@@ -54,15 +56,22 @@ public:
     // extension. `cancel`, when given, aborts a running decode as soon as it reads true.
     static DecodeResult decodeFile(const std::filesystem::path& path, int sampleRate,
                                    const std::atomic<bool>* cancel = nullptr);
+    // Opens `path` for streaming: the clip holds no samples, only a stream that decodes
+    // it while it plays. Fails as decodeFile would when the file does not start decoding.
+    // When the stream's worker cannot be started, the clip is decoded whole instead.
+    static DecodeResult openStream(const std::filesystem::path& path, int sampleRate,
+                                   const std::atomic<bool>* cancel = nullptr);
     // Whether `path` would decode, judged by opening it as decodeFile does (container,
     // stream info, an audio stream and its decoder) and decoding only its first audio frame:
     // a few reads at the start of the file. Empty when it would, else why not.
-    // Opens `path` for streaming: the clip holds no samples, only a stream that decodes
-    // it while it plays. Fails as decodeFile would when the file does not start decoding.
-    static DecodeResult openStream(const std::filesystem::path& path, int sampleRate,
-                                   const std::atomic<bool>* cancel = nullptr);
     static std::string probeFile(const std::filesystem::path& path,
                                  const std::atomic<bool>* cancel = nullptr);
+
+private:
+    // decodeFile of `file`, already open, whose path is `path`.
+    static DecodeResult decodeWhole(const files::ReadOnlyFile& file,
+                                    const std::filesystem::path& path, int sampleRate,
+                                    const std::atomic<bool>* cancel);
 };
 
 }  // namespace engine

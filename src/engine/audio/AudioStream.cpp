@@ -7,16 +7,20 @@
 
 namespace engine {
 
-AudioStream::AudioStream(std::filesystem::path path, int sampleRate, std::size_t estimatedFrames)
-    : path_(std::move(path)),
+AudioStream::AudioStream(std::shared_ptr<const files::ReadOnlyFile> file,
+                         std::filesystem::path path, int sampleRate, std::size_t estimatedFrames)
+    : file_(std::move(file)),
+      path_(std::move(path)),
       sampleRate_(sampleRate),
-      frames_(estimatedFrames),
-      worker_([this](const std::stop_token& stop) { work(stop); }) {}
+      frames_(estimatedFrames) {
+    worker_.start("music stream", [this](const std::stop_token& stop) { work(stop); });
+}
 
 AudioStream::~AudioStream() {
     // Ends a read of the file that is waiting on the disk; the worker then sees the stop.
     cancel_ = true;
-    worker_.request_stop();
+    worker_.requestStop();
+    worker_.join();
 }
 
 AudioStream::Read AudioStream::read(std::size_t from, std::size_t count, float* out, bool wait) {
@@ -89,7 +93,7 @@ void AudioStream::work(const std::stop_token& stop) {
 
 void AudioStream::decode(const std::stop_token& stop, std::uint64_t generation) {
     AudioFileReader reader(sampleRate_, &cancel_);
-    std::string error = reader.open(path_);
+    std::string error = reader.open(*file_, path_);
     if (!error.empty()) {
         finish(generation, 0, error);
         return;

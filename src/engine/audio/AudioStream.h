@@ -4,10 +4,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/core/Files.h"
+#include "engine/core/WorkerThread.h"
 
 namespace engine {
 
@@ -29,12 +32,16 @@ public:
 
     // `estimatedFrames` is the container's idea of the length, used until the decode has
     // reached the real end.
-    AudioStream(std::filesystem::path path, int sampleRate, std::size_t estimatedFrames);
+    // `file` is `path` opened, decoded from its descriptor at every restart.
+    AudioStream(std::shared_ptr<const files::ReadOnlyFile> file, std::filesystem::path path,
+                int sampleRate, std::size_t estimatedFrames);
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;
     AudioStream& operator=(const AudioStream&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // False when its worker could not be started: the stream then never gives a frame.
+    bool started() const { return worker_.started(); }
     // The track's length in frames: the estimate until the decode reached its end.
     std::size_t frames() const { return frames_.load(std::memory_order_relaxed); }
 
@@ -61,6 +68,7 @@ private:
     void release(std::size_t upTo);
     std::size_t capacity() const { return ring_.size() / kChannels; }
 
+    const std::shared_ptr<const files::ReadOnlyFile> file_;
     const std::filesystem::path path_;
     const int sampleRate_;
     std::atomic<std::size_t> frames_;
@@ -82,7 +90,9 @@ private:
     // log its fault every frame.
     bool broken_ = false;
     bool toldShort_ = false;
-    std::jthread worker_;
+    // Last: it starts once everything it reads is made, and the stream waits for it to end
+    // whatever that costs, because it reads the stream's own members.
+    WorkerThread worker_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerThread.h"
 
 namespace engine {
 
@@ -98,7 +99,7 @@ void AudioSystem::tryDevice() {
     // In a window a try runs on a worker: with no output each one would stall a frame.
     // Without one nothing waits on the frame, and the same run opens at the same frame.
     if (AudioDevice::windowed())
-        opening_ = std::async(std::launch::async, [this] {
+        opening_ = runAsync("Audio", [this] {
             const bool opened = device_.open();
             AudioDevice::releaseThread();
             return opened;

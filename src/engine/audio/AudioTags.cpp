@@ -1,5 +1,6 @@
 #include "engine/audio/AudioTags.h"
 
+#include <fcntl.h>
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
@@ -12,17 +13,20 @@
 #include <taglib/mpegfile.h>
 #include <taglib/oggfile.h>
 #include <taglib/tdebuglistener.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -39,6 +43,34 @@ void silenceReader() {
     // Once, under the static's guard, because worker threads read tags at the same time.
     [[maybe_unused]] static const bool silenced = (TagLib::setDebugListener(&quiet), true);
 }
+
+// The tag reader's stream over a file already open, read-only; named after its path, so
+// that the reader picks the file's kind by its extension as it would from the path.
+class NamedStream : public TagLib::FileStream {
+public:
+    // Nothing when the descriptor cannot be duplicated (out of descriptors).
+    static std::unique_ptr<NamedStream> open(const files::ReadOnlyFile& file,
+                                             const std::filesystem::path& path) {
+        // Its own copy of the descriptor, which the stream closes; reads of the original go
+        // by offset, so sharing the file position harms nothing.
+        const int copy = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) return nullptr;
+        auto stream = std::unique_ptr<NamedStream>(new NamedStream(copy, path));
+        if (!stream->isOpen()) {
+            // The stream never took the copy over.
+            ::close(copy);
+            return nullptr;
+        }
+        return stream;
+    }
+    TagLib::FileName name() const override { return path_.c_str(); }
+
+private:
+    NamedStream(int descriptor, std::filesystem::path path)
+        : TagLib::FileStream(descriptor, true), path_(std::move(path)) {}
+
+    std::filesystem::path path_;
+};
 
 std::vector<std::uint8_t> bytes(const TagLib::ByteVector& data) {
     const auto* begin = reinterpret_cast<const std::uint8_t*>(data.data());
@@ -174,24 +206,25 @@ std::optional<std::string> xiphTitle(const char* data, std::size_t size) {
     return std::nullopt;
 }
 
-// The Vorbis comment block of a native FLAC file, read from its metadata blocks.
-std::optional<std::string> flacTitle(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[4];
-    if (!in.read(magic, 4) || std::memcmp(magic, "fLaC", 4) != 0) return std::nullopt;
+// The Vorbis comment block of a native FLAC file, read from its metadata blocks through
+// the file the tag reader has open.
+std::optional<std::string> flacTitle(TagLib::File& file) {
+    file.seek(0);
+    if (file.readBlock(4) != TagLib::ByteVector("fLaC", 4)) return std::nullopt;
     // Metadata blocks: one header byte (last-block flag, type), then a 24-bit length.
-    for (char header[4]; in.read(header, 4);) {
+    for (TagLib::ByteVector header = file.readBlock(4); header.size() == 4;
+         header = file.readBlock(4)) {
         const auto type = static_cast<unsigned char>(header[0]) & 0x7F;
         const std::uint32_t length = (static_cast<unsigned char>(header[1]) << 16) |
                                      (static_cast<unsigned char>(header[2]) << 8) |
                                      static_cast<unsigned char>(header[3]);
         if (type == 4) {
-            std::string block(length, '\0');
-            if (!in.read(block.data(), length)) return std::nullopt;
+            const TagLib::ByteVector block = file.readBlock(length);
+            if (block.size() != length) return std::nullopt;
             return xiphTitle(block.data(), block.size());
         }
         if (header[0] & 0x80) break;
-        in.seekg(length, std::ios::cur);
+        file.seek(length, TagLib::File::Current);
     }
     return std::nullopt;
 }
@@ -214,8 +247,8 @@ std::optional<std::string> oggTitle(TagLib::Ogg::File& ogg) {
 
 // A title that is present but empty, which the property map leaves out: Vorbis comments
 // lose it in the tag reader, MP4 keeps it as an item with no text.
-std::optional<std::string> emptyTitle(TagLib::File* file, const std::filesystem::path& path) {
-    if (dynamic_cast<TagLib::FLAC::File*>(file)) return flacTitle(path);
+std::optional<std::string> emptyTitle(TagLib::File* file) {
+    if (dynamic_cast<TagLib::FLAC::File*>(file)) return flacTitle(*file);
     if (auto* ogg = dynamic_cast<TagLib::Ogg::File*>(file)) return oggTitle(*ogg);
     if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
         if (mp4->tag() && mp4->tag()->contains("\251nam")) return std::string();
@@ -228,22 +261,27 @@ std::optional<std::string> emptyTitle(TagLib::File* file, const std::filesystem:
 AudioTags::AudioTags(Engine& engine) : EngineService(engine) {}
 
 AudioTags::~AudioTags() {
-    for (auto& request : pending_) {
-        if (request->work_.valid()) request->work_.wait();
-    }
+    // One wait for all: a read stuck on a slow disk never holds the exit long.
+    const auto deadline = WorkerThread::Clock::now() + WorkerThread::kExitWait;
+    for (auto& request : pending_) request->worker_.stop(deadline);
 }
 
 AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
     silenceReader();
     Info info;
-    std::error_code ec;
-    // A pipe or device would block the reader forever.
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        info.error = path.string() + ": not a readable file";
+    // Opened once, the safe way; the tag reader reads that descriptor, never the path.
+    const files::ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        info.error = path.string() + ": not a readable file: " + file.error();
+        return info;
+    }
+    std::unique_ptr<NamedStream> stream = NamedStream::open(file, path);
+    if (!stream) {
+        info.error = path.string() + ": cannot be read";
         return info;
     }
     // Without the audio properties: finding the first frame can mean scanning a whole file.
-    TagLib::FileRef ref(path.c_str(), false);
+    TagLib::FileRef ref(stream.get(), false);
     if (ref.isNull() || !ref.file()->isValid()) {
         info.error = path.string() + ": no tags that can be read";
         return info;
@@ -253,7 +291,7 @@ AudioTags::Info AudioTags::read(const std::filesystem::path& path) {
     if (properties.contains("TITLE")) {
         const TagLib::StringList& titles = properties["TITLE"];
         info.title = titles.isEmpty() ? std::string() : titles.front().to8Bit(true);
-    } else if (auto raw = emptyTitle(ref.file(), path); raw && raw->empty()) {
+    } else if (auto raw = emptyTitle(ref.file()); raw && raw->empty()) {
         info.title = std::string();
     }
     if (properties.contains("ARTIST") && !properties["ARTIST"].isEmpty())
@@ -324,8 +362,12 @@ std::string AudioTags::write(const std::filesystem::path& path,
 std::shared_ptr<AudioTags::Request> AudioTags::request(std::filesystem::path path) {
     auto request = std::make_shared<Request>();
     request->frame_ = engine().time().frameCount;
-    request->work_ =
-        std::async(std::launch::async, [path = std::move(path)] { return read(path); });
+    auto done = std::make_shared<std::promise<Info>>();
+    request->work_ = done->get_future();
+    // The read owns its path and its promise: a worker given up on at exit touches nothing else.
+    if (!request->worker_.start("tag reader",
+                                [done, path](std::stop_token) { done->set_value(read(path)); }))
+        done->set_value(read(path));
     pending_.push_back(request);
     return request;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/WorkerThread.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ public:
     private:
         friend class AudioTags;
         std::future<Info> work_;
+        WorkerThread worker_;
         std::uint64_t frame_ = 0;
         bool done_ = false;
         Info info_;
@@ -59,7 +61,7 @@ public:
 
     // Made on first use through Engine::service<AudioTags>().
     explicit AudioTags(Engine& engine);
-    // Waits for reads still running.
+    // Waits for reads still running, a bounded time.
     ~AudioTags() override;
 
     // Reads the tags of `path` and decodes their first picture, on this thread.
@@ -73,7 +75,7 @@ public:
                              const std::string& mimeType = "image/png",
                              const std::optional<std::string>& artist = std::nullopt);
 
-    // read() on a worker thread.
+    // read() on a worker thread; on this one when no worker can be started.
     std::shared_ptr<Request> request(std::filesystem::path path);
 
     // Finishes the reads that are ready.

@@ -17,8 +17,11 @@ public:
     enum class Step { More, End, Failed };
 
     virtual ~MediaReader() = default;
-    // Opens `path` and readies its decoder; empty when it can be decoded, else why not.
-    virtual std::string open(const std::filesystem::path& path) = 0;
+    // Readies the decoder of the file open at `descriptor`, a regular file the caller opened
+    // (ReadOnlyFile) and keeps open while the reader lives; it is read by offset, never by
+    // path, and never closed here. `name` is the file's path: a hint at its format. Empty
+    // when it can be decoded, else why not.
+    virtual std::string open(int descriptor, const std::filesystem::path& name) = 0;
     // The container's idea of the length in seconds; 0 when it does not say.
     virtual double duration() const = 0;
     // Appends the frames of the next packet to `out`. End once the file is over; Failed,

@@ -38,13 +38,13 @@ bool cancelled(const std::atomic<bool>* cancel) {
 
 }  // namespace
 
-std::optional<std::vector<float>> WavReader::read(const std::filesystem::path& path, int sampleRate,
+std::optional<std::vector<float>> WavReader::read(const files::ReadOnlyFile& open, int sampleRate,
                                                   std::size_t maxFrames,
                                                   const std::atomic<bool>* cancel) {
     if (cancelled(cancel)) return std::nullopt;
-    // The one safe reader: regular files only, never blocked on, capped before a byte is
-    // read. A file far longer than the cap is left to the codecs, which cut it there too.
-    const auto file = files::readFile(path, maxFrames * kFrameBytes + kHeaderRoom);
+    // Capped before a byte is read: a file far longer than the cap is left to the codecs,
+    // which cut it there too.
+    const auto file = open.readAll(maxFrames * kFrameBytes + kHeaderRoom);
     if (!file || file->size() < 12 || std::memcmp(file->data(), "RIFF", 4) != 0 ||
         std::memcmp(file->data() + 8, "WAVE", 4) != 0) {
         return std::nullopt;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Files.h"
+
 namespace engine {
 
 // Reads the one kind of file the game's own sound effects are, 16-bit stereo PCM WAV at
@@ -13,10 +15,10 @@ namespace engine {
 // would give (sample / 32768); anything else is left to them.
 class WavReader {
 public:
-    // The interleaved stereo samples of `path`, at most `maxFrames` of them; nothing when
+    // The interleaved stereo samples of `file`, at most `maxFrames` of them; nothing when
     // the file is not such a WAV, cannot be read or `cancel` turned true, for the codecs to
     // decode, refuse or cancel.
-    static std::optional<std::vector<float>> read(const std::filesystem::path& path, int sampleRate,
+    static std::optional<std::vector<float>> read(const files::ReadOnlyFile& file, int sampleRate,
                                                   std::size_t maxFrames,
                                                   const std::atomic<bool>* cancel = nullptr);
 };

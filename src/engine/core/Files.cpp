@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -21,59 +22,94 @@ void setError(std::string* error, const std::string& text) {
 }
 }  // namespace
 
-StoredFile readStoredFile(const fs::path& path, std::size_t maxBytes) {
-    StoredFile file;
-    const auto unusable = [&](std::string why) {
-        file.status = StoredFile::Status::Unusable;
-        file.error = std::move(why);
-        return std::move(file);
-    };
+ReadOnlyFile::ReadOnlyFile(const fs::path& path) {
     // Plain descriptors: streams throw on some read errors (a folder, for one), and only
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer that never comes.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return file;
-        return unusable(std::string("cannot open it: ") + std::strerror(errno));
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            error_ = "there is no such file";
+            return;
+        }
+        status_ = Status::Unusable;
+        error_ = std::string("cannot open it: ") + std::strerror(errno);
+        return;
     }
+    status_ = Status::Unusable;
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int why = errno;
-        ::close(fd);
-        return unusable(std::string("cannot inspect it: ") + std::strerror(why));
+    if (::fstat(fd_, &info) != 0) {
+        error_ = std::string("cannot inspect it: ") + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error_ = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    } else {
+        status_ = Status::Open;
+        size_ = static_cast<std::uint64_t>(info.st_size);
+        return;
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return unusable(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    ::close(fd_);
+    fd_ = -1;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::ptrdiff_t ReadOnlyFile::readAt(void* out, std::size_t count, std::uint64_t offset) const {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
     }
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > maxBytes) {
-        ::close(fd);
-        return unusable("it holds " + std::to_string(size) + " bytes, more than the " +
-                        std::to_string(maxBytes) + " a file of its kind may");
+    for (;;) {
+        const ssize_t n = ::pread(fd_, out, count, static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR) return n;
     }
-    // One byte more than the cap, so a file that grew past it since fstat is noticed.
-    Bytes bytes(static_cast<std::size_t>(size) + 1);
+}
+
+std::optional<Bytes> ReadOnlyFile::readAll(std::size_t maxBytes, std::string* error) const {
+    if (!isOpen()) {
+        setError(error, error_);
+        return std::nullopt;
+    }
+    if (size_ > maxBytes) {
+        setError(error, "it holds " + std::to_string(size_) + " bytes, more than the " +
+                            std::to_string(maxBytes) + " a file of its kind may");
+        return std::nullopt;
+    }
+    // One byte more than the cap, so a file that grew past it since the open is noticed.
+    Bytes bytes(static_cast<std::size_t>(size_) + 1);
     std::size_t got = 0;
     while (true) {
         if (got == bytes.size()) {
             if (bytes.size() > maxBytes) break;
             bytes.resize(std::min(maxBytes + 1, bytes.size() + 65536));
         }
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t n = readAt(bytes.data() + got, bytes.size() - got, got);
         if (n < 0) {
-            const int why = errno;
-            ::close(fd);
-            return unusable(std::string("cannot read it: ") + std::strerror(why));
+            setError(error, std::string("cannot read it: ") + std::strerror(errno));
+            return std::nullopt;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    if (got > maxBytes) return unusable("it grew past the size a file of its kind may have");
+    if (got > maxBytes) {
+        setError(error, "it grew past the size a file of its kind may have");
+        return std::nullopt;
+    }
     bytes.resize(got);
+    return bytes;
+}
+
+StoredFile readStoredFile(const fs::path& path, std::size_t maxBytes) {
+    StoredFile file;
+    const ReadOnlyFile open(path);
+    if (open.status() == ReadOnlyFile::Status::Missing) return file;
+    auto bytes = open.readAll(maxBytes, &file.error);
+    if (!bytes) {
+        file.status = StoredFile::Status::Unusable;
+        return file;
+    }
     file.status = StoredFile::Status::Read;
-    file.bytes = std::move(bytes);
+    file.bytes = std::move(*bytes);
     return file;
 }
 
@@ -95,40 +131,54 @@ std::optional<std::string> readText(const fs::path& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+namespace {
+// The process's umask, read without changing it (umask() would, for every thread at once).
+mode_t processUmask() {
+    static const mode_t mask = [] {
+        mode_t found = 022;
+        if (auto status = readText("/proc/self/status")) {
+            const auto at = status->find("Umask:");
+            if (at != std::string::npos)
+                found = static_cast<mode_t>(std::strtoul(status->c_str() + at + 6, nullptr, 8));
+        }
+        return found;
+    }();
+    return mask;
+}
+}  // namespace
+
 bool writeFileAtomic(const fs::path& path, const void* data, std::size_t size, std::string* error) {
-    fs::path temp = path;
-    temp += ".tmp";
-    // Made afresh: whatever stood at that name (a FIFO would block the open, a link would
-    // lead elsewhere) is removed first.
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A name of this writer's own beside the target: two writers (two processes on one data
+    // folder) never write into, remove or rename each other's temporary file.
+    std::string temp = path.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        setError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
+        setError(error, "cannot create a temporary file beside " + path.string() + ": " +
+                            std::strerror(errno));
         return false;
     }
+    const auto fail = [&](const std::string& what) {
+        setError(error, what + ": " + std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    // mkostemp makes it private; the file it replaces was readable as any new file is.
+    if (::fchmod(fd, 0644 & ~processUmask()) != 0) return fail("cannot set the mode of " + temp);
     const auto* bytes = static_cast<const char*>(data);
     std::size_t written = 0;
     while (written < size) {
         ssize_t n = ::write(fd, bytes + written, size - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            setError(error, "cannot write " + temp.string() + ": " + std::strerror(errno));
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return fail("cannot write " + temp);
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        setError(error, "cannot flush " + temp.string() + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        setError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (::fsync(fd) != 0) return fail("cannot flush " + temp);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail("cannot flush " + temp);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string());
     // The rename itself reaches the disk only when the folder is flushed.
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -143,9 +193,12 @@ bool writeFileAtomic(const fs::path& path, const std::string& text, std::string*
     return writeFileAtomic(path, text.data(), text.size(), error);
 }
 
-bool appendFile(const fs::path& path, const std::string& text, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    0644);
+namespace {
+bool appendTo(const fs::path& path, std::string_view text, bool ownLine, std::string* error) {
+    // Read too for a line: its last byte tells whether the file ends on a newline.
+    const int access = ownLine ? O_RDWR : O_WRONLY;
+    int fd =
+        ::open(path.c_str(), access | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
         setError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
@@ -155,6 +208,14 @@ bool appendFile(const fs::path& path, const std::string& text, std::string* erro
         setError(error, path.string() + " is not a regular file");
         ::close(fd);
         return false;
+    }
+    // A last line cut short (a full disk) would swallow the first of these.
+    std::string joined;
+    char last = '\n';
+    if (ownLine && info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 &&
+        last != '\n') {
+        joined = "\n" + std::string(text);
+        text = joined;
     }
     std::size_t written = 0;
     while (written < text.size()) {
@@ -172,6 +233,15 @@ bool appendFile(const fs::path& path, const std::string& text, std::string* erro
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool appendFile(const fs::path& path, const std::string& text, std::string* error) {
+    return appendTo(path, text, false, error);
+}
+
+bool appendLine(const fs::path& path, const std::string& line, std::string* error) {
+    return appendTo(path, line, true, error);
 }
 
 bool exists(const fs::path& path) {

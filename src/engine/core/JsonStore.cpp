@@ -16,7 +16,21 @@ bool JsonStore::load(const Reader& read) {
         setAside("cannot use the file: " + stored.error);
         return false;
     }
-    const nlohmann::json doc = nlohmann::json::parse(stored.bytes, nullptr, false);
+    // Values nested past kMaxDepth are dropped as they are parsed: copying, reading or
+    // writing them again would recurse once a level, and a file of nothing but brackets
+    // would overflow the stack.
+    std::size_t tooDeep = 0;
+    const nlohmann::json::parser_callback_t bound =
+        [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+            const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                               event == nlohmann::json::parse_event_t::array_start;
+            if (!opens || depth < kMaxDepth) return true;
+            // Counted once, at the outermost level dropped.
+            if (depth == kMaxDepth) ++tooDeep;
+            return false;
+        };
+    const nlohmann::json doc =
+        nlohmann::json::parse(stored.bytes.begin(), stored.bytes.end(), bound, false);
     if (doc.is_discarded() || !doc.is_object()) {
         setAside("the file is not a JSON object");
         return false;
@@ -26,7 +40,7 @@ bool JsonStore::load(const Reader& read) {
         setAside("the file holds no " + what_ + " data");
         return false;
     }
-    if (*skipped > 0) keepCopy(stored.bytes, *skipped);
+    if (*skipped + tooDeep > 0) keepCopy(stored.bytes, *skipped + tooDeep);
     return true;
 }
 
@@ -53,14 +67,15 @@ void JsonStore::keepCopy(const files::Bytes& bytes, std::size_t skipped) {
                       : " (" + error + ")");
 }
 
-bool JsonStore::save(const nlohmann::json& doc) {
+bool JsonStore::save(const nlohmann::json& doc, Layout layout) {
     if (file_.empty()) return false;
     std::string error;
     files::createDirectories(file_.parent_path(), &error);
     // Strings go in through `bytes`; replacing is only the net that keeps a stray one
     // from throwing.
+    const int indent = layout == Layout::Indented ? 1 : -1;
     const std::string text =
-        doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        doc.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (!files::writeFileAtomic(file_, text, &error)) {
         if (!failureLogged_) Log::warning(what_, ": cannot write ", file_.string(), ": ", error);
         failureLogged_ = true;

@@ -24,11 +24,19 @@ public:
     using Reader = std::function<std::optional<std::size_t>(const nlohmann::json&)>;
     // Reads the file through `read`. A file that cannot be used (not a regular file, too
     // large, not a JSON object, refused by `read`) is moved aside and the store starts
-    // from its defaults; one that was only partly read stays, with a copy kept beside it.
+    // from its defaults; one that was only partly read (values skipped by `read`, or
+    // nested past kMaxDepth) stays, with a copy kept beside it.
     // Either gets one warning. False when there is no file or it could not be used.
     bool load(const Reader& read);
+    // Objects and arrays nested deeper than this (the root object is at depth 0) are
+    // dropped when the file is read, and counted among the skipped values.
+    static constexpr int kMaxDepth = 16;
+    // Indented for files a player may read and edit; compact where every level's
+    // indentation would add up.
+    enum class Layout { Indented, Compact };
+
     // Writes `doc` atomically; false (logged once per failure streak) when it cannot.
-    bool save(const nlohmann::json& doc);
+    bool save(const nlohmann::json& doc, Layout layout = Layout::Indented);
     // JSON strings must be UTF-8, ours are bytes (a folder path may hold any). Valid UTF-8
     // is stored as a plain string; anything else as {"bytes": "<two hex digits a byte>"},
     // which `text` turns back into the very same bytes.

@@ -66,6 +66,9 @@ std::optional<std::size_t> Settings::read(const nlohmann::json& doc) {
                 ++skipped;
         }
     }
+    // Sections of a later version or another tool go back out as they came in.
+    for (const auto& [name, value] : doc.items())
+        if (name != "floats" && name != "ints" && name != "strings") others_[name] = value;
     // Written back soon without what was skipped, so the copy is kept once, not at every start.
     if (skipped > 0) dirty_ = true;
     return skipped;
@@ -121,7 +124,11 @@ bool Settings::save() {
     if (file_.empty()) return false;
     nlohmann::json strings = nlohmann::json::object();
     for (const auto& [k, v] : strings_) strings[k] = JsonStore::bytes(v);
-    if (!store_.save({{"floats", floats_}, {"ints", ints_}, {"strings", strings}})) return false;
+    nlohmann::json doc = others_;
+    doc["floats"] = floats_;
+    doc["ints"] = ints_;
+    doc["strings"] = std::move(strings);
+    if (!store_.save(doc)) return false;
     dirty_ = false;
     return true;
 }

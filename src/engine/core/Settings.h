@@ -12,7 +12,8 @@ namespace engine {
 
 // Stored settings: floats, ints and strings with defaults, in one JSON file written
 // whole and atomically on save. A file that cannot be used is set aside (never lost) and
-// reads as empty; values of the wrong type or out of range are skipped, the rest kept.
+// reads as empty; values of the wrong type or out of range are skipped, the rest kept, and
+// sections it does not know are written back as they were.
 class Settings {
 public:
     Settings() = default;
@@ -48,6 +49,8 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, std::string, std::less<>> strings_;
+    // The file's other sections, by name.
+    nlohmann::json others_ = nlohmann::json::object();
     bool dirty_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -51,9 +52,15 @@ std::shared_ptr<Image> render(int size, const Shade& shade) {
     const int perBand = (size + bands - 1) / bands;
     {
         std::vector<std::jthread> workers;
-        for (int b = 1; b < bands; ++b)
-            workers.emplace_back(rows, std::min(size, b * perBand),
-                                 std::min(size, (b + 1) * perBand));
+        for (int b = 1; b < bands; ++b) {
+            const int from = std::min(size, b * perBand), to = std::min(size, (b + 1) * perBand);
+            try {
+                workers.emplace_back(rows, from, to);
+            } catch (const std::system_error&) {
+                // No thread to spare: this band is drawn here, only later.
+                rows(from, to);
+            }
+        }
         rows(0, std::min(size, perBand));
     }
     img->touch();

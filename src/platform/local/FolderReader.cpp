@@ -16,14 +16,14 @@ std::optional<int> FolderReader::Job::tracks() const {
 
 FolderReader::~FolderReader() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        if (running_) running_->cancel();
-        for (auto& job : jobs_) job->cancel();
-        jobs_.clear();
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        if (shared_->running) shared_->running->cancel();
+        for (auto& job : shared_->jobs) job->cancel();
+        shared_->jobs.clear();
     }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    shared_->wake.notify_all();
+    worker_.stop();
 }
 
 std::shared_ptr<FolderReader::Job> FolderReader::read(std::filesystem::path folder) {
@@ -39,36 +39,50 @@ std::shared_ptr<FolderReader::Job> FolderReader::readStart(UserMusicFolder::Envi
 }
 
 std::shared_ptr<FolderReader::Job> FolderReader::queue(std::shared_ptr<Job> job) {
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& waiting : jobs_) waiting->cancel();
-        jobs_.clear();
-        jobs_.push_back(job);
-        if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    if (!worker_.started() && !cannotStart_) {
+        cannotStart_ =
+            !worker_.start("folder browser", [shared = shared_](std::stop_token) { work(shared); });
     }
-    wake_.notify_one();
+    if (!worker_.started()) {
+        // The listing is quick next to the count, which opens every file: only it is read.
+        FolderListing listing = FolderListing::read(folderOf(*job));
+        job->cancel();
+        std::lock_guard lock(job->mutex_);
+        job->listing_ = std::move(listing);
+        return job;
+    }
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (auto& waiting : shared_->jobs) waiting->cancel();
+        shared_->jobs.clear();
+        shared_->jobs.push_back(job);
+    }
+    shared_->wake.notify_one();
     return job;
 }
 
-void FolderReader::work() {
+void FolderReader::work(const std::shared_ptr<Shared>& shared) {
     for (;;) {
         std::shared_ptr<Job> job;
         {
-            std::unique_lock lock(mutex_);
-            running_.reset();
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            running_ = job;
+            std::unique_lock lock(shared->mutex);
+            shared->running.reset();
+            shared->wake.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
+            if (shared->stopping) return;
+            job = std::move(shared->jobs.front());
+            shared->jobs.pop_front();
+            shared->running = job;
         }
         if (!job->cancelled()) run(*job);
     }
 }
 
+std::filesystem::path FolderReader::folderOf(const Job& job) {
+    return job.folder_.empty() ? UserMusicFolder::find(job.start_) : job.folder_;
+}
+
 void FolderReader::run(Job& job) {
-    const std::filesystem::path folder =
-        job.folder_.empty() ? UserMusicFolder::find(job.start_) : job.folder_;
+    const std::filesystem::path folder = folderOf(job);
     FolderListing listing = FolderListing::read(folder);
     const bool readable = listing.readable();
     {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
+#include "engine/core/WorkerThread.h"
 #include "platform/local/FolderListing.h"
 #include "platform/local/UserMusicFolder.h"
 
@@ -17,7 +17,8 @@ namespace engine {
 
 // Reads folders for the folder browser on one worker thread, so a large or slow folder
 // never holds up a frame: first its listing, then how many playable tracks it and its
-// sub-folders hold.
+// sub-folders hold. When the worker cannot be started, listings are read on the caller and
+// tracks not counted.
 class FolderReader {
 public:
     // One folder being read; the main thread polls it each frame.
@@ -49,7 +50,7 @@ public:
     };
 
     FolderReader() = default;
-    // Cancels what is still being read and waits for the worker.
+    // Cancels what is still being read and waits for the worker, a bounded time.
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
@@ -60,17 +61,26 @@ public:
     std::shared_ptr<Job> readStart(UserMusicFolder::Environment env);
 
 private:
+    // What the worker shares with the reader: a worker given up on at exit keeps it alive.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::shared_ptr<Job>> jobs;
+        std::shared_ptr<Job> running;
+        bool stopping = false;
+    };
+
     std::shared_ptr<Job> queue(std::shared_ptr<Job> job);
-    void work();
+    static void work(const std::shared_ptr<Shared>& shared);
+    // The folder a job reads: the one asked for, or the music folder found from its start.
+    static std::filesystem::path folderOf(const Job& job);
     static void run(Job& job);
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Job>> jobs_;
-    std::shared_ptr<Job> running_;
-    bool stopping_ = false;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    // Set once the worker could not be started: it is not tried again.
+    bool cannotStart_ = false;
     // Started on the first read.
-    std::thread worker_;
+    WorkerThread worker_;
 };
 
 }  // namespace engine

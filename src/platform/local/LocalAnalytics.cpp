@@ -51,7 +51,7 @@ void LocalAnalytics::sendEvent(std::string_view name, const Parameters& paramete
         }
     }
     files::createDirectories(file.parent_path(), &error);
-    if (files::appendFile(file, line, &error))
+    if (files::appendLine(file, line, &error))
         failureLogged_ = false;
     else
         fail(error);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/EngineService.h"
-#include "platform/NotificationService.h"
 #include "engine/core/JsonStore.h"
+#include "platform/NotificationService.h"
 
 namespace engine {
 
@@ -31,6 +31,8 @@ public:
     const nlohmann::json& channels() const { return channels_; }
 
 private:
+    // The typed fields of each channel and pending notification; how many it skipped.
+    std::optional<std::size_t> read(const nlohmann::json& doc);
     void write();
 
     JsonStore store_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "AudioFixtures.h"
 #include "engine/audio/AudioEncoder.h"
 #include "engine/audio/DecodeQueue.h"
+#include "engine/audio/MediaModule.h"
+#include "support/NoNewThreads.h"
 
 using namespace engine;
 using namespace audiotest;
@@ -34,4 +38,39 @@ TEST(DecodeQueue, DecodesInOrderAndEndsEveryWaitWhenItGoes) {
         DecodeResult r = d.get();
         EXPECT_TRUE(r.clip || !r.error.empty());
     }
+}
+
+// Decodes an effect and opens a track to stream with no thread to spare; whether both came
+// back at once, decoded on the caller.
+bool decodesHere(const fs::path& dir) {
+    NoNewThreads cap;
+    DecodeQueue queue(48000, 2);
+    std::future<DecodeResult> effect = queue.decode(dir / "effect.wav");
+    std::future<DecodeResult> track = queue.openStream(dir / "track.ogg");
+    const auto ready = [](std::future<DecodeResult>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    if (!ready(effect) || !ready(track)) return false;
+    const DecodeResult e = effect.get();
+    const DecodeResult t = track.get();
+    std::fprintf(stderr, "%s %s\n", e.error.c_str(), t.error.c_str());
+    return e.clip && e.clip->frames() == 24000 && t.clip && !t.clip->stream &&
+           t.clip->frames() > 40000;
+}
+
+// Where no worker can start (out of address space), files are decoded on the caller and a
+// track meant to stream is decoded whole: the sound still comes, and nothing aborts.
+TEST(DecodeQueueDeathTest, WithoutAWorkerFilesDecodeOnTheCaller) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(0.5, 440.0), dir.path / "effect.wav"), "");
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(1.0, 440.0), dir.path / "track.ogg"), "");
+    ASSERT_NE(MediaModule::instance().codec(), nullptr);
+    EXPECT_EXIT(
+        {
+            const bool ok = decodesHere(dir.path);
+            std::fprintf(stderr, "%s\n", ok ? "decoded here" : "not decoded");
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "cannot start a worker thread(.|\n)*decoded here");
 }

@@ -7,7 +7,10 @@
 #include "AudioFixtures.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioEncoder.h"
+#include "engine/audio/AudioStream.h"
+#include "engine/audio/AudioTags.h"
 #include "engine/core/Files.h"
+#include "platform/HostileFiles.h"
 
 using namespace engine;
 using namespace audiotest;
@@ -104,4 +107,43 @@ TEST(Decoder, StopsWhenCancelled) {
     DecodeResult r = AudioDecoder::decodeFile(dir.path / "a.flac", 48000, &cancel);
     EXPECT_FALSE(r.clip);
     EXPECT_FALSE(r.error.empty());
+}
+
+// Every decoder opens a file once, the safe way, and reads only that descriptor: a FIFO, a
+// folder or a huge file in its place fails at once whichever decoder meets it, and a FIFO
+// swapped in after the open is never opened (a stream decodes what it opened at every
+// restart).
+TEST(Decoder, EachDecoderOpensOnceAndNeverWaitsOnWhatStandsInItsPlace) {
+    TempDir dir;
+    const fs::path file = dir.path / "track.ogg";
+    for (Hostile kind : kHostileKinds) {
+        SCOPED_TRACE(hostileName(kind));
+        fs::remove_all(file);
+        makeHostile(file, kind);
+        EXPECT_FALSE(AudioDecoder::decodeFile(file, 48000).clip);
+        EXPECT_FALSE(AudioDecoder::openStream(file, 48000).clip);
+        EXPECT_FALSE(AudioDecoder::probeFile(file).empty());
+        // The tag reader walks a huge file's pages (seconds): only what would block it here.
+        if (kind != Hostile::HugeSparse) {
+            EXPECT_FALSE(AudioTags::read(file).readable);
+        }
+    }
+    fs::remove_all(file);
+    ASSERT_EQ(AudioEncoder::encodeFile(*sine(1.0, 440.0), file, std::string("Swapped")), "");
+    const DecodeResult streamed = AudioDecoder::openStream(file, 48000);
+    ASSERT_TRUE(streamed.clip) << streamed.error;
+    const files::ReadOnlyFile open(file);
+    fs::remove(file);
+    makeHostile(file, Hostile::Fifo);
+    AudioStream& stream = *streamed.clip->stream;
+    std::vector<float> out(48000 * 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first play" : "restarted from the start");
+        const AudioStream::Read read = stream.read(0, 24000, out.data(), true);
+        EXPECT_EQ(read.frames, 24000u);
+        EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.3f) << "the tone, not silence";
+        stream.stop();
+    }
+    AudioFileReader reader(48000, nullptr);
+    EXPECT_EQ(reader.open(open, file), "");
 }

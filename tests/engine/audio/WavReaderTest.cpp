@@ -58,7 +58,8 @@ std::vector<float> viaCodecs(const std::filesystem::path& file) {
     EXPECT_NE(codec, nullptr);
     if (!codec) return {};
     auto reader = codec->reader(kRate, nullptr);
-    const std::string error = reader->open(file);
+    const files::ReadOnlyFile open(file);
+    const std::string error = reader->open(open.descriptor(), file);
     EXPECT_EQ(error, "");
     if (!error.empty()) return {};
     std::vector<float> out;
@@ -91,7 +92,7 @@ TEST(WavReader, ReadsPlainStereoWavAsTheCodecsDoAndLeavesTheRestToThem) {
             const std::filesystem::path file = dir.path / "tone.wav";
             writeWav(file, c.channels, c.rate, c.bits, 4800);
             if (cut) std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3001);
-            const auto here = WavReader::read(file, kRate, 1 << 20);
+            const auto here = WavReader::read(files::ReadOnlyFile(file), kRate, 1 << 20);
             EXPECT_EQ(here.has_value(), c.readHere);
             const DecodeResult decoded = AudioDecoder::decodeFile(file, kRate);
             ASSERT_TRUE(decoded.clip) << decoded.error;
@@ -114,14 +115,14 @@ TEST(WavReader, KeepsToTheFileTheCapAndACancel) {
         f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file)) - 4800 * 4 - 4);
         f.write("\xff\xff\xff\xff", 4);
     }
-    const auto all = WavReader::read(file, kRate, 1 << 20);
+    const auto all = WavReader::read(files::ReadOnlyFile(file), kRate, 1 << 20);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->size(), 4800u * 2);
-    const auto capped = WavReader::read(file, kRate, 1000);
+    const auto capped = WavReader::read(files::ReadOnlyFile(file), kRate, 1000);
     ASSERT_TRUE(capped);
     EXPECT_EQ(capped->size(), 1000u * 2);
     const std::atomic<bool> cancel{true};
-    EXPECT_FALSE(WavReader::read(file, kRate, 1 << 20, &cancel));
+    EXPECT_FALSE(WavReader::read(files::ReadOnlyFile(file), kRate, 1 << 20, &cancel));
 }
 
 // A FIFO, a folder or a huge file where a sound should be: no samples, and no wait.
@@ -132,6 +133,6 @@ TEST(WavReader, LeavesWhatIsNoSoundFileAloneWithoutBlocking) {
         const std::filesystem::path file = dir.path / "hostile.wav";
         std::filesystem::remove_all(file);
         makeHostile(file, kind);
-        EXPECT_FALSE(WavReader::read(file, kRate, 1 << 20));
+        EXPECT_FALSE(WavReader::read(files::ReadOnlyFile(file), kRate, 1 << 20));
     }
 }

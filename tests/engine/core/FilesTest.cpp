@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "platform/HostileFiles.h"
@@ -25,7 +28,8 @@ TEST(Files, ReadsRegularFilesWithinTheLimitAndRefusesTheRest) {
     EXPECT_FALSE(files::readFile(dir / "folder")) << "a folder is no file, and never throws";
     EXPECT_FALSE(files::fileSize(dir / "folder"));
     EXPECT_FALSE(files::readFile(dir / "missing"));
-    EXPECT_FALSE(files::exists(dir / "a.bin.tmp")) << "no temporary file is left";
+    EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"a.bin", "folder"}))
+        << "no temporary file is left";
     { std::ofstream(dir / "empty"); }
     EXPECT_EQ(files::readFile(dir / "empty")->size(), 0u);
     EXPECT_FALSE(files::writeFileAtomic(dir / "folder", std::string("x")))
@@ -79,12 +83,9 @@ TEST(Files, SettingAsideNeverReplacesAnEarlierCopy) {
     EXPECT_EQ(*files::readText(dir.path / "store.json.corrupt.3"), "third");
 }
 
-// A FIFO at the temporary name or at an appended log fails or is replaced, never waited on.
-TEST(Files, WritesNeverWaitOnAFifo) {
+// A FIFO at an appended log fails at once, never waited on.
+TEST(Files, AppendsNeverWaitOnAFifo) {
     TempDataDir dir;
-    makeHostile(dir.path / "save.tmp", Hostile::Fifo);
-    EXPECT_TRUE(files::writeFileAtomic(dir.path / "save", std::string("data")));
-    EXPECT_EQ(*files::readText(dir.path / "save"), "data");
     makeHostile(dir.path / "log", Hostile::Fifo);
     std::string error;
     EXPECT_FALSE(files::appendFile(dir.path / "log", "line\n", &error));
@@ -92,6 +93,45 @@ TEST(Files, WritesNeverWaitOnAFifo) {
     EXPECT_TRUE(files::appendFile(dir.path / "log2", "a\n"));
     EXPECT_TRUE(files::appendFile(dir.path / "log2", "b\n"));
     EXPECT_EQ(*files::readText(dir.path / "log2"), "a\nb\n");
+}
+
+// Two writers replacing one file at once (two games on one data folder): every read finds
+// one writer's whole text, never an empty, cut or mixed file, and no temporary file stays.
+TEST(Files, TwoWritersAtOnceNeverLeaveAnEmptyOrForeignFile) {
+    TempDataDir dir;
+    const fs::path path = dir.path / "store.json";
+    const std::string texts[2] = {std::string(40000, 'a'), std::string(30000, 'b')};
+    ASSERT_TRUE(files::writeFileAtomic(path, texts[0]));
+    std::atomic<int> failures{0}, running{2};
+    std::vector<std::thread> writers;
+    for (const std::string& text : texts) {
+        writers.emplace_back([&, text] {
+            for (int i = 0; i < 60; ++i)
+                if (!files::writeFileAtomic(path, text)) ++failures;
+            --running;
+        });
+    }
+    int reads = 0, bad = 0;
+    while (running > 0 || reads == 0) {
+        const auto read = files::readText(path);
+        ++reads;
+        if (!read || (*read != texts[0] && *read != texts[1])) ++bad;
+    }
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    EXPECT_EQ(folderNames(dir.path), std::vector<std::string>{"store.json"});
+}
+
+// A temporary file left by a writer that was killed, or a FIFO someone put at a name of
+// the old fixed kind, is never written into, waited on or renamed over the file.
+TEST(Files, WritesIgnoreWhatOthersLeftBeside) {
+    TempDataDir dir;
+    makeHostile(dir.path / "save.tmp", Hostile::Fifo);
+    ASSERT_TRUE(files::writeFileAtomic(dir.path / "save.tmp-AAAAAA", std::string("half")));
+    EXPECT_TRUE(files::writeFileAtomic(dir.path / "save", std::string("data")));
+    EXPECT_EQ(*files::readText(dir.path / "save"), "data");
+    EXPECT_EQ(*files::readText(dir.path / "save.tmp-AAAAAA"), "half");
 }
 
 }  // namespace

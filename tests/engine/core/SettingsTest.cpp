@@ -178,6 +178,44 @@ TEST(Settings, EachValueOfTheWrongTypeIsSkippedAndTheRestKept) {
     }
 }
 
+// Sections of a later version or of another tool survive a save untouched; a section
+// nested past the store's depth bound is dropped with a copy of the file kept.
+TEST(Settings, SectionsItDoesNotKnowAreWrittenBackAsTheyWere) {
+    TempDir dir;
+    const fs::path file = dir.path / "settings.json";
+    const nlohmann::json later = {
+        {"bools", {{"Haptics", true}}}, {"lists", {{"Recent", {"a", "b"}}}}, {"version", 3}};
+    nlohmann::json doc = later;
+    doc["ints"] = {{"X", 1}};
+    writeAlone(dir.path, file, doc);
+    {
+        LogCapture log;
+        Settings s(file);
+        EXPECT_TRUE(log.warnings.empty()) << "nothing was skipped";
+        s.setInt("X", 2);
+        ASSERT_TRUE(s.save());
+    }
+    const nlohmann::json saved = nlohmann::json::parse(*files::readText(file));
+    for (const auto& [name, value] : later.items()) EXPECT_EQ(saved[name], value) << name;
+    EXPECT_EQ(saved["ints"]["X"], 2);
+    EXPECT_TRUE(asideCopies(file).empty());
+
+    // 100,000 levels of brackets: read without a deep copy, written back without them.
+    std::string deep = R"({"ints":{"X":5},"nest":)";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}";
+    fs::remove_all(dir.path);
+    fs::create_directories(dir.path);
+    { std::ofstream(file) << deep; }
+    LogCapture log;
+    Settings s(file);
+    EXPECT_EQ(s.getInt("X"), 5);
+    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(asideCopies(file).size(), 1u) << "the deep file is kept in a copy";
+    ASSERT_TRUE(s.save());
+    EXPECT_LT(files::fileSize(file).value_or(0), 1000u);
+    EXPECT_EQ(Settings(file).getInt("X"), 5);
+}
+
 // A folder path may hold any bytes: it is stored so that it reads back the same.
 TEST(Settings, StringsThatAreNotUtf8ReadBackAsTheSameBytes) {
     TempDir dir;

@@ -45,6 +45,23 @@ TEST(LocalAnalytics, AppendsOneJsonLinePerEventAcrossARestart) {
     EXPECT_EQ(lines[1]["parameters"], nlohmann::json({{"n", 1.5}, {"b", true}, {"s", "café"}}));
 }
 
+// A last line cut short (a full disk) stays one broken line; the next event starts anew.
+TEST(LocalAnalytics, AnEventAfterACutLineStandsOnItsOwnLine) {
+    TempDataDir dir;
+    const fs::path file = dir.path / "analytics.jsonl";
+    { std::ofstream(file) << R"({"name":"level_start","parame)"; }
+    Engine engine(dir.config());
+    AnalyticsService::of(engine).sendEvent("level_complete", {{"level_index", std::int64_t{2}}});
+    AnalyticsService::of(engine).sendEvent("level_start", {});
+    std::istringstream in(*files::readText(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"({"name":"level_start","parame)");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["name"], "level_complete");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "level_start");
+}
+
 TEST(LocalAnalytics, TheStoredSettingSwitchesItOff) {
     TempDataDir dir;
     Engine engine(dir.config());

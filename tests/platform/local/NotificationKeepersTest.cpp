@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "platform/IsoTime.h"
 #include "platform/NotificationService.h"
 #include "platform/TempDataDir.h"
@@ -57,8 +58,7 @@ TEST(LocalNotifications, KeepsThePendingNotificationInTheDataFolder) {
 // A file of no use is moved aside; one with values of the wrong shape keeps a copy beside
 // it. Either way the next reminder is kept.
 TEST(LocalNotifications, AnUnreadableFileIsMovedAsideAndReplaced) {
-    for (const char* content :
-         {"{not json", "[1, 2]", "{\"pending\": 7, \"channels\": []}"}) {
+    for (const char* content : {"{not json", "[1, 2]", "{\"pending\": 7, \"channels\": []}"}) {
         SCOPED_TRACE(content);
         TempDataDir dir;
         const auto file = dir.path / LocalNotifications::kFile;
@@ -70,6 +70,36 @@ TEST(LocalNotifications, AnUnreadableFileIsMovedAsideAndReplaced) {
         n.schedule(reminder(), "RuveltaReminder");
         EXPECT_EQ(Engine(dir.config()).service<LocalNotifications>().pending().size(), 1u);
     }
+}
+
+// Only the typed fields of each channel and notification are read: deep nesting under
+// "channels" costs neither the stack nor a file that grows with its indentation, and the
+// file is written back compact, holding the channel the game registers.
+TEST(LocalNotifications, ReadsOnlyItsTypedFieldsAndWritesCompactJson) {
+    TempDataDir dir;
+    const auto file = dir.path / LocalNotifications::kFile;
+    std::string text = R"({"channels":{"Old":{"name":"n","description":"d","importance":3,)"
+                       R"("canBypassDnd":false,"canShowBadge":false,"enableLights":false,)"
+                       R"("enableVibration":false,"lockScreenVisibility":0,"extra":[1]},)"
+                       R"("Odd":{"name":7},"Deep":)";
+    text += std::string(30000, '[') + std::string(30000, ']');
+    text += R"(},"pending":[{"title":"t","text":"x","largeIcon":"i","channel":"Old",)"
+            R"("fireTime":"2026-12-25T15:04:05"},{"title":1}]})";
+    ASSERT_LT(text.size(), LocalNotifications::kMaxFileBytes);
+    { std::ofstream(file) << text; }
+    Engine engine(dir.config());
+    auto& n = engine.service<LocalNotifications>();
+    EXPECT_EQ(n.channels().size(), 1u);
+    EXPECT_EQ(n.channels()["Old"]["name"], "n");
+    EXPECT_FALSE(n.channels()["Old"].contains("extra"));
+    ASSERT_EQ(n.pending().size(), 1u);
+    EXPECT_EQ(n.pending()[0]["channel"], "Old");
+    EXPECT_EQ(n.pending()[0]["fireTime"], "2026-12-25T15:04:05");
+    n.registerChannel({"RuveltaReminder", "Play Reminder", "Reminds", 3});
+    const std::string written = *files::readText(file);
+    EXPECT_LT(written.size(), 1000u);
+    EXPECT_EQ(written.find('\n'), written.size() - 1) << "one compact line";
+    EXPECT_EQ(Engine(dir.config()).service<LocalNotifications>().channels().size(), 2u);
 }
 
 // Every argument must be one of the game's own words or a number: these are all the

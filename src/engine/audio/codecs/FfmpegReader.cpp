@@ -7,8 +7,11 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <system_error>
+#include <cerrno>
 
 #include "engine/audio/codecs/FfmpegCodec.h"
 
@@ -21,6 +24,9 @@ int interruptCheck(void* opaque) {
     return cancel && cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+// The custom reads' buffer; the format may grow it.
+constexpr int kIoBufferBytes = 64 * 1024;
+
 }  // namespace
 
 FfmpegReader::~FfmpegReader() {
@@ -29,16 +35,72 @@ FfmpegReader::~FfmpegReader() {
     swr_free(&resampler_);
     avcodec_free_context(&codec_);
     avformat_close_input(&format_);
+    // Custom reads stay ours to free, the buffer as the format last left it.
+    if (io_) av_freep(&io_->buffer);
+    avio_context_free(&io_);
 }
 
-std::string FfmpegReader::open(const std::filesystem::path& path) {
-    // A pipe or device would block the reader forever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return "not a readable file";
+int FfmpegReader::readPacket(void* opaque, std::uint8_t* into, int size) {
+    auto* source = static_cast<Source*>(opaque);
+    if (source->cancel && source->cancel->load(std::memory_order_relaxed)) return AVERROR_EXIT;
+    ssize_t n;
+    do {
+        n = ::pread(source->descriptor, into, static_cast<std::size_t>(size), source->offset);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR_EOF;
+    source->offset += n;
+    return static_cast<int>(n);
+}
+
+std::int64_t FfmpegReader::seekTo(void* opaque, std::int64_t offset, int whence) {
+    auto* source = static_cast<Source*>(opaque);
+    struct stat info {};
+    const auto size = [&]() -> std::int64_t {
+        return ::fstat(source->descriptor, &info) == 0 ? info.st_size : AVERROR(errno);
+    };
+    std::int64_t to = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+        case AVSEEK_SIZE:
+            return size();
+        case SEEK_SET:
+            to = offset;
+            break;
+        case SEEK_CUR:
+            to = source->offset + offset;
+            break;
+        case SEEK_END: {
+            const std::int64_t end = size();
+            if (end < 0) return end;
+            to = end + offset;
+            break;
+        }
+        default:
+            return AVERROR(EINVAL);
+    }
+    if (to < 0) return AVERROR(EINVAL);
+    source->offset = to;
+    return to;
+}
+
+std::string FfmpegReader::open(int descriptor, const std::filesystem::path& name) {
+    source_ = {descriptor, 0, cancel_};
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
+    if (buffer)
+        io_ =
+            avio_alloc_context(buffer, kIoBufferBytes, 0, &source_, &readPacket, nullptr, &seekTo);
+    if (!io_) {
+        av_free(buffer);
+        return "out of memory";
+    }
     format_ = avformat_alloc_context();
     if (!format_) return "out of memory";
     format_->interrupt_callback = {&interruptCheck, const_cast<std::atomic<bool>*>(cancel_)};
-    if (int r = avformat_open_input(&format_, path.c_str(), nullptr, nullptr); r < 0)
+    // Read through the caller's descriptor only: the path is never opened again, so nothing
+    // put in its place since can be read. It still names the format's likely kind.
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (int r = avformat_open_input(&format_, name.c_str(), nullptr, nullptr); r < 0)
         return "cannot open: " + FfmpegCodec::errorText(r);
     if (int r = avformat_find_stream_info(format_, nullptr); r < 0)
         return "cannot read the stream: " + FfmpegCodec::errorText(r);

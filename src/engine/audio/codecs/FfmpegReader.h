@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/audio/MediaCodec.h"
 
 struct AVFormatContext;
@@ -7,6 +9,7 @@ struct AVCodecContext;
 struct SwrContext;
 struct AVPacket;
 struct AVFrame;
+struct AVIOContext;
 
 namespace engine {
 
@@ -17,7 +20,7 @@ public:
         : rate_(sampleRate), cancel_(cancel) {}
     ~FfmpegReader() override;
 
-    std::string open(const std::filesystem::path& path) override;
+    std::string open(int descriptor, const std::filesystem::path& name) override;
     double duration() const override;
     Step next(std::vector<float>& out, std::string& error) override;
     std::string firstFrame(int maxPackets) override;
@@ -28,8 +31,19 @@ private:
     void receiveFrames(std::vector<float>& out);
     void convert(const std::uint8_t** input, int count, std::vector<float>& out);
 
+    // Where the format reads: the caller's descriptor, by offset.
+    struct Source {
+        int descriptor = -1;
+        std::int64_t offset = 0;
+        const std::atomic<bool>* cancel = nullptr;
+    };
+    static int readPacket(void* opaque, std::uint8_t* into, int size);
+    static std::int64_t seekTo(void* opaque, std::int64_t offset, int whence);
+
     int rate_;
     const std::atomic<bool>* cancel_;
+    Source source_;
+    AVIOContext* io_ = nullptr;
     int stream_ = -1;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
