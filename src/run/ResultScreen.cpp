@@ -103,6 +103,8 @@ void ResultScreen::frameStep() {
         if (buttonsDue_ && countedUp() && !input().pointerHeld()) revealButtons();
         return;
     }
+    // The x3 offer goes once watched: the rows below it close up.
+    layOut();
     if (!focused_ && now - shownAt_ >= focusDelay) {
         focused_ = true;
         if (engine::FocusScope* scope = focus.get()) scope->setEnabled(true);
@@ -132,10 +134,20 @@ void ResultScreen::revealButtons() {
             if (button && button != restartButton && button != nextLevelButton &&
                 button != tripleGemsReward)
                 button->setActive(true);
+    if (auto* rect = panel ? panel->get<engine::RectTransform>() : nullptr) {
+        panelSize_ = rect->sizeDelta();
+        panelAt_ = rect->anchoredPosition();
+    }
     layOut();
 }
 
-void ResultScreen::layOut() const {
+void ResultScreen::layOut() {
+    int showing = 0;
+    for (const Row& row : rows)
+        for (const auto& button : row.buttons)
+            if (shown(button)) ++showing;
+    if (showing == rowsShown_) return;
+    rowsShown_ = showing;
     float y = firstRowY;
     int closed = 0;
     for (const Row& row : rows) {
@@ -165,10 +177,10 @@ void ResultScreen::layOut() const {
         y -= rowStep;
     }
     auto* rect = panel ? panel->get<engine::RectTransform>() : nullptr;
-    if (!rect || closed == 0) return;
+    if (!rect) return;
     const float cut = rowStep * static_cast<float>(closed);
-    rect->setSizeDelta(rect->sizeDelta() - glm::vec2(0.0f, cut));
-    rect->setAnchoredPosition(rect->anchoredPosition() + glm::vec2(0.0f, cut * 0.5f));
+    rect->setSizeDelta(panelSize_ - glm::vec2(0.0f, cut));
+    rect->setAnchoredPosition(panelAt_ + glm::vec2(0.0f, cut * 0.5f));
 }
 
 }  // namespace game

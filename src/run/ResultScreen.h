@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -63,7 +65,7 @@ private:
     void finishCounters() const;
     bool skipPressed() const;
     void revealButtons();
-    void layOut() const;
+    void layOut();
     void celebrateBest();
 
     int previousBest_ = 0;
@@ -72,6 +74,10 @@ private:
     bool bestShown_ = false;
     bool focused_ = false;
     bool adAllowed_ = false;
+    // The panel as built, before rows closed up; and how many rows were shown last.
+    glm::vec2 panelSize_{0.0f};
+    glm::vec2 panelAt_{0.0f};
+    int rowsShown_ = -1;
     double shownAt_ = 0.0;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "music/CameraBeat.h"
@@ -610,6 +611,10 @@ TEST(PlayerEnd, TripleGemsRewardTriplesTheRunsGemsAndTheCounterFollows) {
     EXPECT_EQ(w.find("Gems")->get<engine::TextLabel>()->text(), "121");
     EXPECT_EQ(w.find("FinalGems")->get<engine::TextLabel>()->text(), "21");
     EXPECT_FALSE(offer->activeSelf()) << "offered once";
+    // The row under the offer closes up once it has gone.
+    const auto* restart = w.find("RestartButton")->get<engine::RectTransform>();
+    const auto* home = w.find("HomeButton")->get<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(home->anchoredPosition().y, restart->anchoredPosition().y - 165.0f);
 }
 
 }  // namespace
