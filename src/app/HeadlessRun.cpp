@@ -104,6 +104,7 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
         {"jump_pads", s.jumpPads},   {"gapless_waves", s.gaplessWaves}};
     j["sounds"] = nlohmann::ordered_json::object();
     for (const auto& [name, plays] : stats.sounds) j["sounds"][name] = plays;
+    if (!stats.crashedInto.empty()) j["crashed_into"] = stats.crashedInto;
     if (game)
         if (const DailyChallenge* daily = DailyRun::active(game->engine()))
             j["daily"] = daily->date;

@@ -295,6 +295,7 @@ void Player::crashInto(engine::Object& other) {
         invoke("DisableTemporaryProtection", temporaryProtectionLength);
         return;
     }
+    RunStats::crashed(engine(), other);
     End();
 }
 

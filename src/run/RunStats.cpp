@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "run/Game.h"
 
 namespace game {
@@ -25,6 +26,15 @@ void RunStats::beatBand(bool above) {
     aboveBeat_ = above;
 }
 
+void RunStats::crashed(engine::Engine& engine, engine::Object& other) {
+    auto* stats = engine.findService<RunStats>();
+    if (!stats) return;
+    // A group's cars are named after it and numbered; the group's root names the kind.
+    std::string name = other.root().name();
+    if (const auto clone = name.find("(Clone)"); clone != std::string::npos) name.erase(clone);
+    stats->crashedInto = name;
+}
+
 void RunStats::reset() {
     nearMisses = 0;
     boosts = 0;
@@ -34,6 +44,7 @@ void RunStats::reset() {
     aboveBeat_ = false;
     spawned = {};
     road.clear();
+    crashedInto.clear();
     sounds.clear();
 }
 

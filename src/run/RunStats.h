@@ -6,6 +6,10 @@
 
 #include "engine/core/EngineService.h"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 // Counters of one run that the game itself keeps nowhere: near misses, boosts, beats, what
@@ -32,6 +36,8 @@ public:
     static void sent(engine::Engine& engine, int Spawned::*what);
     // The spawner placed a copy of `name` at sideways offset `x`.
     static void placed(engine::Engine& engine, const std::string& name, float x);
+    // The crash that ends the run hit `other`.
+    static void crashed(engine::Engine& engine, engine::Object& other);
 
     int nearMisses = 0;
     int boosts = 0;
@@ -43,6 +49,8 @@ public:
     Spawned spawned;
     // What the spawner placed, in order: "score name x" with x to the centimetre.
     std::vector<std::string> road;
+    // What the crash that ended the run hit, by its template's name; empty when none did.
+    std::string crashedInto;
     // Plays per effect name.
     std::map<std::string, int> sounds;
 
