@@ -259,7 +259,8 @@ private:
 // its first member has passed the car, so its members ride abreast, at most a couple of
 // units apart along the road, and keep still sideways: weaving side by side, each would
 // turn back at the road's edge on its own and drive through its neighbour. Each group
-// leaves a lane open.
+// leaves a lane open; one between its cars is as wide as the car and 1.6, twice the margin a
+// wave of blocks leaves, since the car must hold its line there for the group's whole length.
 std::vector<SpecialCar> specialCars() {
     const glm::vec4 noPaint{0.0f};
     return {
@@ -281,13 +282,13 @@ std::vector<SpecialCar> specialCars() {
           {Kind::Police, {3.75f, 0, 0}, {}}}},
         {"Flying Van", {{Kind::Van, {-1.25f, 0.6f, 0}, {0, 120.0f, 200.0f}, noPaint}}},
         {"Twin Trucks",
-         {{Kind::Truck, {-2.7f, 0, 0}, {}}, {Kind::Truck, {2.7f, 0, 0}, {}}}},
+         {{Kind::Truck, {-3.0f, 0, 0}, {}}, {Kind::Truck, {3.0f, 0, 0}, {}}}},
         {"Tumbling Pickup", {{Kind::Pickup, {1.0f, 0, 0}, {0, 70.0f, 0, 200.0f, 160.0f}}}},
         {"Stunt Muscle Car",
          {{Kind::MuscleCar, {0.0f, 0, 0}, {7.5f}, {0.95f, 0.8f, 0.1f, 1.0f}}}},
         {"Police Convoy",
          {{Kind::Police, {-3.75f, 0, 0}, {}},
-          {Kind::Police, {-1.25f, 0, 1.0f}, {}},
+          {Kind::Police, {-1.75f, 0, 1.0f}, {}},
           {Kind::Police, {3.75f, 0, 0}, {}}}},
         {"Wild Taxi", {{Kind::Taxi, {0.0f, 0, 0}, {0, 200.0f, 0, 0, 120.0f}}}},
     };

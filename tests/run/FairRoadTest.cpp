@@ -133,8 +133,9 @@ TEST(FairRoad, EverySpecialCarAndLaneWaveLeavesAWay) {
     GameRun r(1);
     r.frames(1);
     game::Spawner& sp = r.spawner();
+    // A group holds the car between its cars for its whole length: twice the blocks' margin.
     for (const engine::Ref<engine::Object>& t : sp.specialEnemies) {
-        game::RoadWindow room(kReach, kCar, sp.windowMargin, sp.edgeMargin);
+        game::RoadWindow room(kReach, kCar, 2.0f * sp.windowMargin, sp.edgeMargin);
         room.block(*t);
         EXPECT_TRUE(room.open()) << t->name();
     }
