@@ -143,12 +143,22 @@ engine::EngineConfig engineConfig(const LaunchOptions& o) {
 }  // namespace
 
 int Launcher::screenshot() {
-    const LaunchOptions& o = options_;
+    LaunchOptions& o = options_;
     glm::ivec2 size{540, 960};
     if (!sizeOption(o, size)) return 2;
     if (o.frames < 1) {
         std::fprintf(stderr, "ruvelta: --frames must be at least 1\n");
         return 2;
+    }
+    // As for headless runs: a picture taken without --data-dir never touches the player's
+    // own saves and settings.
+    ScratchFolder scratch;
+    if (o.dataDir.empty()) {
+        if (scratch.path().empty()) {
+            std::fprintf(stderr, "ruvelta: cannot make a scratch data folder; give --data-dir\n");
+            return 1;
+        }
+        o.dataDir = scratch.path().string();
     }
     const engine::EngineConfig config = engineConfig(o);
     saveLevelOption(o, config);
