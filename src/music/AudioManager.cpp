@@ -169,6 +169,7 @@ std::shared_ptr<AudioManager::Sound> AudioManager::randomBuiltInTrack() {
 
 void AudioManager::PlayChosenTrack(std::uint32_t pick) {
     StopMusic();
+    insteadOfAFile_ = false;
     SoundList byName = musicList;
     std::sort(byName.begin(), byName.end(),
               [](const auto& a, const auto& b) { return a->name < b->name; });
@@ -192,6 +193,7 @@ void AudioManager::startAtOneTenth() {
 
 engine::Routine AudioManager::PlayRandomMusic() {
     StopMusic();
+    insteadOfAFile_ = false;
     if (!externalMusicList.empty()) {
         const std::string path = externalMusicList[static_cast<std::size_t>(
             random().range(0, static_cast<int>(externalMusicList.size()) - 1))];
@@ -208,6 +210,7 @@ engine::Routine AudioManager::PlayRandomMusic() {
         currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
         if (!currentMusic) {
             currentMusic = randomBuiltInTrack();
+            insteadOfAFile_ = currentMusic != nullptr;
             showBuiltInTitle();
         }
     } else {
@@ -301,6 +304,7 @@ void AudioManager::showTrackInfo(const std::string& path, const engine::AudioTag
 
 void AudioManager::PlayRandomInternalMusic() {
     currentMusic = randomBuiltInTrack();
+    insteadOfAFile_ = false;
     startAtOneTenth();
 }
 
@@ -366,9 +370,29 @@ void AudioManager::frameStep() {
     updateSpectrum();
 }
 
+bool AudioManager::replaceBrokenTrack() {
+    const engine::AudioStream* stream =
+        currentMusic->clip ? currentMusic->clip->stream.get() : nullptr;
+    const std::string why = stream ? stream->failure() : std::string();
+    if (why.empty()) return false;
+    const bool builtIn = std::erase(musicList, currentMusic) > 0;
+    engine::Log::warning("Audio: ", stream->path().string(), " broke off while playing (", why,
+                         builtIn ? "); another built-in track plays" : "); a built-in track plays");
+    // A broken built-in track has left the list, so StopMusic frees it as it frees the
+    // player's own.
+    StopMusic();
+    currentMusic = randomBuiltInTrack();
+    insteadOfAFile_ = currentMusic != nullptr && !builtIn;
+    showBuiltInTitle();
+    startAtOneTenth();
+    return true;
+}
+
 void AudioManager::checkEndOfTrack() {
     engine::AudioVoice* voice = musicVoice();
     if (!voice || voice->isPaused() || voice->time() != 0.0) return;
+    // Its file gone or broken, a track would start again and end at once, silent, for ever.
+    if (replaceBrokenTrack()) return;
     const engine::Scene* scene = engine().activeScene();
     if (scene && scene->index() == kMenuScene) {
         PlayRandomInternalMusic();

@@ -119,11 +119,17 @@ public:
 
     // The voice of the current track, or nullptr.
     engine::AudioVoice* musicVoice() const;
+    // Whether the current track is a built-in one playing because a file of the player's did
+    // not play (did not decode in time, or broke off while playing).
+    bool playingInsteadOfAFile() const { return insteadOfAFile_; }
     // Sets the music and effects buses from the stored "MusicVolume" and "EffectsVolume".
     void applyVolumeSettings();
 
 private:
     void checkEndOfTrack();
+    // A current track whose file broke off gives way to a random built-in one, with one log
+    // line; true when it did.
+    bool replaceBrokenTrack();
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);
     void showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags);
@@ -134,6 +140,8 @@ private:
                                      const SoundList& list);
     std::shared_ptr<Sound> randomBuiltInTrack();
     void startAtOneTenth();
+
+    bool insteadOfAFile_ = false;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextLabel.h"
 #include "music/AudioManager.h"
 
 namespace game {
@@ -36,6 +37,12 @@ bool NowPlayingCard::trackStarted() {
 
 void NowPlayingCard::frameStep() {
     if (trackStarted()) largeLeft_ = largeSeconds;
+    if (engine::TextLabel* line = caption.get()) {
+        const AudioManager* audio = AudioManager::instance.get();
+        const std::string& wanted =
+            audio && audio->playingInsteadOfAFile() ? insteadText : captionText;
+        if (line->text() != wanted) line->setText(wanted);
+    }
     const bool covered = hidden();
     if (group_) group_->setAlpha(covered ? 0.0f : 1.0f);
     // Real time: the card keeps its pace through pauses, slow motion and boosts.

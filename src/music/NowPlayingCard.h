@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -10,6 +11,7 @@ namespace engine {
 class AudioVoice;
 class CanvasGroup;
 class Object;
+class TextLabel;
 }  // namespace engine
 
 namespace game {
@@ -29,6 +31,11 @@ public:
     float largeSeconds = 4.0f;
     // Real seconds the card takes to shrink or grow.
     float resizeSeconds = 0.4f;
+    // The line over the title: what it says, and what it says while a built-in track plays
+    // because a file of the player's did not.
+    engine::Ref<engine::TextLabel> caption;
+    std::string captionText = "NOW PLAYING";
+    std::string insteadText = "BUILT-IN · YOUR FILE FAILED";
 
     void start() override;
     void frameStep() override;

@@ -155,8 +155,8 @@ engine::Object& buildAudioDisplay(engine::Engine& engine, engine::Object& canvas
     const float textWidth = kCardSize.x - textX - 22.0f;
     Object& caption =
         UiKit::element(card, "NowPlaying", {0.0f, 0.5f}, {textWidth, 40.0f}, {textX, 52.0f});
-    UiKit::label(caption, "NOW PLAYING", 28.0f, UiKit::kMagenta, engine::TextLabel::Align::Left,
-                 engine::FontRole::Heading);
+    sizing.caption = &UiKit::label(caption, sizing.captionText, 28.0f, UiKit::kMagenta,
+                                   engine::TextLabel::Align::Left, engine::FontRole::Heading);
     // The title rests at its local origin, where the music start puts it back.
     Object& titleArea =
         UiKit::element(card, "Title Area", {0.0f, 0.5f}, {textWidth, 110.0f}, {textX, -22.0f});

@@ -61,6 +61,7 @@ struct PlayerWorld : MusicWorld {
 
     engine::Object& find(const char* name) { return *engine->find(name); }
     std::string title() { return find("AudioTitle").get<engine::TextLabel>()->text(); }
+    std::string caption() { return find("NowPlaying").get<engine::TextLabel>()->text(); }
     std::shared_ptr<const engine::Image> cover() {
         return find("AudioTexture").get<engine::RawImage>()->texture();
     }
@@ -238,11 +239,48 @@ TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndNamesIt) {
         EXPECT_EQ(w.voices(), voicesBefore + (c.plays ? 1u : 0u)) << c.label;
         if (c.plays) {
             EXPECT_EQ(w.title(), "Whole") << c.label;
+            EXPECT_EQ(w.caption(), "NOW PLAYING") << c.label;
         } else {
             EXPECT_EQ(w.title(), audio.currentMusic->name) << c.label;
+            EXPECT_EQ(w.caption(), "BUILT-IN · YOUR FILE FAILED") << c.label;
             EXPECT_EQ(w.cover(), record) << c.label;
             EXPECT_EQ(w.cardState(), "Idle") << c.label;
         }
+    }
+}
+
+// A file of the player's that goes while its track plays (deleted, or overwritten in place)
+// is one that failed: one line says so, and a built-in track, named on the card as playing
+// instead, takes over the level's music, where it would otherwise loop in silence.
+TEST(PlayerMusicTrack, AFileThatGoesWhileItPlaysGivesWayToABuiltInTrack) {
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "overwritten");
+        PlayerWorld w;
+        const fs::path file = playerTrack(w.folder, "short.ogg", 1.0, "Short");
+        AudioManager& audio = w.start();
+        const std::size_t voicesBefore = w.voices();
+        w.playFolderTrack(audio);
+        ASSERT_TRUE(audio.currentMusic);
+        ASSERT_EQ(w.title(), "Short");
+        if (deleted) {
+            fs::remove(file);
+        } else {
+            std::fstream(file, std::ios::in | std::ios::out | std::ios::binary)
+                .write(std::string(fs::file_size(file), '\x5a').data(),
+                       static_cast<std::streamsize>(fs::file_size(file)));
+        }
+        LogCapture log;
+        w.stepSlowly(3.0);
+        ASSERT_TRUE(audio.currentMusic);
+        EXPECT_EQ(std::count(audio.musicList.begin(), audio.musicList.end(), audio.currentMusic),
+                  1);
+        EXPECT_TRUE(audio.isPlaying());
+        EXPECT_EQ(w.title(), audio.currentMusic->name);
+        EXPECT_EQ(w.caption(), "BUILT-IN · YOUR FILE FAILED");
+        EXPECT_EQ(w.voices(), voicesBefore) << "the player's track is freed";
+        std::size_t said = 0;
+        for (const auto& line : log.warnings) said += line.find("short.ogg") != std::string::npos;
+        EXPECT_EQ(said, 1u);
     }
 }
 
