@@ -69,6 +69,17 @@ TEST(ShopLoader, AFreshRecordShowsEightPricedTilesAndEveryConfirmFails) {
         expectOwnedLook(shop, id, false);
     }
     EXPECT_EQ(r.text("Shop/Gems"), "0");
+    const char* descriptions[] = {
+        "This allows the player to begin the level with a shield",
+        "This allows the player to carry a maximum of 2 shields at a time",
+        "This increases regular boost duration",
+        "This decreases the amount of gems required to receive a powerup",
+        "This makes a combo of x12 initialize the strong boost",
+        "This gives a chance of 20% to collect an additional gem on each gem pick up",
+        "This gives a chance of 30% to keep a combo after hitting an object",
+        "This allows the player to shoot bullets that destroy enemies! Double tap the player to "
+        "use! Destroying an enemy has a 30% chance to increase your combo. Has a cooldown of 20 "
+        "seconds"};
     for (int id = 0; id < 8; ++id) {
         const int errors = r.plays("Error");
         buy(r, shop, id);
@@ -76,6 +87,7 @@ TEST(ShopLoader, AFreshRecordShowsEightPricedTilesAndEveryConfirmFails) {
         EXPECT_TRUE(r.shown("Shop/Item Purchase")) << "the dialog stays open";
         EXPECT_EQ(r.text("Shop/Item Purchase/Item/Title"), titles[id]);
         EXPECT_EQ(r.text("Shop/Item Purchase/Item/Cost"), std::to_string(kPrices[id]));
+        EXPECT_EQ(r.text("Shop/Item Purchase/Item/Description/Text"), descriptions[id]);
     }
     EXPECT_EQ(r.saved(), withGems(0)) << "nothing was saved";
     for (int id : {-1, 8}) EXPECT_FALSE(shop.checkOwnage(id));
