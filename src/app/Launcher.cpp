@@ -129,6 +129,15 @@ void startDaily(engine::Engine& engine, const std::string& date) {
         DailyChallenge::forDate(date, levels ? static_cast<int>(levels->levels.size()) : 1);
 }
 
+engine::EngineConfig engineConfig(const LaunchOptions& o);
+
+// Stores --music-dir in the settings of the data folder the run will use.
+int storeMusicOption(const LaunchOptions& o) {
+    if (o.musicDir.empty()) return 0;
+    const engine::EngineConfig config = engineConfig(o);
+    return storeMusicFolder(config.folders.dataDir / config.settingsFile, o.musicDir, std::cerr);
+}
+
 engine::EngineConfig engineConfig(const LaunchOptions& o) {
     engine::EngineConfig config;
     config.seed = o.seed;
@@ -160,6 +169,7 @@ int Launcher::screenshot() {
         }
         o.dataDir = scratch.path().string();
     }
+    if (int code = storeMusicOption(o); code != 0) return code;
     const engine::EngineConfig config = engineConfig(o);
     saveLevelOption(o, config);
     engine::Engine engine(config);
@@ -325,14 +335,8 @@ int Launcher::run(int argc, char** argv) {
         std::cerr << "ruvelta music: say scan DIR\n";
         return 2;
     }
-    if (!o.musicDir.empty()) {
-        const engine::EngineConfig config = engineConfig(o);
-        const auto settingsFile = config.folders.dataDir / config.settingsFile;
-        if (int code = storeMusicFolder(settingsFile, o.musicDir, std::cerr); code != 0) {
-            return code;
-        }
-    }
     if (!o.screenshot.empty()) return screenshot();
+    if (int code = storeMusicOption(o); code != 0) return code;
     if (o.headless) return headless();
     return window();
 }

@@ -109,9 +109,11 @@ TEST(Launcher, RunsWithoutADataFolderLeaveThePlayersOwnAlone) {
     const std::string game =
         std::string("XDG_DATA_HOME='") + home.string() + "' '" + RUVELTA_BIN_DIR + "/ruvelta' ";
     const std::string shot = (dir.path / "menu.png").string();
+    std::filesystem::create_directories(dir.path / "songs");
     for (const std::string& options :
          {std::string("--headless --autoplay --seconds 0.5 --level 2"),
-          "--screenshot '" + shot + "' --frames 3 --scene 1 --size 90x160"}) {
+          "--screenshot '" + shot + "' --frames 3 --scene 1 --size 90x160 --music-dir '" +
+              (dir.path / "songs").string() + "'"}) {
         SCOPED_TRACE(options);
         const Ran ran = ruvelta(dir, game + options, "env");
         if (ran.err.find("cannot render offscreen") != std::string::npos)
