@@ -128,14 +128,14 @@ bool DataManager::PayOwed() {
     if (!s.hasKey(kOwedGems)) return true;
     const bool paid = s.hasKey(kOwedBalance) && playerData.Gems == s.getInt(kOwedBalance);
     if (!paid) {
-        const int paid = addGems(playerData.Gems, s.getInt(kOwedGems));
+        const int balance = addGems(playerData.Gems, s.getInt(kOwedGems));
         // The balance to look for after a stop must be the one this save writes.
-        if (s.getInt(kOwedBalance) != paid) {
-            s.setInt(kOwedBalance, paid);
+        if (s.getInt(kOwedBalance) != balance) {
+            s.setInt(kOwedBalance, balance);
             if (!s.save()) return false;
         }
         const PlayerData before = playerData;
-        playerData.Gems = paid;
+        playerData.Gems = balance;
         if (!SaveOrUndo(before)) return false;
     }
     s.deleteKey(kOwedGems);
