@@ -50,8 +50,8 @@ private:
     // two bars at 120 BPM.
     static constexpr std::size_t kBlocks = 32;
     static constexpr float kBlockSeconds = 0.125f;
-    // The typical hit is the kHitRank-th loudest finished stretch: at 90 to 180 BPM a third
-    // of the stretches or more hold a beat, so this is one of the ordinary beats, not the
+    // The typical hit is the kHitRank-th loudest finished stretch: at 90 to 180 BPM six to
+    // twelve of the stretches hold a beat, so this is one of the ordinary beats, not the
     // one loud accent.
     static constexpr std::size_t kHitRank = 3;
 
