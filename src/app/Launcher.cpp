@@ -143,6 +143,15 @@ void startDaily(engine::Engine& engine, const std::string& date) {
         DailyChallenge::forDate(date, levels ? static_cast<int>(levels->levels.size()) : 1);
 }
 
+engine::EngineConfig engineConfig(const LaunchOptions& o);
+
+// Stores --music-dir in the settings of the data folder the run will use.
+int storeMusicOption(const LaunchOptions& o) {
+    if (o.musicDir.empty()) return 0;
+    const engine::EngineConfig config = engineConfig(o);
+    return storeMusicFolder(config.folders.dataDir / config.settingsFile, o.musicDir, std::cerr);
+}
+
 engine::EngineConfig engineConfig(const LaunchOptions& o) {
     engine::EngineConfig config;
     config.seed = o.seed;
@@ -178,16 +187,27 @@ std::unique_ptr<engine::DataFolderLock> holdDataFolder(const std::filesystem::pa
 }  // namespace
 
 int Launcher::screenshot() {
-    const LaunchOptions& o = options_;
+    LaunchOptions& o = options_;
     glm::ivec2 size{540, 960};
     if (!sizeOption(o, size)) return 2;
     if (o.frames < 1) {
         std::fprintf(stderr, "ruvelta: --frames must be at least 1\n");
         return 2;
     }
+    // As for headless runs: a picture taken without --data-dir never touches the player's
+    // own saves and settings.
+    ScratchFolder scratch;
+    if (o.dataDir.empty()) {
+        if (scratch.path().empty()) {
+            std::fprintf(stderr, "ruvelta: cannot make a scratch data folder; give --data-dir\n");
+            return 1;
+        }
+        o.dataDir = scratch.path().string();
+    }
     const engine::EngineConfig config = engineConfig(o);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+    if (int code = storeMusicOption(o); code != 0) return code;
     saveLevelOption(o, config);
     engine::Engine engine(config);
     registerScenes(engine);
@@ -380,16 +400,13 @@ int Launcher::run(int argc, char** argv) {
         std::cerr << "ruvelta music: say scan DIR\n";
         return 2;
     }
-    if (!o.musicDir.empty()) {
-        const engine::EngineConfig config = engineConfig(o);
-        const auto lock = holdDataFolder(config.folders.dataDir);
-        if (!lock) return engine::DataFolderLock::kInUseExitStatus;
-        const auto settingsFile = config.folders.dataDir / config.settingsFile;
-        if (int code = storeMusicFolder(settingsFile, o.musicDir, std::cerr); code != 0) {
-            return code;
-        }
-    }
     if (!o.screenshot.empty()) return screenshot();
+    if (!o.musicDir.empty()) {
+        // The settings are written while no other game holds the folder.
+        const auto lock = holdDataFolder(engineConfig(o).folders.dataDir);
+        if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+        if (int code = storeMusicOption(o); code != 0) return code;
+    }
     if (o.headless) return headless();
     return window();
 }

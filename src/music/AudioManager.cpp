@@ -393,9 +393,28 @@ void AudioManager::frameStep() {
     updateSpectrum();
 }
 
+bool AudioManager::replaceBrokenTrack() {
+    const engine::AudioStream* stream =
+        currentMusic->clip ? currentMusic->clip->stream.get() : nullptr;
+    const std::string why = stream ? stream->failure() : std::string();
+    if (why.empty()) return false;
+    const bool builtIn = std::erase(musicList, currentMusic) > 0;
+    engine::Log::warning("Audio: ", stream->path().string(), " broke off while playing (", why,
+                         builtIn ? "); another built-in track plays" : "); a built-in track plays");
+    // A broken built-in track has left the list, so StopMusic frees it as it frees the
+    // player's own.
+    StopMusic();
+    currentMusic = randomBuiltInTrack();
+    showBuiltInTitle(builtIn ? "" : kFallbackNote);
+    startAtOneTenth();
+    return true;
+}
+
 void AudioManager::checkEndOfTrack() {
     engine::AudioVoice* voice = musicVoice();
     if (!voice || voice->isPaused() || voice->time() != 0.0) return;
+    // Its file gone or broken, a track would start again and end at once, silent, for ever.
+    if (replaceBrokenTrack()) return;
     const engine::Scene* scene = engine().activeScene();
     if (scene && scene->index() == kMenuScene) {
         PlayRandomInternalMusic();

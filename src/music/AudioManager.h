@@ -135,6 +135,9 @@ public:
 
 private:
     void checkEndOfTrack();
+    // A current track whose file broke off gives way to a random built-in one, with one log
+    // line; true when it did.
+    bool replaceBrokenTrack();
     void updateSpectrum();
     void updateProgressFill(const engine::AudioVoice& voice);
     void showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags);

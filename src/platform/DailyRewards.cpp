@@ -15,22 +15,21 @@ void DailyRewards::frameStep() {
     if (availableReward == 0 && nextRewardAt_ && now() >= *nextRewardAt_) CheckRewards();
 }
 
-std::optional<DailyRewards::Clock::time_point> DailyRewards::storedClaimTime(Clock::time_point at) {
+std::optional<DailyRewards::Clock::time_point> DailyRewards::storedClaimTime() {
     if (!settings().hasKey(kLastRewardTime)) return std::nullopt;
     const std::string text = settings().getString(kLastRewardTime);
     const auto claimed = IsoTime::parse(text);
-    const char* problem = !claimed ? "is not a time" : *claimed > at ? "lies in the future" : "";
-    if (*problem == '\0') return claimed;
+    if (claimed) return claimed;
     if (loggedValue_ != text)
-        Log::warning("daily rewards: the stored ", kLastRewardTime, " ", problem,
-                     "; counted as no claim yet");
+        Log::warning("daily rewards: the stored ", kLastRewardTime,
+                     " is not a time; counted as no claim yet");
     loggedValue_ = text;
     return std::nullopt;
 }
 
 void DailyRewards::CheckRewards() {
     const Clock::time_point at = now();
-    const auto claimed = storedClaimTime(at);
+    const auto claimed = storedClaimTime();
     const int days = static_cast<int>(rewards.size());
     nextRewardAt_.reset();
     if (!claimed) {
@@ -38,7 +37,9 @@ void DailyRewards::CheckRewards() {
         availableReward = 1;
     } else {
         lastReward = settings().getInt(kLastReward, 0);
-        const auto wholeDays = (at - *claimed) / kPeriod;
+        // Either way round: a clock turned back less than a day offers nothing yet, and keeps
+        // the streak.
+        const auto wholeDays = (at > *claimed ? at - *claimed : *claimed - at) / kPeriod;
         if (wholeDays == 0) {
             availableReward = 0;
             nextRewardAt_ = *claimed + kPeriod;
@@ -60,13 +61,28 @@ void DailyRewards::ClaimPrize() {
         return;
     }
     const int day = availableReward;
+    const Settings before = settings();
+    settings().setInt(kLastReward, day);
+    settings().setString(kLastRewardTime, IsoTime::local(now()));
     // A handler may unsubscribe while the event runs.
     auto handlers = handlers_;
     for (const auto& h : handlers) h.second(day);
-    settings().setInt(kLastReward, day);
-    settings().setString(kLastRewardTime, IsoTime::local(now()));
-    settings().save();
+    // The claim and all its handlers recorded are one write: a stop on either side of it
+    // leaves the state before the claim or the state after it.
+    if (!settings().save()) {
+        settings() = before;
+        Log::warning("daily rewards: the claim could not be stored; nothing was claimed");
+        CheckRewards();
+        return;
+    }
     claimedDay_ = day;
+    if (payer && !payer(day)) {
+        // Nothing was paid: the claim is taken back, so it can be made again.
+        settings() = before;
+        claimedDay_ = 0;
+        if (!settings().save())
+            Log::warning("daily rewards: the claim stays stored; it is paid at the next start");
+    }
     CheckRewards();
 }
 

@@ -26,6 +26,8 @@ class DailyRewards : public Behaviour {
 public:
     using Clock = std::chrono::system_clock;
     using ClaimHandler = std::function<void(int day)>;
+    // Pays a claim once it is stored; false when it could not.
+    using Payer = std::function<bool(int day)>;
 
     struct Reward {
         std::string unit;
@@ -42,6 +44,8 @@ public:
     std::vector<Reward> rewards;
     // Shown while a reward waits to be claimed (a badge on the button that opens the screen).
     Ref<Object> claimableBadge;
+    // Pays each stored claim; a claim it cannot pay is taken back.
+    Payer payer;
     // The wall clock the schedule reads.
     std::function<Clock::time_point()> now = [] { return Clock::now(); };
 
@@ -55,7 +59,9 @@ public:
 
     // Reads the stored state and works out what is claimable now.
     void CheckRewards();
-    // Claims the claimable day: raises the claim event, then stores the claim.
+    // Claims the claimable day: raises the claim event, in which handlers set what the claim
+    // changes in the stored settings, stores the claim with those changes in one write, then
+    // has the payer pay it.
     void ClaimPrize();
     // The reward of `day` (from 1); an empty one for a day the calendar does not hold.
     const Reward& GetReward(int day) const;
@@ -64,13 +70,14 @@ public:
     // The day claimed since this calendar woke, 0 before.
     int claimedDay() const { return claimedDay_; }
 
-    // The claim event; the id unsubscribes.
+    // The claim event; the id unsubscribes. Handlers leave saving the settings to the
+    // calendar.
     int subscribe(ClaimHandler handler);
     void unsubscribe(int id);
 
 private:
     // The last claim's time, or nothing (logged) when there is none to count from.
-    std::optional<Clock::time_point> storedClaimTime(Clock::time_point now);
+    std::optional<Clock::time_point> storedClaimTime();
 
     std::vector<std::pair<int, ClaimHandler>> handlers_;
     int nextHandler_ = 1;

@@ -1,8 +1,12 @@
 #include "progress/DataManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "progress/PlayerDataFile.h"
 
 namespace game {
@@ -14,6 +18,11 @@ void DataManager::awake() {
     if (instance) return;
     instance = engine::Ref<DataManager>(*this);
     Load();
+    // Gems a stop came between owing and paying are paid now, before anything else saves.
+    if (settings().hasKey(kOwedGems)) {
+        const int owed = settings().getInt(kOwedGems);
+        if (PayOwed()) engine::Log::info("DataManager: settled ", owed, " gems owed before a stop");
+    }
 }
 
 void DataManager::onFocusChanged(bool focused) {
@@ -95,6 +104,35 @@ bool DataManager::SaveOrUndo(const PlayerData& before) {
     if (Save()) return true;
     playerData = before;
     return false;
+}
+
+void DataManager::OweGems(int amount) {
+    if (amount == 0) return;
+    const int owed = PlayerData::heldSum(settings().getInt(kOwedGems, 0), amount);
+    settings().setInt(kOwedGems, owed);
+    settings().setInt(kOwedBalance, PlayerData::heldSum(playerData.Gems, owed));
+}
+
+bool DataManager::PayOwed() {
+    engine::Settings& s = settings();
+    if (!s.hasKey(kOwedGems)) return true;
+    const bool paid = s.hasKey(kOwedBalance) && playerData.Gems == s.getInt(kOwedBalance);
+    if (!paid) {
+        const int balance = PlayerData::heldSum(playerData.Gems, s.getInt(kOwedGems));
+        // The balance to look for after a stop must be the one this save writes.
+        if (s.getInt(kOwedBalance) != balance) {
+            s.setInt(kOwedBalance, balance);
+            if (!s.save()) return false;
+        }
+        const PlayerData before = playerData;
+        playerData.Gems = balance;
+        if (!SaveOrUndo(before)) return false;
+    }
+    s.deleteKey(kOwedGems);
+    s.deleteKey(kOwedBalance);
+    // Should this fail, the next start finds the balance paid and only clears the debt.
+    s.save();
+    return true;
 }
 
 }  // namespace game

@@ -14,6 +14,11 @@ class DataManager : public engine::Behaviour {
 public:
     static engine::Ref<DataManager> instance;
 
+    // Stored settings (ints) of gems owed but maybe not yet in the save file: the amount, and
+    // the balance the save file holds once they are paid.
+    static constexpr const char* kOwedGems = "OwedGems";
+    static constexpr const char* kOwedBalance = "OwedGemsBalance";
+
     PlayerData playerData;
 
     void awake() override;
@@ -29,6 +34,14 @@ public:
     // Save, or when it fails, playerData back to `before`: a change the player was shown
     // only once it is on disk.
     bool SaveOrUndo(const PlayerData& before);
+
+    // Owes `amount` more gems, noted in the stored settings without saving them: the caller's
+    // next settings write records the debt together with whatever earned it. PayOwed then
+    // pays it into the save file exactly once, even across a stop between the two files.
+    void OweGems(int amount);
+    // Pays what is owed and clears the debt; true when nothing is left owed. A save file
+    // that already holds the owed balance was paid before a stop: only the debt goes.
+    bool PayOwed();
 
     // The data folder followed by "/playerData.dat"; empty when there is no data folder.
     std::filesystem::path savePath() const;

@@ -30,13 +30,15 @@ struct PlayerData {
     // Entry k - 1 holds the hits of the last completion of level k.
     SavedList<int> levelHits;
 
-    // Adds `amount` to `Gems`, held within int instead of wrapping round; every addition
-    // to the balance (a pickup, a reward, an ad, the cheat) goes through here.
-    void addGems(std::int64_t amount) {
+    // `balance` + `amount`, held within int instead of wrapping round.
+    static int heldSum(std::int64_t balance, std::int64_t amount) {
         constexpr std::int64_t kMin = std::numeric_limits<int>::min();
         constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-        Gems = static_cast<int>(std::clamp(std::int64_t{Gems} + amount, kMin, kMax));
+        return static_cast<int>(std::clamp(balance + amount, kMin, kMax));
     }
+    // Adds `amount` to `Gems` by `heldSum`; every addition to the balance (a pickup, a
+    // reward, an ad, the cheat) goes through here.
+    void addGems(std::int64_t amount) { Gems = heldSum(Gems, amount); }
 
     friend bool operator==(const PlayerData&, const PlayerData&) = default;
 };

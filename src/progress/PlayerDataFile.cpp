@@ -308,8 +308,30 @@ PlayerDataFile::LoadResult PlayerDataFile::load(const std::filesystem::path& pat
 
 bool PlayerDataFile::save(const std::filesystem::path& path, const PlayerData& data,
                           std::string* error) {
+    const auto target = linkTarget(path, error);
+    if (!target) return false;
     auto bytes = encode(data);
-    return engine::files::writeFileAtomic(path, bytes.data(), bytes.size(), error);
+    return engine::files::writeFileAtomic(*target, bytes.data(), bytes.size(), error);
+}
+
+std::optional<std::filesystem::path> PlayerDataFile::linkTarget(const std::filesystem::path& path,
+                                                                std::string* error) {
+    namespace fs = std::filesystem;
+    // As many links as the system itself follows before it calls a chain a loop.
+    constexpr int kMaxLinks = 40;
+    fs::path at = path;
+    for (int i = 0; i <= kMaxLinks; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) {
+            if (error) *error = "cannot read the link " + at.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    if (error) *error = path.string() + " is a loop of links";
+    return std::nullopt;
 }
 
 }  // namespace game

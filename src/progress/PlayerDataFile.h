@@ -42,9 +42,15 @@ public:
     // Reads `path` without changing anything on disk (and without blocking on a FIFO or
     // reading more than kMaxFileBytes).
     static LoadResult load(const std::filesystem::path& path);
-    // Replaces `path` as a whole; on failure the old file is left as it was.
+    // Replaces `path` as a whole; on failure the old file is left as it was. A `path` that is
+    // a symbolic link (a save kept in a synced folder) stays one: the file it leads to is
+    // replaced, in that file's own folder.
     static bool save(const std::filesystem::path& path, const PlayerData& data,
                      std::string* error = nullptr);
+    // The file `path` leads to through any symbolic links, `path` itself when it is none;
+    // nothing for a loop or a link that cannot be read, with the reason in `error`.
+    static std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& path,
+                                                           std::string* error = nullptr);
 };
 
 }  // namespace game

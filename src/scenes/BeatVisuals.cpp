@@ -23,9 +23,11 @@ using engine::Object;
 // behind the camera (12 m back), so no bar stands between the camera and the car.
 constexpr float kRingRadius = 12.5f;
 // A bar's size at height scale 1; ParamCube sets the scale to twice its band's buffered
-// value (at most 40), so ordinary music gives columns of half a metre to three metres and
-// the loudest moments ten.
-constexpr glm::vec3 kBarSize{0.6f, 0.25f, 0.6f};
+// value (at most 40). The upper bands of ordinary music read up to about 13 on their beats
+// (the spectrum's gain puts a typical hit of the beat band at 3), so the columns stand from
+// a few centimetres to three and a half metres, and the loudest moments five and a half:
+// taller ones, seen from above, cross the whole picture.
+constexpr glm::vec3 kBarSize{0.6f, 0.14f, 0.6f};
 // Columns of light, added to the picture rather than drawn solid, so the ones that cross
 // the road read as light and never as something to dodge: the lane lines' cyan with a
 // magenta tip, tinted by the level's colour filter and bloom like the rest of the night.

@@ -19,8 +19,10 @@ public:
     void start() override;
     void onDestroy() override;
 
-    // Adds the day's amount to the gems, saves the player record at once (so a quit right
-    // after the claim keeps them) and plays "Store Open".
+    // Owes the day's amount in gems, recorded with the claim, and plays "Store Open"; the
+    // calendar then has it paid into the player record, saved at once, so a quit right after
+    // the claim keeps the gems and a stop between the two files neither loses nor repeats
+    // them.
     void OnClaimPrizeDailyRewards(int day);
 
 private:

@@ -26,8 +26,8 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     const auto& reward = c->GetReward(day);
     engine::Log::info(reward.unit);
     engine::Log::info(reward.reward);
+    // Saved by the calendar, in the one write that stores the claim.
     settings().setInt(kTotalKey, settings().getInt(kTotalKey, 0) + reward.reward);
-    settings().save();
 }
 
 }  // namespace game

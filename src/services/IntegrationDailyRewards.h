@@ -22,7 +22,8 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // Logs the reward's unit and amount and adds the amount to the stored total.
+    // Logs the reward's unit and amount and adds the amount to the stored total, which the
+    // calendar saves with the claim.
     void OnClaimPrizeDailyRewards(int day);
 
 private:

@@ -170,6 +170,29 @@ TEST(Launcher, ASecondGameOnAHeldDataFolderExitsWithItsOwnStatus) {
     EXPECT_EQ(own.status, 0) << own.err;
 }
 
+// A picture or a headless run without --data-dir plays on a folder of its own: the player's
+// data folder is never made or touched.
+TEST(Launcher, RunsWithoutADataFolderLeaveThePlayersOwnAlone) {
+    TempDataDir dir;
+    const std::filesystem::path home = dir.path / "home";
+    const std::string game =
+        std::string("XDG_DATA_HOME='") + home.string() + "' '" + RUVELTA_BIN_DIR + "/ruvelta' ";
+    const std::string shot = (dir.path / "menu.png").string();
+    std::filesystem::create_directories(dir.path / "songs");
+    for (const std::string& options :
+         {std::string("--headless --autoplay --seconds 0.5 --level 2"),
+          "--screenshot '" + shot + "' --frames 3 --scene 1 --size 90x160 --music-dir '" +
+              (dir.path / "songs").string() + "'"}) {
+        SCOPED_TRACE(options);
+        const Ran ran = ruvelta(dir, game + options, "env");
+        if (ran.err.find("cannot render offscreen") != std::string::npos)
+            GTEST_SKIP() << "no offscreen GL: " << ran.err;
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_FALSE(std::filesystem::exists(home / "ruvelta")) << ran.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 // A game whose codec module is missing plays its runs in silence, saying why once.
 TEST(Launcher, AGameWithoutItsCodecModulePlaysSilently) {
     TempDataDir dir;

@@ -31,10 +31,14 @@ TEST(Menu, GreetsANewPlayerByNameAndAReturningOneWithResumeWithoutASecondTrack) 
     ASSERT_TRUE(AudioManager::instance->isPlaying()) << "the menu starts a track";
     const auto track = AudioManager::instance->currentMusic;
 
-    // Back within the first ten seconds of the game clock: still the welcome.
+    // Back within the first ten seconds of the game clock: still the welcome; just after
+    // them, "Resume".
+    m.loop->runFor(9.8 - m.engine->time().time, MenuRun::kDt);
+    ASSERT_LT(m.engine->time().time, 10.0);
     m.reenter();
     EXPECT_EQ(m.plays("Ruvelta"), 2);
-    m.loop->runFor(10.0, MenuRun::kDt);
+    m.loop->runFor(0.3, MenuRun::kDt);
+    ASSERT_GT(m.engine->time().time, 10.0);
     m.reenter();
     EXPECT_EQ(m.plays("Resume"), 1);
     EXPECT_EQ(m.plays("Ruvelta"), 2);
@@ -47,7 +51,11 @@ TEST(Menu, TheReviewReminderWaitsFiveMinutesAndShowsOncePerProcessUntilReviewed)
         SCOPED_TRACE(reviewed);
         MenuRun m([&](engine::Settings& s) { s.setString("ReviewedGame", reviewed); });
         EXPECT_FALSE(m.shown("ReviewReminder"));
-        m.loop->runFor(300.0, 1.0f / 3.0f);
+        m.loop->runFor(299.5 - m.engine->time().time, 1.0f / 6.0f);
+        ASSERT_LT(m.engine->time().time, 300.0);
+        m.reenter();
+        EXPECT_FALSE(m.shown("ReviewReminder")) << "not before five minutes";
+        m.loop->runFor(1.0, 1.0f / 6.0f);
         m.reenter();
         const bool asks = std::string(reviewed) == "False";
         EXPECT_EQ(m.shown("ReviewReminder"), asks);
@@ -180,7 +188,14 @@ TEST(Menu, PlayFliesTheCameraThenOpensTheSelectorAndALevelStartsTheRun) {
 
     m.click("Main/Play Button");
     m.loop->runFor(2.2, MenuRun::kDt);
+    const int clicks = m.plays("Button Click");
+    const auto savePath = game::DataManager::instance->savePath();
+    const auto savedBefore = game::PlayerDataFile::load(savePath).data.currentLevel;
     m.at("LevelSelector/Scroll View/Viewport/Content").child(1).get<engine::Button>()->click();
+    EXPECT_EQ(m.plays("Button Click"), clicks + 1);
+    EXPECT_EQ(game::DataManager::instance->playerData.currentLevel, 2);
+    // In the menu the choice stays in memory: the press itself writes nothing.
+    EXPECT_EQ(game::PlayerDataFile::load(savePath).data.currentLevel, savedBefore);
     m.loop->step(30, MenuRun::kDt);
     ASSERT_EQ(m.scene(), game::kGameScene);
     // The menu's managers carry the choice into the run.

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiNode.h"
@@ -140,9 +141,14 @@ TEST(SplashScreen, TheIntroPlaysItsOwnSoundOverSparksThatGoWhenItEnds) {
     EXPECT_NE(voice->clip(), nullptr);
     EXPECT_TRUE(voice->isPlaying());
     EXPECT_NE(s.engine->find("Particle System"), nullptr);
+    engine::Camera* camera = engine::Camera::main(*s.engine);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     s.loop->step(70, kDt);
     ASSERT_TRUE(s.question()->activeInHierarchy());
     EXPECT_EQ(s.engine->find("Particle System"), nullptr) << "hidden with the intro's end";
+    EXPECT_EQ(camera->backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f))
+        << "and the sky goes black";
 }
 
 TEST(SplashScreen, TheLogKeepsItsWarningsOnceTheSplashSwitchesItOff) {

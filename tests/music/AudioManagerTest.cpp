@@ -238,6 +238,61 @@ TEST(AudioManagerMusic, TheProgressFillMovesOncePerSecondWhilePlaying) {
     EXPECT_EQ(fill->fillAmount(), paused);
 }
 
+// The fill follows game time: in slow motion it moves once per second of the game's clock,
+// and the limit for a folder track is three seconds of game time, which a pause holds.
+TEST(AudioManagerMusic, TheFillAndTheFolderWaitCountGameTime) {
+    {
+        MusicWorld w;
+        w.writeClip("Music/Long.wav", tone(4.0, 200.0));
+        w.extra[0] = [](engine::Scene& s) { s.create("Background").add<engine::UiImage>(); };
+        AudioManager& audio = w.start();
+        auto* fill = w.engine->find("Background")->get<engine::UiImage>();
+        fill->setFillAmount(0.0f);
+        audio.audioTextureBackground = fill;
+        audio.currentMusic = audio.musicList[0];
+        audio.musicVoice()->play();
+        w.engine->time().timeScale = 0.5f;
+        w.step(119);
+        EXPECT_EQ(fill->fillAmount(), 0.0f);
+        w.step(2);
+        EXPECT_NEAR(fill->fillAmount(), (121.0 / 60.0) / 4.0, 0.01);
+    }
+    MusicWorld w;
+    w.writeClip("Mine.ogg", tone(2.0, 440.0));
+    w.addService = [](engine::Object& o) -> AudioManager& {
+        auto& never = o.add<SlowLoader>();
+        never.delay = -1.0;
+        return never;
+    };
+    AudioManager& audio = w.start();
+    audio.externalMusicList = {(w.dir / "Mine.ogg").string()};
+    audio.startRoutine(audio.PlayRandomMusic());
+    w.engine->time().timeScale = 0.0f;
+    w.step(300);
+    EXPECT_FALSE(audio.currentMusic) << "five seconds paused are no time waited";
+    w.engine->time().timeScale = 1.0f;
+    w.step(170);
+    EXPECT_FALSE(audio.currentMusic);
+    w.step(20);
+    ASSERT_TRUE(audio.currentMusic);
+    EXPECT_TRUE(inMusicList(audio));
+}
+
+// A new random built-in track starts while the one before plays on: the caller stops it
+// when it means to.
+TEST(AudioManagerMusic, PlayRandomInternalMusicLeavesThePreviousTrackPlaying) {
+    MusicWorld w;
+    AudioManager& audio = w.start();
+    ASSERT_GE(audio.musicList.size(), 2u);
+    audio.PlayRandomInternalMusic();
+    const auto first = audio.currentMusic;
+    for (int i = 0; i < 50 && audio.currentMusic == first; ++i) audio.PlayRandomInternalMusic();
+    ASSERT_NE(audio.currentMusic, first);
+    w.step(1);
+    EXPECT_TRUE(first->sources[0]->isPlaying());
+    EXPECT_TRUE(audio.isPlaying());
+}
+
 TEST(AudioManagerMusic, PlayRandomMusicWaitsThreeSecondsForAFolderTrack) {
     struct Case {
         const char* label;

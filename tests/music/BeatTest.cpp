@@ -199,6 +199,11 @@ TEST(ImageBeat, AtRestTakesAnyScaleWhileMovingOnlyAClearlyBiggerOne) {
     EXPECT_FLOAT_EQ(img.targetScale, 1.5f);
     img.Beat(1.36f);
     EXPECT_FLOAT_EQ(img.targetScale, 1.36f);
+    // On the way back it covers half the fraction a frame.
+    for (int i = 0; i < 200 && img.targetScale != img.originalScale; ++i) w.step(1);
+    const float back = picture.localScale().x;
+    w.step(1);
+    EXPECT_FLOAT_EQ(picture.localScale().x, back + (1.0f - back) * 0.1f);
     for (int i = 0; i < 200 && !img.atOrigin; ++i) w.step(1);
     EXPECT_TRUE(img.atOrigin);
     EXPECT_NEAR(picture.localScale().x, 1.0f, 0.1f);

@@ -135,6 +135,31 @@ TEST(KochGenerator, TheFlatAndBentOutlinesOfAStepPairUp) {
     }
 }
 
+// A second step subdivides the bent outline of the first, not its flat one: the flat
+// outline of two steps passes through every point the first step bent.
+TEST(KochGenerator, EachStepAfterTheFirstBuildsOnTheBentOutline) {
+    const auto build = [](std::size_t steps) {
+        return Outline([steps](KochGenerator& k) {
+            k.axis = Axis::XAxis;
+            k.initiatorSize = 3.0f;
+            k.generator = kKoch;
+            k.startGen.assign(steps, {true, 1.0f});
+        });
+    };
+    std::vector<glm::vec3> bent;
+    {
+        Outline one = build(1);
+        bent = one.koch->targetPosition;
+        EXPECT_GT(glm::distance(bent[2], one.koch->position[2]), 1.0f) << "the first step bends";
+    }
+    Outline two = build(2);
+    const auto& flat = two.koch->position;
+    ASSERT_EQ(flat.size(), (bent.size() - 1) * 4 + 1);
+    for (std::size_t i = 0; i < bent.size(); ++i) {
+        EXPECT_NEAR(glm::distance(flat[i * 4], bent[i]), 0.0f, 1e-4f) << i;
+    }
+}
+
 TEST(KochGenerator, ACurveOfTwoKeysKeepsTheOutlineButCountsTheSteps) {
     Outline o([](KochGenerator& k) {
         k.initiator = Initiator::Pentagon;

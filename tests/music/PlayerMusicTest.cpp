@@ -247,6 +247,7 @@ TEST(PlayerMusicTrack, ABrokenOrLateFileFallsBackToABuiltInTrackAndNamesIt) {
         EXPECT_EQ(w.voices(), voicesBefore + (c.plays ? 1u : 0u)) << c.label;
         if (c.plays) {
             EXPECT_EQ(w.title(), "Whole") << c.label;
+            EXPECT_NE(w.artist(), AudioManager::kFallbackNote) << c.label;
         } else {
             EXPECT_EQ(w.title(), audio.currentMusic->name) << c.label;
             EXPECT_EQ(w.artist(), AudioManager::kFallbackNote) << "the card says why";
@@ -303,6 +304,47 @@ TEST(PlayerMusicTrack, AVeryLongTitleIsCutAndStaysInsideTheCard) {
         EXPECT_LE(l.lines.size(), 2u);
         EXPECT_LE(l.width(), node->size().x + 0.5f);
         EXPECT_LE(l.height(), node->size().y + 0.5f);
+    }
+}
+
+// A file of the player's that breaks while its track plays (overwritten in place) is one
+// that failed: one line says so, and a built-in track, named on the card as playing instead,
+// takes over the level's music, where it would otherwise loop in silence. One deleted while
+// it plays is still open: its track plays on, also from the start when it loops.
+TEST(PlayerMusicTrack, AFileThatBreaksWhileItPlaysGivesWayToABuiltInTrack) {
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "overwritten");
+        PlayerWorld w;
+        const fs::path file = playerTrack(w.folder, "short.ogg", 1.0, "Short");
+        AudioManager& audio = w.start();
+        const std::size_t voicesBefore = w.voices();
+        w.playFolderTrack(audio);
+        ASSERT_TRUE(audio.currentMusic);
+        ASSERT_EQ(w.title(), "Short");
+        if (deleted) {
+            fs::remove(file);
+        } else {
+            std::fstream(file, std::ios::in | std::ios::out | std::ios::binary)
+                .write(std::string(fs::file_size(file), '\x5a').data(),
+                       static_cast<std::streamsize>(fs::file_size(file)));
+        }
+        LogCapture log;
+        w.stepSlowly(3.0);
+        ASSERT_TRUE(audio.currentMusic);
+        EXPECT_TRUE(audio.isPlaying());
+        std::size_t said = 0;
+        for (const auto& line : log.warnings) said += line.find("short.ogg") != std::string::npos;
+        if (deleted) {
+            EXPECT_EQ(w.title(), "Short");
+            EXPECT_EQ(said, 0u);
+            continue;
+        }
+        EXPECT_EQ(std::count(audio.musicList.begin(), audio.musicList.end(), audio.currentMusic),
+                  1);
+        EXPECT_EQ(w.title(), audio.currentMusic->name);
+        EXPECT_EQ(w.artist(), AudioManager::kFallbackNote) << "the card says why";
+        EXPECT_EQ(w.voices(), voicesBefore) << "the player's track is freed";
+        EXPECT_EQ(said, 1u);
     }
 }
 

@@ -64,6 +64,10 @@ TEST(DailyRewards, WholeDaysSinceTheLastClaimDecideTheDay) {
         {"a week away", 24.0 * 7, 5, 1},
         {"after the last day: day 1 again", 30.0, kDays, 1},
         {"after day 6: the last day", 30.0, kDays - 1, kDays},
+        // A clock turned back counts the hours the other way.
+        {"clock 5 hours behind the claim", -5.0, 3, 0},
+        {"clock 30 hours behind: the next day", -30.0, 3, 4},
+        {"clock 50 hours behind: day 1", -50.0, 3, 1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -113,7 +117,6 @@ TEST(DailyRewards, UnusableStoredStateCountsAsNoClaimWithOneLogLine) {
     const Hostile cases[] = {
         {"not a time", "yesterday, probably", 3},
         {"a bare date", "2026-12-23", 3},
-        {"a clock set back", IsoTime::local(kNow + hours(5)), 3},
         {"far future", "9999-12-31T23:59:59.9999999+14:00", 2},
         {"a day the calendar does not hold", IsoTime::local(kNow - hours(30)), 99},
         {"a negative day", IsoTime::local(kNow - hours(30)), -4},
@@ -134,6 +137,27 @@ TEST(DailyRewards, UnusableStoredStateCountsAsNoClaimWithOneLogLine) {
         EXPECT_EQ(cal.claims, std::vector<int>{1});
         EXPECT_EQ(cal.c().availableReward, 0);
     }
+}
+
+// A player who turns the clock back a minute at a time gets nothing more and keeps the
+// streak; the next day comes a day after the claim.
+TEST(DailyRewards, TurningTheClockBackNeitherPaysAgainNorWipesTheStreak) {
+    Calendar cal;
+    cal.claimedAgo(hours(30), 3);
+    cal.open();
+    ASSERT_EQ(cal.c().availableReward, 4);
+    cal.c().ClaimPrize();
+    for (int i = 0; i < 5; ++i) {
+        cal.now -= minutes(1);
+        cal.c().CheckRewards();
+        cal.c().ClaimPrize();
+    }
+    EXPECT_EQ(cal.claims, std::vector<int>{4});
+    EXPECT_EQ(cal.c().lastReward, 4);
+    EXPECT_EQ(cal.c().timeLeft(), hours(24) + minutes(5));
+    cal.now += hours(24) + minutes(5);
+    cal.loop.step(1, 1.0f / 60);
+    EXPECT_EQ(cal.c().availableReward, 5);
 }
 
 TEST(DailyRewardsScreen, CountdownAndResultTexts) {

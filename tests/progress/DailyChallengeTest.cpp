@@ -91,3 +91,27 @@ TEST(DailyChallenge, TheNextChallengeIsAtTheNextMidnightInUtc) {
         EXPECT_EQ(game::DailyChallenge::waitText(left), c.text);
     }
 }
+
+// Every player's challenge and share code come from these rules: pinned, so a change that
+// would give everyone another level, seed, track or code fails here first.
+TEST(DailyChallenge, FixedDatesGiveTheirPinnedChallengeAndCode) {
+    struct Pinned {
+        const char* date;
+        int level;
+        std::uint64_t seed;
+        std::uint32_t track;
+    };
+    for (const Pinned& p : {Pinned{"2026-01-01", 20, 1597234538500300383ull, 274723857u},
+                            Pinned{"2026-12-24", 37, 4813788234989651140ull, 451245349u},
+                            Pinned{"2027-02-28", 1, 2132486240159100296ull, 1051549233u},
+                            Pinned{"2028-02-29", 35, 4914260868909597629ull, 30906595u}}) {
+        SCOPED_TRACE(p.date);
+        const auto c = DailyChallenge::forDate(p.date, 40);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->level, p.level);
+        EXPECT_EQ(c->seed, p.seed);
+        EXPECT_EQ(c->track, p.track);
+    }
+    EXPECT_EQ(DailyChallenge::checkCode("key", "2026-12-24", 7, 842), "G5XCCV");
+    EXPECT_EQ(DailyChallenge::checkCode("", "2027-01-04", 40, 0), "24VDAH");
+}

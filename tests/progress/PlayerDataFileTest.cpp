@@ -136,6 +136,53 @@ TEST(PlayerDataFile, LoadsAndSavesRealFiles) {
     EXPECT_EQ(PlayerDataFile::load(path).data, many());
 }
 
+// A save kept in a synced folder and linked into the data folder: each save reaches the
+// synced file and the link stays a link, through a relative link, a chain of two and a link
+// whose file is not there yet. A loop of links is refused and changes nothing.
+TEST(PlayerDataFile, ASaveThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path synced = dir.path() / "Synced";
+    fs::create_directories(synced);
+    const fs::path save = dir.path() / "playerData.dat";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<fs::path, fs::path>> links;  // link, what it names
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"relative", {{save, "Synced/save.dat"}}, synced / "save.dat"},
+        {"absolute chain",
+         {{save, dir.path() / "hop"}, {dir.path() / "hop", synced / "b.dat"}},
+         synced / "b.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [link, to] : c.links) {
+            fs::remove(link);
+            fs::create_symlink(to, link);
+        }
+        for (const PlayerData& record : {full(), many()}) {
+            std::string error;
+            ASSERT_TRUE(PlayerDataFile::save(save, record, &error)) << error;
+            EXPECT_TRUE(fs::is_symlink(save));
+            EXPECT_EQ(PlayerDataFile::load(c.file).data, record);
+            EXPECT_EQ(PlayerDataFile::load(save).data, record);
+        }
+        // Nothing is left beside the link or the file.
+        EXPECT_FALSE(fs::exists(fs::path(save.string() + ".tmp")));
+        EXPECT_FALSE(fs::exists(fs::path(c.file.string() + ".tmp")));
+    }
+
+    fs::remove(save);
+    fs::create_symlink("loop", save);
+    fs::create_symlink("playerData.dat", dir.path() / "loop");
+    std::string error;
+    EXPECT_FALSE(PlayerDataFile::save(save, full(), &error));
+    EXPECT_NE(error.find("loop"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(save));
+}
+
 TEST(PlayerDataFile, AFailedSaveLeavesTheOldFile) {
     TempDir dir;
     auto path = dir.path() / "playerData.dat";

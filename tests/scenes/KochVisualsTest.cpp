@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "music/AudioManager.h"
 #include "music/KochGenerator.h"
 #include "platform/TempDataDir.h"
 #include "progress/DataManager.h"
@@ -117,6 +118,10 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
         loop->step(2);
         parkTraffic(engine);
         for (game::KochGenerator* k : visualisers(engine)) engine.destroyImmediate(k->object());
+        // The camera holds its field of view, so the frames with and without the outline
+        // differ by the outline alone, not by a beat's pulse between them.
+        game::AudioManager& audio = *game::AudioManager::instance;
+        audio.cameraBeat = {};
         const auto& kochs = game::Game::instance->Kochs;
         ASSERT_LT(i, kochs.size());
         engine::Object& shown =
@@ -125,6 +130,8 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
         // trails to form.
         loop->input().step(240, 1.0f / 60.0f);
         loop->step(30);
+        // On a beat, where the trails show their full colour.
+        for (int f = 0; f < 300 && audio.bandsBuffer.back() < 2.0f; ++f) loop->step(1);
         std::string name = kochs[i]->name();
         std::replace(name.begin(), name.end(), ' ', '-');
         const engine::Image with = loop->capture();

@@ -42,7 +42,13 @@ TEST(NotificationsManager, EachFocusChangeLeavesOneReminderADayAhead) {
     TempDataDir dir;
     Launch game(dir);
     EXPECT_TRUE(game.pending().empty());
-    EXPECT_TRUE(game.engine.service<LocalNotifications>().channels().contains("RuveltaReminder"));
+    const auto& channel = game.engine.service<LocalNotifications>().channels()["RuveltaReminder"];
+    EXPECT_EQ(channel["name"], "Play Reminder");
+    EXPECT_EQ(channel["description"], "Reminds the player to comeback and play!");
+    EXPECT_EQ(channel["importance"], 3);
+    for (const char* off : {"canBypassDnd", "canShowBadge", "enableLights", "enableVibration"})
+        EXPECT_EQ(channel[off], false) << off;
+    EXPECT_EQ(channel["lockScreenVisibility"], 0);
     for (bool focused : {false, true, false}) {
         const auto before = system_clock::now();
         game.engine.setFocus(focused);
@@ -60,7 +66,12 @@ TEST(NotificationsManager, EachFocusChangeLeavesOneReminderADayAhead) {
 
 TEST(NotificationsManager, TheBodyIsAlwaysOneOfTheFour) {
     TempDataDir dir;
-    const std::vector<std::string> bodies = NotificationsManager().texts;
+    const std::vector<std::string> bodies = {
+        "Gave up already!?",
+        "Come on! It's not that hard!",
+        "Maybe luck is on your side today?",
+        "Don't forget to claim your daily rewards!",
+    };
     std::set<std::string> seen;
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         Launch game(dir, seed);

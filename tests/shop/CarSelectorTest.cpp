@@ -8,6 +8,8 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/UiSystem.h"
 #include "frontend/MenuFixture.h"
+#include "music/AudioManager.h"
+#include "music/CameraBeat.h"
 #include "run/Player.h"
 #include "shop/CarSelector.h"
 
@@ -143,6 +145,38 @@ TEST(CarSelector, AThousandGemsBuyACarAndNineHundredNinetyNineDoNot) {
     EXPECT_FALSE(g.selectShown());
     EXPECT_EQ(g.engine->find("Turntable")->get<engine::Animator>()->currentState(),
               "Car Select Animation");
+}
+
+// Another car widens the camera by 3 × 10 degrees and a choice narrows it by 3 × 5 from
+// rest; a purchase sounds "Store Open"; leaving waits 0.3 s after the click.
+TEST(CarSelector, PulsesTheCameraSoundsAPurchaseAndLeavesAfterAPause) {
+    Garage g(record(1000));
+    game::CameraBeat* beat = game::AudioManager::instance->cameraBeat.get();
+    ASSERT_TRUE(beat);
+    const float rest = beat->originalFieldOfView;
+    const auto settle = [&] {
+        for (int i = 0; i < 600 && beat->camera->fieldOfView != rest; ++i) g.step();
+        ASSERT_EQ(beat->camera->fieldOfView, rest);
+    };
+    settle();
+    g.selector().DisplayDifferentCar(true);
+    EXPECT_FLOAT_EQ(beat->targetFieldOfView, rest + 30.0f);
+    settle();
+    const int purchases = g.plays("Store Open");
+    g.click("BuyButton");
+    EXPECT_EQ(g.plays("Store Open"), purchases + 1);
+    settle();
+    g.click("SelectButton");
+    EXPECT_FLOAT_EQ(beat->targetFieldOfView, rest - 15.0f);
+
+    g.selector().Exit();
+    const int frames = static_cast<int>(0.28 / shoptest::kDt);
+    g.step(frames);
+    ASSERT_EQ(g.engine->activeScene()->index(), game::kGarageScene);
+    EXPECT_TRUE(g.selector().isInvoking("EnterMainMenu")) << "not before 0.3 s";
+    for (int i = 0; i < 120 && g.engine->activeScene()->index() == game::kGarageScene; ++i)
+        g.step();
+    EXPECT_EQ(g.engine->activeScene()->index(), game::kMenuScene);
 }
 
 TEST(CarSelector, BackToTheChosenCarShowsTheMarkerAndHidesSelect) {

@@ -69,11 +69,23 @@ TEST(ShopLoader, AFreshRecordShowsEightPricedTilesAndEveryConfirmFails) {
         expectOwnedLook(shop, id, false);
     }
     EXPECT_EQ(r.text("Shop/Gems"), "0");
+    // As written, so that a slip in what an upgrade promises fails here.
+    const char* descriptions[] = {
+        "Start each level with a shield.",
+        "Carry up to 2 shields at a time.",
+        "Your boosts last 6 seconds instead of 4.",
+        "Fill the power-up bar with 125 gems instead of 150.",
+        "A combo of x15 starts the strong boost, not x18.",
+        "Each gem you pick up has a 20% chance to count twice.",
+        "Keep your combo after a hit, 3 times in 10.",
+        "Double-click your car to fire. Fire bullets that destroy the traffic. A car you destroy "
+        "has a 30% chance to raise your combo. Reloads in 20 seconds."};
     auto& confirm = *r.at("Shop/Item Purchase/Confirm").get<engine::Button>();
     for (int id = 0; id < 8; ++id) {
         buy(r, shop, id);
         EXPECT_TRUE(r.shown("Shop/Item Purchase")) << "the dialog stays open";
         EXPECT_EQ(r.text("Shop/Item Purchase/Item/Title"), titles[id]);
+        EXPECT_EQ(r.text("Shop/Item Purchase/Item/Description/Text"), descriptions[id]);
         EXPECT_EQ(r.text("Shop/Item Purchase/Item/Cost"), std::to_string(kPrices[id]));
         // Before any press, BUY shows it cannot be pressed and the card says what is missing.
         EXPECT_FALSE(confirm.interactable()) << id;

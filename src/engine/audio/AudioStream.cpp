@@ -152,19 +152,24 @@ void AudioStream::finish(std::uint64_t generation, std::size_t total, const std:
         toldShort_ = toldShort_ || cutShort;
         // Told before the end is marked, so whoever sees the track end has the reason too;
         // once a track, so holding the lock for it costs nothing.
-        if (!error.empty()) {
-            Log::warning("Audio: ", path_.string(), " broke off while playing (", error,
-                         "); the track ends here");
-        } else if (cutShort) {
+        if (cutShort) {
             Log::warning("Audio: ", path_.string(), " ends after ",
                          static_cast<double>(total) / sampleRate_,
                          " s, short of its stated length; the track ends there");
         }
         ended_ = true;
         frames_ = std::max(total, base_ + size_);
-        if (!error.empty()) broken_ = true;
+        if (!error.empty()) {
+            broken_ = true;
+            failure_ = error;
+        }
     }
     changed_.notify_all();
+}
+
+std::string AudioStream::failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
 }
 
 }  // namespace engine

@@ -54,6 +54,10 @@ public:
     void stop();
     // Frames a read without waiting could not give, over the stream's life.
     std::size_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
+    // Why the file could not be read on (gone, replaced, damaged); empty while it can. A
+    // stream that broke plays what it decoded and then only ends: its player says so and
+    // plays something else.
+    std::string failure() const;
 
 private:
     void work(const std::stop_token& stop);
@@ -75,7 +79,7 @@ private:
     std::atomic<std::size_t> underruns_{0};
     std::atomic<bool> cancel_{false};
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable_any changed_;
     // Frames [base_, base_ + size_) sit in the ring from slot head_ on.
     std::vector<float> ring_;
@@ -87,8 +91,9 @@ private:
     bool running_ = false;
     bool ended_ = false;
     // A file that broke is not tried again: a looping track would otherwise reopen it and
-    // log its fault every frame.
+    // fail every frame.
     bool broken_ = false;
+    std::string failure_;
     bool toldShort_ = false;
     // Last: it starts once everything it reads is made, and the stream waits for it to end
     // whatever that costs, because it reads the stream's own members.

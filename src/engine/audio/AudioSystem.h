@@ -66,8 +66,8 @@ public:
     // Magnitude spectrum of channel 0 of what `voice` has just played (Blackman window,
     // 0 Hz to half the output rate) into `out`, whose size must be Spectrum::kBins. Taken
     // before the voice's volume and bus gain, so turning the music down keeps the visuals,
-    // and levelled by a slow gain (SpectrumGain) that follows the voice, so quiet and loud
-    // tracks pulse alike. Meant to be called once a frame for one voice; allocates nothing.
+    // and mapped by a gain (SpectrumGain) that follows the voice, so quiet and loud tracks
+    // pulse alike and every beat reaction gets the range its rule expects. Meant to be called once a frame for one voice; allocates nothing.
     void getSpectrum(const AudioVoice& voice, std::span<float> out);
 
     // Mixes by frame time when there is no device; checks the device; finishes requests.

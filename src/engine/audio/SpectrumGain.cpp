@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
 namespace {
 
-// Seconds for the remembered peak to fall most of the way back: about two beats, so each
-// bar's hits set the gain for the next, and a quieter section is picked up within bars.
-constexpr float kPeakSeconds = 1.0f;
 // Seconds over which the average follows the music.
 constexpr float kMeanSeconds = 3.0f;
-// The gain never boosts by more than this: below about -50 dBFS of bright noise there is
-// nothing worth pulsing to.
-constexpr float kMaxGain = 8.0f;
-constexpr float kMinGain = 0.02f;
+// A typical hit below this weighted level is boosted no further: below about −50 dBFS of
+// bright noise there is nothing worth pulsing to.
+constexpr float kQuietestHit = 0.225f;
 
 }  // namespace
 
@@ -29,12 +26,18 @@ void SpectrumGain::reset() {
     *this = SpectrumGain();
 }
 
-float SpectrumGain::recentLoudest() const {
-    float loudest = 0.0f;
-    for (std::size_t i = 0; i < kBlocks; ++i) {
-        if (i != block_) loudest = std::max(loudest, blocks_[i]);
+float SpectrumGain::typicalHit(float level) const {
+    if (heard_ < kBlockSeconds * static_cast<float>(kBlocks)) {
+        return std::max(level, *std::max_element(blocks_.begin(), blocks_.end()));
     }
-    return loudest;
+    std::array<float, kBlocks - 1> finished{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        if (i != block_) finished[n++] = blocks_[i];
+    }
+    std::nth_element(finished.begin(), finished.begin() + (kHitRank - 1), finished.end(),
+                     std::greater<>());
+    return finished[kHitRank - 1];
 }
 
 void SpectrumGain::apply(float* bins, std::size_t count, float seconds) {
@@ -44,17 +47,10 @@ void SpectrumGain::apply(float* bins, std::size_t count, float seconds) {
         mean_ = level;
         primed_ = true;
     }
-    const float recent = recentLoudest();
-    peak_ = std::max(level, peak_ * std::exp(-dt / kPeakSeconds));
-    float reference = peak_;
-    // An accent, well above every hit of the last second and a half, reads
-    // kAccentLevel however loud the music: the louder beat reactions answer to those.
-    if (heard_ > kBlockSeconds * kBlocks && recent > 0.0f && level > kAccentRatio * recent) {
-        reference = level * kHitLevel / kAccentLevel;
-    }
-    const float wanted =
-        std::min(kHitLevel / std::max(reference, 1e-6f), kRestLevel / std::max(mean_, 1e-6f));
-    gain_ = std::clamp(wanted, kMinGain, kMaxGain);
+    const float hit = std::max(typicalHit(level), kQuietestHit);
+    const float share = std::min(level / hit, kRestShare * level / std::max(mean_, 1e-6f));
+    const float wanted = std::min(kTopLevel, kHitLevel * share * share * share);
+    gain_ = level > 0.0f && std::isfinite(level) ? wanted / level : 1.0f;
     mean_ += (level - mean_) * (1.0f - std::exp(-dt / kMeanSeconds));
     heard_ += dt;
     blockTime_ += dt;

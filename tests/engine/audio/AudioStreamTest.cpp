@@ -196,3 +196,24 @@ TEST(StreamedTrack, HoldsWithoutWaitingUntilDecoded) {
     streamed.clip->stream->stop();
     mixer.remove(&voice);
 }
+
+// A read says the track is over only along with its last frames, never while some remain.
+TEST(StreamedTrack, AReadEndsTheTrackOnlyWithItsLastFrames) {
+    TempDir dir;
+    const fs::path file = dir.path / "short.ogg";
+    ASSERT_EQ(AudioEncoder::encodeFile(*movingTone(1.0), file), "");
+    const DecodeResult streamed = AudioDecoder::openStream(file, 48000);
+    ASSERT_TRUE(streamed.clip) << streamed.error;
+    AudioStream& stream = *streamed.clip->stream;
+    std::vector<float> out(2 * 96000);
+    const AudioStream::Read all = stream.read(0, 96000, out.data(), true);
+    ASSERT_TRUE(all.ended);
+    ASSERT_GT(all.frames, 40000u);
+    const AudioStream::Read some = stream.read(0, 100, out.data(), false);
+    EXPECT_EQ(some.frames, 100u);
+    EXPECT_FALSE(some.ended);
+    const AudioStream::Read last = stream.read(all.frames - 50, 100, out.data(), false);
+    EXPECT_EQ(last.frames, 50u);
+    EXPECT_TRUE(last.ended);
+    stream.stop();
+}

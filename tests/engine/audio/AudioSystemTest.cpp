@@ -21,6 +21,9 @@ using namespace audiotest;
 
 namespace {
 
+// The master ceiling, −1 dBFS, as a number of its own: a changed ceiling fails here.
+constexpr float kMinusOneDbfs = 0.891251f;
+
 constexpr float kDt = 1.0f / 60.0f;
 
 // An engine with one scene holding one voice.
@@ -192,6 +195,22 @@ TEST(Mixer, AVoicePlaysItsFramesAsTheyAreAtItsOwnSpeedAndBetweenThemOtherwise) {
     EXPECT_FALSE(v.playing);
     EXPECT_EQ(v.position, 0.0);
     mixer.remove(&v);
+
+    // Resumed halfway between two frames at its own speed, it blends each pair.
+    Mixer again(48000);
+    VoiceState w;
+    w.clip = clip;
+    w.playing = true;
+    w.position = 10.5;
+    again.add(&w);
+    std::vector<float> block(2 * (100 + Limiter::kLookAhead), 0.0f);
+    again.mix(block.data(), 100 + Limiter::kLookAhead);
+    for (std::size_t i = 0; i < 100; ++i) {
+        const std::size_t k = 10 + i;
+        ASSERT_FLOAT_EQ(block[2 * (Limiter::kLookAhead + i)], (c[2 * k] + c[2 * k + 2]) * 0.5f)
+            << i;
+    }
+    again.remove(&w);
 }
 
 TEST(Mixer, ALoopingVoiceRunsFromItsLastFrameIntoItsFirstWithoutAGap) {
@@ -283,7 +302,7 @@ TEST(Mixer, LoudEffectsOverAFullScaleTrackNeverClipAndLeaveTheTrackAloneOtherwis
     }
     float peak = 0.0f;
     for (float v : out) peak = std::max(peak, std::fabs(v));
-    EXPECT_LE(peak, std::pow(10.0f, Limiter::kCeilingDb / 20.0f) + 1e-6f);
+    EXPECT_LE(peak, kMinusOneDbfs + 1e-6f);
     // Alone, the music keeps its level: before the effects and well after them.
     const double alone = 20.0 * std::log10(0.625) + rmsDb(music.clip->samples, 0, 48000);
     EXPECT_NEAR(rmsDb(out, 2 * 4800, 2 * 24000), alone, 0.1);
@@ -304,7 +323,7 @@ TEST(Limiter, BendsPeaksSmoothlyAndPassesQuietAudioExactly) {
     limiter.process(x.data(), 4800);
     const std::size_t d = Limiter::kLookAhead;
     for (std::size_t i = 0; i < 2000; ++i) EXPECT_EQ(x[2 * (i + d)], in[2 * i]);
-    EXPECT_LE(std::fabs(x[2 * (2400 + d)]), std::pow(10.0f, Limiter::kCeilingDb / 20.0f));
+    EXPECT_LE(std::fabs(x[2 * (2400 + d)]), kMinusOneDbfs);
     // The gain eases in over the look-ahead: no step between neighbouring frames.
     float prevGain = 1.0f;
     std::size_t prev = 2400 - d;
@@ -363,7 +382,7 @@ TEST(Limiter, BlocksOfAnySizeGiveTheSameOutput) {
     EXPECT_EQ(pieces, whole);
     float peak = 0.0f;
     for (float v : whole) peak = std::max(peak, std::fabs(v));
-    EXPECT_LE(peak, std::pow(10.0f, Limiter::kCeilingDb / 20.0f));
+    EXPECT_LE(peak, kMinusOneDbfs);
 }
 
 TEST(Limiter, NonFiniteInputLeavesTheBusUsable) {

@@ -72,6 +72,10 @@ TEST(FocusNavigator, EnterOpensAPanelOnItsMainActionAndBackReturnsToTheMenu) {
     const float before = quality->value();
     walk(e, *run.loop, {Key::Right});
     EXPECT_NEAR(quality->value(), before + 0.05f, 1e-4f);
+    EXPECT_EQ(walk(e, *run.loop, {Key::Left, Key::Left}),
+              (std::vector<std::string>{"QualitySlider", "QualitySlider"}))
+        << "the value moves, the focus stays";
+    EXPECT_NEAR(quality->value(), before - 0.05f, 1e-4f);
     EXPECT_EQ(walk(e, *run.loop, {Key::Down}), std::vector<std::string>{"MusicVolumeSlider"});
     run.back();
     EXPECT_FALSE(run.shown("Settings"));

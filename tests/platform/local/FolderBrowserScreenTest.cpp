@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -160,16 +162,33 @@ TEST(FolderBrowser, AFolderThatCannotBeReadSaysSoAndChangesNothing) {
     EXPECT_EQ(b.gameClicks, 0);
 }
 
-// Root reads every folder, so this one needs an ordinary user.
+// Root reads every folder, so as root (CI) the check runs in a child process that has
+// become an ordinary user first.
 TEST(FolderBrowser, AStartFolderThatCannotBeReadLeavesItsParentToBrowse) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
-    Browser b;
-    fs::permissions(b.music, fs::perms::owner_write);
-    b.open();
-    ASSERT_TRUE(b.shows(b.home));
-    fs::permissions(b.music, fs::perms::owner_all);
-    EXPECT_TRUE(b.text("FolderBrowserScreen/Status").starts_with("Cannot open Music"));
-    EXPECT_EQ(b.screen().folders(), std::vector<std::string>{"Music"});
+    const auto check = [] {
+        Browser b;
+        fs::permissions(b.music, fs::perms::owner_write);
+        b.open();
+        const bool parent = b.shows(b.home);
+        fs::permissions(b.music, fs::perms::owner_all);
+        const std::string status = b.text("FolderBrowserScreen/Status");
+        const bool said = status.starts_with("Cannot open Music");
+        const bool listed = b.screen().folders() == std::vector<std::string>{"Music"};
+        if (!parent || !said || !listed) std::fprintf(stderr, "status: %s\n", status.c_str());
+        return parent && said && listed;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr uid_t kNobody = 65534;
+    EXPECT_EXIT(
+        {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+            std::_Exit(check() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FolderBrowser, TheKeysMoveTheHighlightGoInAndUp) {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
-#include <set>
 #include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -102,59 +103,117 @@ TEST(LocalNotifications, ReadsOnlyItsTypedFieldsAndWritesCompactJson) {
     EXPECT_EQ(Engine(dir.config()).service<LocalNotifications>().channels().size(), 2u);
 }
 
-// Every argument must be one of the game's own words or a number: these are all the
-// texts a command line may carry besides the notification's title and body.
-bool fixedOrNumber(const std::string& arg) {
-    static const std::set<std::string> fixed = {"systemd-run",
-                                                "--user",
-                                                "--quiet",
-                                                "--collect",
-                                                "--unit=ruvelta-reminder",
-                                                "--description=Ruvelta comeback reminder",
-                                                "gdbus",
-                                                "call",
-                                                "--session",
-                                                "--dest=org.freedesktop.Notifications",
-                                                "--object-path=/org/freedesktop/Notifications",
-                                                "--method=org.freedesktop.Notifications.Notify",
-                                                "\"Ruvelta\"",
-                                                "uint32 0",
-                                                "\"ruvelta\"",
-                                                "@as []",
-                                                "@a{sv} {}",
-                                                "int32 -1",
-                                                "systemctl",
-                                                "stop",
-                                                "ruvelta-reminder.timer",
-                                                "ruvelta-reminder.service"};
-    return fixed.count(arg) > 0;
+const char* const kService =
+    "[Unit]\n"
+    "Description=Ruvelta comeback reminder\n"
+    "\n"
+    "[Service]\n"
+    "Type=oneshot\n"
+    "ExecStart=gdbus call --session --dest=org.freedesktop.Notifications "
+    "--object-path=/org/freedesktop/Notifications "
+    "--method=org.freedesktop.Notifications.Notify \"\\\"Ruvelta\\\"\" \"uint32 0\" "
+    "\"\\\"ruvelta\\\"\" \"\\\"Ruvelta is waiting for you!\\\"\" \"\\\"Gave up already!?\\\"\" "
+    "\"@as []\" \"@a{sv} {}\" \"int32 -1\"\n"
+    "# Fired: the reminder goes.\n"
+    "ExecStopPost=rm -f -- \"UNITS/timers.target.wants/ruvelta-reminder.timer\" "
+    "\"UNITS/ruvelta-reminder.timer\" \"UNITS/ruvelta-reminder.service\"\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
-TEST(DesktopNotifications, SchedulesATimerThatShowsTheNotificationFromFixedText) {
-    const auto command = DesktopNotifications::scheduleCommand(reminder());
-    ASSERT_FALSE(command.empty());
-    EXPECT_EQ(command.front(), "systemd-run");
-    std::vector<std::string> free;
-    for (const auto& arg : command)
-        if (!fixedOrNumber(arg)) free.push_back(arg);
-    EXPECT_EQ(free, (std::vector<std::string>{"--on-calendar=2026-12-25 15:04:05 UTC",
-                                              "\"Ruvelta is waiting for you!\"",
-                                              "\"Gave up already!?\""}));
-    // The body goes to the bus in double quotes, so an apostrophe is plain text.
-    const auto other = DesktopNotifications::scheduleCommand(
-        reminder("Don't forget to claim your daily rewards!"));
-    EXPECT_EQ(other[other.size() - 4], "\"Don't forget to claim your daily rewards!\"");
+// A `systemctl` of the test's own first on the search path, recording its arguments a line
+// a call, so the tests never reach the real service manager.
+struct FakeServiceManager {
+    std::filesystem::path bin;
+    std::filesystem::path calls;
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
 
-    for (const auto& arg : DesktopNotifications::cancelCommand())
-        EXPECT_TRUE(fixedOrNumber(arg)) << arg;
+    explicit FakeServiceManager(const std::filesystem::path& dir)
+        : bin(dir / "bin"), calls(dir / "calls.txt") {
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "systemctl")
+            << "#!/bin/sh\necho \"$@\" >> '" << calls.string() << "'\n";
+        std::filesystem::permissions(bin / "systemctl", std::filesystem::perms::owner_all);
+        ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    }
+    ~FakeServiceManager() { ::setenv("PATH", oldPath.c_str(), 1); }
+    std::string said() const { return files::readText(calls).value_or(""); }
+};
+
+// The reminder is a timer unit in the user's unit folder, linked into timers.target, so it
+// outlives a logout or a restart and fires at the next login when its time passed while the
+// machine was off; its service shows the notification from the game's fixed texts, then
+// removes both units. Cancelling removes them too.
+TEST(DesktopNotifications, WritesAPersistentTimerThatRemovesItselfOnceFired) {
+    TempDataDir dir;
+    FakeServiceManager manager(dir.path);
+    Engine engine(dir.config());
+    const std::filesystem::path units = dir.path / "config" / "systemd" / "user";
+    const auto link = units / "timers.target.wants" / "ruvelta-reminder.timer";
+    {
+        DesktopNotifications desktop(engine, units);
+        desktop.schedule(reminder(), "RuveltaReminder");
+
+        EXPECT_EQ(files::readText(units / "ruvelta-reminder.timer"),
+                  "[Unit]\n"
+                  "Description=Ruvelta comeback reminder\n"
+                  "\n"
+                  "[Timer]\n"
+                  "OnCalendar=2026-12-25 15:04:05 UTC\n"
+                  "Persistent=true\n"
+                  "\n"
+                  "[Install]\n"
+                  "WantedBy=timers.target\n");
+        EXPECT_EQ(files::readText(units / "ruvelta-reminder.service"),
+                  replaced(kService, "UNITS", units.string()));
+        ASSERT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), "../ruvelta-reminder.timer");
+        EXPECT_TRUE(std::filesystem::exists(link)) << "the link leads to the timer";
+        // The service manager's own check reads both units as written.
+        if (std::system("command -v systemd-analyze >/dev/null 2>&1") == 0) {
+            const std::string verify = "systemd-analyze verify --man=no '" +
+                                       (units / "ruvelta-reminder.timer").string() + "' '" +
+                                       (units / "ruvelta-reminder.service").string() + "'";
+            EXPECT_EQ(std::system(verify.c_str()), 0) << verify;
+        }
+        // The commands run one after another, a frame at a time.
+        for (int i = 0; i < 500 && manager.said().find("restart") == std::string::npos; ++i) {
+            desktop.frameBegin();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        desktop.cancelAll();
+        for (const auto& file :
+             {link, units / "ruvelta-reminder.timer", units / "ruvelta-reminder.service"}) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file))) << file;
+        }
+    }
+    EXPECT_EQ(manager.said(),
+              "--user --quiet daemon-reload\n"
+              "--user --quiet restart ruvelta-reminder.timer\n"
+              "--user --quiet stop ruvelta-reminder.timer ruvelta-reminder.service\n");
 }
 
-TEST(DesktopNotifications, RefusesTextThatIsNotPlain) {
+// Texts other than plain ones are refused; a unit folder's name is written so the service
+// manager reads it back exactly (quotes, backslashes, "%" and "$" escaped), or refused.
+TEST(DesktopNotifications, RefusesTextThatIsNotPlainAndEscapesTheFolder) {
     for (const char* text : {"say \"hi\"", "back\\slash", "two\nlines", "", "tab\there"}) {
         SCOPED_TRACE(text);
-        EXPECT_TRUE(DesktopNotifications::scheduleCommand(reminder(text)).empty());
+        EXPECT_TRUE(DesktopNotifications::serviceUnit(reminder(text), "/u").empty());
     }
-    EXPECT_TRUE(DesktopNotifications::scheduleCommand(reminder(std::string(500, 'a'))).empty());
+    EXPECT_TRUE(DesktopNotifications::serviceUnit(reminder(std::string(500, 'a')), "/u").empty());
+    // The body goes to the bus in double quotes, so an apostrophe is plain text.
+    EXPECT_NE(DesktopNotifications::serviceUnit(
+                  reminder("Don't forget to claim your daily rewards!"), "/u")
+                  .find("\"\\\"Don't forget to claim your daily rewards!\\\"\""),
+              std::string::npos);
+
+    const std::string odd = DesktopNotifications::serviceUnit(reminder(), "/h/a \"b\\c%d$e");
+    EXPECT_NE(odd.find("\"/h/a \\\"b\\\\c%%d$$e/ruvelta-reminder.timer\""), std::string::npos)
+        << odd;
+    EXPECT_TRUE(DesktopNotifications::serviceUnit(reminder(), "/h/new\nline").empty());
 }
 
 }  // namespace
