@@ -143,6 +143,17 @@ void startDaily(engine::Engine& engine, const std::string& date) {
         DailyChallenge::forDate(date, levels ? static_cast<int>(levels->levels.size()) : 1);
 }
 
+// Without --data-dir a run plays on `scratch`; false, with one line said, when there is none.
+bool playOnScratch(LaunchOptions& o, const ScratchFolder& scratch) {
+    if (!o.dataDir.empty()) return true;
+    if (scratch.path().empty()) {
+        std::fprintf(stderr, "ruvelta: cannot make a scratch data folder; give --data-dir\n");
+        return false;
+    }
+    o.dataDir = scratch.path().string();
+    return true;
+}
+
 engine::EngineConfig engineConfig(const LaunchOptions& o);
 
 // Stores --music-dir in the settings of the data folder the run will use.
@@ -197,13 +208,7 @@ int Launcher::screenshot() {
     // As for headless runs: a picture taken without --data-dir never touches the player's
     // own saves and settings.
     ScratchFolder scratch;
-    if (o.dataDir.empty()) {
-        if (scratch.path().empty()) {
-            std::fprintf(stderr, "ruvelta: cannot make a scratch data folder; give --data-dir\n");
-            return 1;
-        }
-        o.dataDir = scratch.path().string();
-    }
+    if (!playOnScratch(o, scratch)) return 1;
     const engine::EngineConfig config = engineConfig(o);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
@@ -243,13 +248,7 @@ int Launcher::headless() {
     // Without --data-dir the runs play on a scratch save, so the autopilot's gems, unlocks
     // and settings never reach the player's own, and a seed replays the same way.
     ScratchFolder scratch;
-    if (o.dataDir.empty()) {
-        if (scratch.path().empty()) {
-            std::fprintf(stderr, "ruvelta: cannot make a scratch data folder; give --data-dir\n");
-            return 1;
-        }
-        o.dataDir = scratch.path().string();
-    }
+    if (!playOnScratch(o, scratch)) return 1;
     const engine::EngineConfig config = engineConfig(o);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
