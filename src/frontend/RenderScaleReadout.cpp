@@ -9,7 +9,7 @@ namespace game {
 
 std::string RenderScaleReadout::text(float scale, bool fixed) {
     const long percent = std::lround(scale * 100.0f);
-    return "SCALE " + std::to_string(percent) + "%" + (fixed ? " FIXED" : "");
+    return (fixed ? "FIXED " : "SCALE ") + std::to_string(percent) + "%";
 }
 
 void RenderScaleReadout::frameStep() {

@@ -15,7 +15,7 @@ class RenderScaleReadout : public engine::Behaviour {
 public:
     engine::Ref<engine::TextLabel> label;
 
-    // "SCALE 85%", with " FIXED" after it when the stored setting fixes it.
+    // "SCALE 85%" while the frame times choose it, "FIXED 85%" when the stored setting does.
     static std::string text(float scale, bool fixed);
 
     void frameStep() override;

@@ -77,10 +77,10 @@ void bindTo(engine::UiEvent<Value>& event, SettingsMenu& menu,
 
 // Beside the switch's label, small and dim: a figure to read, not a control.
 void renderScaleReadout(engine::Toggle& showFps) {
-    Object& o = UiKit::element(*showFps.object().parent(), "Render Scale", {1.0f, 0.5f}, {250, 56},
-                               {-210, 0});
+    Object& o = UiKit::element(*showFps.object().parent(), "Render Scale", {1.0f, 0.5f}, {270, 56},
+                               {-206, 0});
     auto& label =
-        UiKit::label(o, "", 34, glm::vec4(1, 1, 1, 0.7f), Align::Right, engine::FontRole::Body);
+        UiKit::label(o, "", 30, glm::vec4(1, 1, 1, 0.7f), Align::Right, engine::FontRole::Body);
     label.setRaycastTarget(false);
     o.add<RenderScaleReadout>().label = &label;
 }
