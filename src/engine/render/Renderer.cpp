@@ -172,6 +172,20 @@ void Renderer::readFixedScale() {
     scale_.setFixed(stored);
 }
 
+void Renderer::addFrameTime(double seconds, double busy) {
+    // A time arrives after the next frame is drawn: the frame it measures is the one before.
+    constexpr int kFramesToSettle = 2;
+    if (engine().isLoading()) {
+        settling_ = kFramesToSettle;
+        return;
+    }
+    if (settling_ > 0) {
+        --settling_;
+        return;
+    }
+    if (scale_.addFrame(seconds, busy)) settling_ = kFramesToSettle;
+}
+
 float Renderer::renderScale() const {
     const glm::ivec2 scene = post_ ? post_->sceneSize() : glm::ivec2(0);
     if (scene.x <= 0 || size_.x <= 0) return 1.0f;

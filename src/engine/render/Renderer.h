@@ -75,7 +75,7 @@ public:
     static constexpr const char* kRenderScaleKey = "RenderScale";
     // A real-time loop's frame times (see RenderScaleController::addFrame) and the seconds
     // its display gives a frame; without them (offscreen, tests) the scale stays at the top.
-    void addFrameTime(double seconds, double busy) { scale_.addFrame(seconds, busy); }
+    void addFrameTime(double seconds, double busy);
     void setFrameBudget(double seconds) { scale_.setBudget(seconds); }
     // The scene's size for an output of `output` pixels at `scale`: of the preset's pixel
     // count at most when `capped`, else of the output (a scale the player fixed).
@@ -122,6 +122,9 @@ private:
     int quality_ = 3;
     RenderStats stats_;
     RenderScaleController scale_;
+    // Frame times still to pass over: those of a scene load and of a change of scale, which
+    // cost what no scale would save.
+    int settling_ = 0;
     // The last out-of-range stored scale warned about, so it is told once.
     float badScale_ = 0.0f;
 
