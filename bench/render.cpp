@@ -41,9 +41,11 @@ void BM_FrameEmptyScene(benchmark::State& state) {
 BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMillisecond);
 
 // The game scene after five seconds of play, so traffic and scenery fill the road; the
-// level controller applies the stored quality (preset, vignette, bloom, particles).
+// level controller applies the stored quality (preset, vignette, bloom, particles). Arguments:
+// the quality in tenths, and the output's width and height.
 void BM_FrameFullRoad(benchmark::State& state) {
     float quality = static_cast<float>(state.range(0)) / 10.0f;
+    const glm::ivec2 size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     engine::EngineConfig config;
     config.folders.dataDir = std::filesystem::temp_directory_path() / "ruvelta_bench_render";
     engine::Engine e(config);
@@ -52,7 +54,7 @@ void BM_FrameFullRoad(benchmark::State& state) {
     e.loadSceneNow(2);
     // Played without drawing first: the renderer draws only once attached.
     engine::HeadlessLoop(e).step(300);
-    auto loop = engine::OffscreenLoop::create(e, {540, 960});
+    auto loop = engine::OffscreenLoop::create(e, size);
     if (!loop) {
         state.SkipWithError("no offscreen GL context");
         return;
@@ -65,6 +67,11 @@ void BM_FrameFullRoad(benchmark::State& state) {
     report(state, loop->renderer());
     state.SetLabel("quality " + std::to_string(quality).substr(0, 3));
 }
-BENCHMARK(BM_FrameFullRoad)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFullRoad)
+    ->Args({2, 540, 960})
+    ->Args({10, 540, 960})
+    ->Args({2, 1920, 1080})
+    ->Args({10, 1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ find_package(Fontconfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
-pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
+pkg_check_modules(FFTW REQUIRED IMPORTED_TARGET fftw3f)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
@@ -21,7 +21,7 @@ add_library(ruvelta_thirdparty INTERFACE)
 target_include_directories(ruvelta_thirdparty INTERFACE ${BULLET_INCLUDE_DIRS} /usr/include/stb)
 target_link_libraries(ruvelta_thirdparty INTERFACE
     SDL2::SDL2 ${BULLET_LIBRARIES} Freetype::Freetype Fontconfig::Fontconfig Threads::Threads
-    PkgConfig::TAGLIB PkgConfig::KISSFFT PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
+    PkgConfig::TAGLIB PkgConfig::FFTW PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
     ${CMAKE_DL_LIBS})
 
 # On X11 the window asks the server for its real size: without a window manager a refused

@@ -409,11 +409,9 @@ Autopilot::Pointer Autopilot::steer(float x) {
     engine::Camera* camera = engine::Camera::main(engine_);
     if (!camera || !carSeen_) return p;
     const glm::vec2 screen = engine_.input().screenSize();
-    // Laying out the interface is costly: once per frame, for every control on screen.
-    buttons_.clear();
-    for (const engine::CanvasLayout& layout : engine_.service<engine::UiSystem>().layouts())
-        for (const engine::UiNode& node : layout.nodes())
-            if (node.selectable) buttons_.push_back(node.screenBounds());
+    // The controls as the frame before laid them out: laying out again is costly, and a control
+    // that came in that frame is a frame late at most.
+    buttons_ = engine_.service<engine::UiSystem>().lastControlBounds();
     // The finger is read in the coming frame's physics steps, with the camera moved on
     // towards the car: aim where that camera will see the point. The car ends a frame
     // close to where the finger pointed in its last steps, so those count most.

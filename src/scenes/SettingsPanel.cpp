@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/FpsReadout.h"
+#include "frontend/RenderScaleReadout.h"
 #include "frontend/SettingsMenu.h"
 #include "platform/PlayerName.h"
 #include "scenes/UiKit.h"
@@ -122,6 +123,16 @@ void bindTo(engine::UiEvent<Value>& event, SettingsMenu& menu,
                    [setter](SettingsMenu& m, Value v) { (m.*setter)(v); }));
 }
 
+// Beside the switch's label, small and dim: a figure to read, not a control.
+void renderScaleReadout(engine::Toggle& showFps) {
+    Object& o = UiKit::element(*showFps.object().parent(), "Render Scale", {1.0f, 0.5f}, {270, 56},
+                               {-206, 0});
+    auto& label =
+        UiKit::label(o, "", 30, glm::vec4(1, 1, 1, 0.7f), Align::Right, engine::FontRole::Body);
+    label.setRaycastTarget(false);
+    o.add<RenderScaleReadout>().label = &label;
+}
+
 // Its own canvas, so it stays on screen from scene to scene; below the scenes' own, as it
 // neither covers their panels nor takes their presses or keys.
 void buildFpsReadout(engine::Scene& scene) {
@@ -164,6 +175,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     hintText.setWrap(true);
     out.notificationsToggle = &toggleRow(panel, kit, "Notifications", "NOTIFICATIONS", -1100);
     out.showFpsToggle = &toggleRow(panel, kit, "Show FPS", "SHOW FPS", -1230);
+    renderScaleReadout(*out.showFpsToggle);
     menu.playerNameText = &nameRow(panel, kit, menu, -1360);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);

@@ -179,6 +179,12 @@ void Window::cover() {
 
 void Window::swap() { SDL_GL_SwapWindow(sdl(window_)); }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(sdl(window_), &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
 void Window::present(glm::vec4 color) {
     glm::ivec2 drawable = drawableSize();
     glViewport(0, 0, drawable.x, drawable.y);

@@ -33,6 +33,8 @@ public:
     // The state last asked for.
     bool fullscreen() const { return fullscreen_; }
     void swap();
+    // Refreshes a second of the display the window is on; 60 when the display does not say.
+    int refreshRate() const;
     // Fills the window with one colour and shows it: something of the game's own before the
     // renderer has drawn anything.
     void present(glm::vec4 color);

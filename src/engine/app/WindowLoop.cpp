@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -48,6 +49,9 @@ int WindowLoop::run() {
     std::uint64_t shown = 0;
     bool running = true;
     float realDelta = 0.0f;
+    // Seconds the last frame waited for its turn (a target frame rate below the display's).
+    double slept = 0.0;
+    int refresh = window_.refreshRate();
     while (running) {
         // Sizes as the window really has them: a window manager may not do what was asked.
         window_.update();
@@ -57,6 +61,7 @@ int WindowLoop::run() {
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat)
                 control.setFullscreen(!window_.fullscreen());
+            if (ev.type == SDL_WINDOWEVENT) refresh = window_.refreshRate();
             events.handle(ev, drawable, scale);
         }
         // A stop signal is acted on here, between frames, on the main thread.
@@ -75,7 +80,12 @@ int WindowLoop::run() {
         // The time since the last frame began is the last frame's: the first one's is the
         // start-up's, the ones after it are the frames'.
         const double sinceStart = static_cast<double>(now - started) / frequency;
-        if (shown > 1) times.add(realDelta, sinceStart);
+        if (shown > 1) {
+            times.add(realDelta, sinceStart);
+            const int target = engine_.time().targetFrameRate;
+            renderer.setFrameBudget(1.0 / (target > 0 ? std::min(target, refresh) : refresh));
+            renderer.addFrameTime(realDelta, realDelta - slept);
+        }
         if (const Scene* scene = engine_.activeScene(); scene && scene != shownScene) {
             times.sceneSwitched(scene->name(), sinceStart);
             shownScene = scene;
@@ -88,15 +98,20 @@ int WindowLoop::run() {
         if (closeAfter_ > 0 && shown >= closeAfter_) running = false;
         // Vsync paces the frame; a target frame rate below the display's caps it further.
         int target = engine_.time().targetFrameRate;
+        slept = 0.0;
         if (target > 0) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            double wait = 1.0 / target - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            const Uint64 done = SDL_GetPerformanceCounter();
+            double wait = 1.0 / target - static_cast<double>(done - now) / frequency;
+            if (wait > 0.001) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+                slept = static_cast<double>(SDL_GetPerformanceCounter() - done) / frequency;
+            }
         }
     }
     engine_.quit();
     if (printFrameTimes_)
-        std::printf("frame times: %s\n%s", times.summary().c_str(), times.switchSummary().c_str());
+        std::printf("frame times: %s\n%srender scale at the end: %.2f\n", times.summary().c_str(),
+                    times.switchSummary().c_str(), renderer.renderScale());
     control.attach(nullptr);
     renderer.detach();
     return 0;

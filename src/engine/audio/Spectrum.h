@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
-struct kiss_fftr_state;
+struct fftwf_plan_s;
 
 namespace engine {
 
@@ -26,10 +25,11 @@ public:
     void compute(const float* input, float* out);
 
 private:
-    kiss_fftr_state* fft_ = nullptr;
-    std::vector<float> window_;
-    std::vector<float> windowed_;
-    std::vector<float> bins_;
+    fftwf_plan_s* plan_ = nullptr;
+    // The transform's own aligned buffers, which its plan was made for.
+    float* window_ = nullptr;
+    float* windowed_ = nullptr;
+    float* bins_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Contact.h"
@@ -179,7 +180,7 @@ public:
         // and new objects already have their pairs; pairs that drifted apart wait for the
         // full pass after the step.
         for (int i = 0; i < objects.size(); ++i)
-            if (moved(*objects[i])) updateSingleAabb(objects[i]);
+            if (moved(*objects[i])) box(*objects[i]);
         btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
         const btNearCallback near = dispatcher_.getNearCallback();
         for (int i = 0; i < pairs.size(); ++i) {
@@ -191,6 +192,16 @@ public:
         }
     }
 
+    // Static colliders keep the box they were given when placed: only bodies, triggers and
+    // what code moved since the last detection get a new one.
+    void updateAabbs() override {
+        btCollisionObjectArray& objects = getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (!objects[i]->isStaticObject() || moved(*objects[i])) box(*objects[i]);
+    }
+    // Boxes computed since the last call.
+    std::size_t takeBoxUpdates() { return std::exchange(boxUpdates_, 0); }
+
     void solveConstraints(btContactSolverInfo& info) override {
         tracker_.observe(dispatcher_, layerMatrix_);
         btDiscreteDynamicsWorld::solveConstraints(info);
@@ -198,6 +209,10 @@ public:
 
 private:
     bool moved(const btCollisionObject& o) const { return o.getUserIndex2() == stamp_; }
+    void box(btCollisionObject& o) {
+        updateSingleAabb(&o);
+        ++boxUpdates_;
+    }
 
     btCollisionDispatcher& dispatcher_;
     ContactTracker& tracker_;
@@ -206,6 +221,7 @@ private:
     bool fresh_ = false;
     // Numbers the time between two full detections; moved objects carry the current one.
     int stamp_ = 1;
+    std::size_t boxUpdates_ = 0;
 };
 
 }  // namespace
@@ -531,6 +547,7 @@ void PhysicsWorld::physicsStep(float dt) {
     Impl& w = *impl_;
     w.refreshShapes();
     w.syncIn();
+    w.world.takeBoxUpdates();
     Impl::Prune prune(w);
     w.world.getPairCache()->processAllOverlappingPairs(&prune, &w.dispatcher);
     // No sub-steps and no interpolation: one Bullet step of exactly dt.
@@ -539,6 +556,7 @@ void PhysicsWorld::physicsStep(float dt) {
     // Contacts the step's motion made are found now, in the step that made them, and ray
     // casts between steps see the bodies where they now are.
     w.world.detectAll();
+    boxUpdates_ = w.world.takeBoxUpdates();
     w.contacts.observe(w.dispatcher, layerMatrix_);
     w.contacts.finishStep(w.begun);
     w.dispatch();

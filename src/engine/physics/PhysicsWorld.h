@@ -54,6 +54,8 @@ public:
     // Bodies and colliders in the world, for tools and tests.
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
+    // Collision boxes the last step computed (what it costs to keep the broadphase current).
+    std::size_t boxUpdates() const { return boxUpdates_; }
 
 private:
     friend class Rigidbody;
@@ -75,6 +77,7 @@ private:
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     glm::vec2 gravity2D_{0.0f, -9.81f};
     std::array<std::uint32_t, kLayerCount> layerMatrix_;
+    std::size_t boxUpdates_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

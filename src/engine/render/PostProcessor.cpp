@@ -113,8 +113,25 @@ void PostProcessor::freeBloom() {
     bloomLevels_ = -1;
 }
 
+void PostProcessor::allocateFinished() {
+    finished_.size = sceneSize_;
+    glGenTextures(1, &finished_.texture);
+    glBindTexture(GL_TEXTURE_2D, finished_.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.x, sceneSize_.y, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &finished_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, finished_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finished_.texture,
+                           0);
+}
+
 void PostProcessor::free() {
     freeBloom();
+    glDeleteFramebuffers(1, &finished_.fbo);
+    glDeleteTextures(1, &finished_.texture);
+    finished_ = Level{};
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneTexture_);
     glDeleteRenderbuffers(1, &sceneDepth_);
@@ -122,10 +139,9 @@ void PostProcessor::free() {
     sceneSize_ = glm::ivec2(0);
 }
 
-void PostProcessor::beginScene(glm::ivec2 outputSize, const QualityPreset& preset) {
-    glm::ivec2 size =
-        glm::max(glm::ivec2(glm::vec2(outputSize) * preset.renderScale + 0.5f), glm::ivec2(1));
-    // Presets of one scale share the scene target; only the glow levels are remade.
+void PostProcessor::beginScene(glm::ivec2 sceneSize, const QualityPreset& preset) {
+    const glm::ivec2 size = glm::max(sceneSize, glm::ivec2(1));
+    // Presets of one size share the scene target; only the glow levels are remade.
     if (size != sceneSize_) allocate(size);
     if (preset.bloomLevels != bloomLevels_) allocateBloom(preset.bloomLevels);
     smoothEdges_ = preset.smoothEdges;
@@ -202,8 +218,11 @@ int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
     bool bloomOn = volume && v.bloom.active && v.bloom.intensity > 0.0f;
     if (bloomOn) passes += bloom(v.bloom);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, outputSize.x, outputSize.y);
+    const bool scaled = sceneSize_ != outputSize;
+    if (scaled && finished_.size != sceneSize_) allocateFinished();
+    const glm::ivec2 target = scaled ? sceneSize_ : outputSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? finished_.fbo : framebuffer);
+    glViewport(0, 0, target.x, target.y);
     glBindVertexArray(vao_);
     GlProgram& composite = smoothEdges_ ? compositeSmooth_ : composite_;
     composite.use();
@@ -227,7 +246,14 @@ int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
     composite.set("uSceneTexel", 1.0f / glm::vec2(sceneSize_));
     composite.set("uAspect", float(outputSize.x) / float(std::max(outputSize.y, 1)));
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    return passes + 1;
+    if (!scaled) return passes + 1;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finished_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, outputSize.x, outputSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, outputSize.x, outputSize.y);
+    return passes + 2;
 }
 
 }  // namespace engine

@@ -20,11 +20,13 @@ public:
     PostProcessor& operator=(const PostProcessor&) = delete;
 
     bool setup(bool gles, std::string* error);
-    // Binds the scene target for an output of `outputSize` pixels and sets the viewport.
-    void beginScene(glm::ivec2 outputSize, const QualityPreset& preset);
+    // Binds a scene target of `sceneSize` pixels and sets the viewport.
+    void beginScene(glm::ivec2 sceneSize, const QualityPreset& preset);
     // The scene target's size in pixels.
     glm::ivec2 sceneSize() const { return sceneSize_; }
-    // Writes the finished image into `framebuffer`; returns the passes drawn.
+    // Writes the finished image into `framebuffer`; returns the passes drawn. A scene smaller
+    // than the output is finished at its own size and then scaled up, so the output's pixels
+    // cost one copy each however large the window.
     int finish(const PostProcessVolume* volume, unsigned framebuffer, glm::ivec2 outputSize);
 
 private:
@@ -34,6 +36,7 @@ private:
         glm::ivec2 size{0};
     };
     void allocate(glm::ivec2 size);
+    void allocateFinished();
     void allocateBloom(int bloomLevels);
     void freeBloom();
     void free();
@@ -52,6 +55,8 @@ private:
     std::vector<Level> levels_;
     // The first level blurred once more: stands in for the finer level the glow skips.
     Level spread_;
+    // The finished image at the scene's size, made only while the output is larger.
+    Level finished_;
 };
 
 }  // namespace engine

@@ -64,7 +64,7 @@ struct Renderer::Frame {
     EffectView view;
 };
 
-Renderer::Renderer(Engine& engine) : EngineService(engine) {}
+Renderer::Renderer(Engine& engine) : EngineService(engine) { setQualityLevel(quality_); }
 
 // Its GL context must still be current if it was never detached.
 Renderer::~Renderer() { detach(); }
@@ -145,6 +145,51 @@ void Renderer::detach() {
 
 void Renderer::setQualityLevel(int level) {
     quality_ = std::clamp(level, 0, qualityLevelCount() - 1);
+    scale_.setFloor(QualityPreset::all()[static_cast<std::size_t>(quality_)].scaleFloor);
+}
+
+glm::ivec2 Renderer::sceneSizeFor(glm::ivec2 output, const QualityPreset& preset, float scale,
+                                  bool capped) {
+    const double pixels = static_cast<double>(output.x) * output.y;
+    const double cap =
+        capped && pixels > preset.maxScenePixels ? std::sqrt(preset.maxScenePixels / pixels) : 1.0;
+    const glm::dvec2 size = glm::dvec2(output) * (cap * std::clamp(scale, 0.0f, 1.0f));
+    return glm::max(glm::ivec2(glm::round(size)), glm::ivec2(1));
+}
+
+void Renderer::readFixedScale() {
+    const float stored = engine().settings().getFloat(kRenderScaleKey, -1.0f);
+    if (stored == -1.0f || !std::isfinite(stored)) {
+        scale_.setFixed(std::nullopt);
+        return;
+    }
+    const float lowest = RenderScaleController::kLowestFixed;
+    if (!(stored >= lowest && stored <= 1.0f) && stored != badScale_) {
+        Log::warning("renderer: stored ", kRenderScaleKey, " ", stored, " is outside ", lowest,
+                     "-1; drawing at ", std::clamp(stored, lowest, 1.0f));
+        badScale_ = stored;
+    }
+    scale_.setFixed(stored);
+}
+
+void Renderer::addFrameTime(double seconds, double busy) {
+    // A time arrives after the next frame is drawn: the frame it measures is the one before.
+    constexpr int kFramesToSettle = 2;
+    if (engine().isLoading()) {
+        settling_ = kFramesToSettle;
+        return;
+    }
+    if (settling_ > 0) {
+        --settling_;
+        return;
+    }
+    if (scale_.addFrame(seconds, busy)) settling_ = kFramesToSettle;
+}
+
+float Renderer::renderScale() const {
+    const glm::ivec2 scene = post_ ? post_->sceneSize() : glm::ivec2(0);
+    if (scene.x <= 0 || size_.x <= 0) return 1.0f;
+    return static_cast<float>(scene.x) / static_cast<float>(size_.x);
 }
 
 int Renderer::qualityLevelFor(float quality) {
@@ -166,7 +211,8 @@ void Renderer::render() {
         if (e->enabled()) e->advance(dt);
 
     const QualityPreset& preset = QualityPreset::all()[static_cast<std::size_t>(quality_)];
-    post_->beginScene(size_, preset);
+    readFixedScale();
+    post_->beginScene(sceneSizeFor(size_, preset, scale_.scale(), !scale_.fixed()), preset);
     // Into the scene target, which the clear below wipes: the same target, so the same states.
     if (warming_ != engine().nextScene()) {
         warming_ = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/render/OverlayPainter.h"
 #include "engine/render/PostProcessor.h"
 #include "engine/render/QualityPreset.h"
+#include "engine/render/RenderScaleController.h"
 
 namespace engine {
 
@@ -69,6 +70,22 @@ public:
     // The level for `quality` (below 0 is the first, above 1 the last).
     void setQuality(float quality) { setQualityLevel(qualityLevelFor(quality)); }
 
+    // The stored setting that fixes the scene's scale (0.5 to 1) instead of letting the frame
+    // times choose it.
+    static constexpr const char* kRenderScaleKey = "RenderScale";
+    // A real-time loop's frame times (see RenderScaleController::addFrame) and the seconds
+    // its display gives a frame; without them (offscreen, tests) the scale stays at the top.
+    void addFrameTime(double seconds, double busy);
+    void setFrameBudget(double seconds) { scale_.setBudget(seconds); }
+    // The scene's size for an output of `output` pixels at `scale`: of the preset's pixel
+    // count at most when `capped`, else of the output (a scale the player fixed).
+    static glm::ivec2 sceneSizeFor(glm::ivec2 output, const QualityPreset& preset, float scale,
+                                   bool capped);
+    // Width of the scene drawn last against the output's: the scale the player sees.
+    float renderScale() const;
+    // Whether the stored setting fixes the scale.
+    bool renderScaleFixed() const { return scale_.fixed(); }
+
 private:
     struct Batch {
         const GpuMesh* mesh;
@@ -86,6 +103,7 @@ private:
         std::shared_ptr<const Material> material;
         bool softDot = false;
     };
+    void readFixedScale();
     void planWarmUp(Scene& next);
     void warmUp();
     void warmUp(const WarmUp& item, Frame& frame);
@@ -103,6 +121,12 @@ private:
     unsigned framebuffer_ = 0;
     int quality_ = 3;
     RenderStats stats_;
+    RenderScaleController scale_;
+    // Frame times still to pass over: those of a scene load and of a change of scale, which
+    // cost what no scale would save.
+    int settling_ = 0;
+    // The last out-of-range stored scale warned about, so it is told once.
+    float badScale_ = 0.0f;
 
     GpuCache cache_;
     std::unique_ptr<PostProcessor> post_;

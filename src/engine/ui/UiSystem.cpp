@@ -76,6 +76,15 @@ const std::vector<CanvasLayout>& UiSystem::layouts() {
     return layouts_;
 }
 
+std::vector<glm::vec4> UiSystem::lastControlBounds() const {
+    std::vector<glm::vec4> bounds;
+    // Only the nodes' own values: their objects may have gone since.
+    for (const auto& l : layouts_)
+        for (const UiNode& node : l.nodes())
+            if (node.selectable) bounds.push_back(node.screenBounds());
+    return bounds;
+}
+
 const UiNode* UiSystem::nodeOf(const Object& object) {
     relayout(engine().input().screenSize());
     return laidOut(object);

@@ -48,6 +48,10 @@ public:
 
     // The layouts of the active canvases for the current screen, in drawing order.
     const std::vector<CanvasLayout>& layouts();
+    // Screen rectangles (x, y, width, height) of the controls as last laid out (for this
+    // frame's drawing, or the last frame's pointer), without laying out again: for a caller
+    // that asks every frame and can do with a frame-old picture.
+    std::vector<glm::vec4> lastControlBounds() const;
     // The laid-out node of an element, or nullptr when it is not shown.
     const UiNode* nodeOf(const Object& object);
 

@@ -270,3 +270,38 @@ TEST_F(PhysicsScene, KinematicBodyIsMovedOnlyByCodeAndPushesOthers) {
 }
 
 }  // namespace
+
+// A step recomputes the collision boxes of what can move (bodies, and colliders code moved),
+// not those of static colliders, however many there are; a static collider moved by code
+// gets its new box, and a body rests on it where it now is.
+TEST_F(PhysicsScene, AStaticColliderKeepsItsBoxUntilCodeMovesIt) {
+    Object* slab = nullptr;
+    Object* ball = nullptr;
+    build([&](Scene& s) {
+        slab = &ground(s);
+        for (int i = 0; i < 20; ++i) {
+            Object& wall = s.create("Wall");
+            wall.setPosition({-30.0f + 3.0f * i, 5.0f, 30.0f});
+            wall.add<BoxCollider>(glm::vec3(1.0f));
+        }
+        ball = &s.create("Ball");
+        ball->setPosition({0.0f, 2.0f, 0.0f});
+        ball->add<Rigidbody>();
+        ball->add<SphereCollider>(0.5f);
+    });
+    steps(1);
+    steps(1);
+    const std::size_t oneBody = world().boxUpdates();
+    EXPECT_GE(oneBody, 1u);
+    EXPECT_LE(oneBody, 2u) << "the ball's box, at most once per detection";
+    steps(30);
+    EXPECT_EQ(world().boxUpdates(), oneBody);
+
+    slab->setPosition({0.0f, -2.5f, 0.0f});
+    steps(1);
+    EXPECT_GT(world().boxUpdates(), oneBody);
+    steps(1);
+    EXPECT_EQ(world().boxUpdates(), oneBody);
+    steps(100);
+    EXPECT_NEAR(ball->position().y, -1.5f, 0.05f) << "resting on the lowered slab";
+}
