@@ -113,6 +113,8 @@ void Enemy::onTriggerEnter(const engine::Contact& contact) {
 }
 
 void Enemy::pickUpGem() {
+    // The car thrown by the crash may tumble through a row: the run and its result are counted.
+    if (runEnded()) return;
     engine::Object& o = object();
     if (Spawner* spawner = Spawner::instance.get()) spawner->gems_cache.emplace_back(&o);
     o.setActive(false);

@@ -616,6 +616,8 @@ void Player::End() {
 }
 
 void Player::ShowLoseUI() {
+    // The combo is over: its label would sit beside the result panel.
+    if (comboTextObject) comboTextObject->setActive(false);
     // The result screen shows the buttons once its counters have finished.
     engine::Object* canvas = engine().find("Canvas");
     if (auto* screen = canvas ? canvas->get<ResultScreen>() : nullptr) screen->ShowButtons();

@@ -138,6 +138,14 @@ TEST(Enemy, PickupsOnTheRealRoad) {
         const double perGem = (run.player().collectedGems - before) / double(kPicks);
         EXPECT_NEAR(perGem, c.expected, c.multiplier ? 0.07 : 0.0) << c.multiplier;
     }
+    // After the crash the thrown car passes through gems without counting them.
+    run.game().ended = true;
+    const int counted = run.player().collectedGems;
+    gem.setActive(true);
+    gem.get<game::Enemy>()->onTriggerEnter(byCar);
+    EXPECT_EQ(run.player().collectedGems, counted);
+    EXPECT_TRUE(gem.activeSelf());
+    run.game().ended = false;
 
     // A booster counts as combo while the run lasts and is left alone after it.
     engine::Object& booster =
