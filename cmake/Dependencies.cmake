@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every library comes from the system's packages (scripts/bootstrap installs them).
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The standard install (GNUInstallDirs): the game in bin/, its generated assets in
 # share/ruvelta, and the desktop integration (entry, icons, metainfo, man page).
 include(GNUInstallDirs)

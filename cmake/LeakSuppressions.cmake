@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the LeakSanitizer suppressions file named by the asan preset into every program
 # of the tree, so tests and windowed runs alike ignore the system libraries' own leaks
 # without any environment set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the save file reader. Seed it with tests/fixtures/nrbf/*.dat and
 // give it -dict=fuzz/save_reader.dict.
 // Besides crashes and sanitizer reports it checks that any record it reads is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a game can do to show its frames: open a window with an OpenGL 3.3 core
 // context, clear it and present it. Shown once, bench/run-level times the game's start-up
 // against it; with --seconds S it clears and presents frames for S seconds, paced as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs the build tree the way a packager does (DESTDIR, prefix /usr) and checks what
 // a player's desktop and a packager's validators see.
 #include <gtest/gtest.h>

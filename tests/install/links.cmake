@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install test installs this build tree itself, icons and man page included.
 target_compile_definitions(${name} PRIVATE
     RUVELTA_CMAKE="${CMAKE_COMMAND}"

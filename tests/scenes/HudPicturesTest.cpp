@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RunPictures.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the sound effects and tracks the build synthesizes into the asset folders.
 #include <ebur128.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the application icon at build time: ruvelta_icons OUT NAME SIZE... writes
 // OUT/<S>x<S>/apps/NAME.png for each size, the layout of an icon theme.
 #include <cstdio>

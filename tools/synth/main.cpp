@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the game's built-in sound effects (WAV) and music tracks (Ogg Vorbis) at build time.
 #include <CLI/CLI.hpp>
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/app/FingerTrack.h"
 
 #include "engine/app/VirtualFinger.h"

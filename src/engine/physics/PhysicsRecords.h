@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Bullet side of bodies and colliders. Only the physics sources include this header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RenderFixture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
