@@ -81,4 +81,7 @@ add_custom_command(
 add_custom_target(ruvelta_man_page ALL DEPENDS ${man_page}.gz)
 install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# Debian's machine-readable copyright file, where a packager and a player look for it.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ruvelta)
+
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

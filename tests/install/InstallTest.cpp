@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/render/Image.h"
@@ -95,10 +99,63 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksAndPassesItsValidators) {
     ASSERT_TRUE(text);
     const std::string xml(text->begin(), text->end());
     EXPECT_NE(xml.find("<release version=\"" RUVELTA_PROJECT_VERSION "\""), std::string::npos);
+    EXPECT_NE(xml.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
 
     const Result version = install.game(install.usr, "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "ruvelta " RUVELTA_PROJECT_VERSION "\n");
+}
+
+// The fields of each paragraph of a DEP-5 file, a field's continuation lines dropped.
+std::vector<std::map<std::string, std::string>> paragraphsOf(const std::string& text) {
+    std::vector<std::map<std::string, std::string>> paragraphs(1);
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty()) {
+            if (!paragraphs.back().empty()) paragraphs.emplace_back();
+            continue;
+        }
+        if (line[0] == ' ') continue;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const auto value = line.find_first_not_of(' ', colon + 1);
+        paragraphs.back()[line.substr(0, colon)] =
+            value == std::string::npos ? "" : line.substr(value);
+    }
+    if (paragraphs.back().empty()) paragraphs.pop_back();
+    return paragraphs;
+}
+
+TEST(Install, TheCopyrightFileIsMachineReadableAndCoversEveryFile) {
+    Install install;
+    ASSERT_EQ(install.result.status, 0) << install.result.out;
+    const auto bytes = engine::files::readFile(install.share() / "doc" / "ruvelta" / "copyright");
+    ASSERT_TRUE(bytes);
+    const std::string text(bytes->begin(), bytes->end());
+    const auto paragraphs = paragraphsOf(text);
+    ASSERT_FALSE(paragraphs.empty());
+    EXPECT_EQ(paragraphs[0].count("Format"), 1u) << text;
+    EXPECT_EQ(paragraphs[0].at("Upstream-Name"), "Ruvelta");
+
+    // Every licence a Files paragraph names has its text in a paragraph of its own.
+    std::set<std::string> named, given;
+    bool everyFile = false;
+    for (const auto& p : paragraphs) {
+        if (p.count("Files")) {
+            everyFile |= p.at("Files") == "*";
+            ASSERT_EQ(p.count("Copyright"), 1u) << p.at("Files");
+            ASSERT_EQ(p.count("License"), 1u) << p.at("Files");
+            named.insert(p.at("License"));
+        } else if (p.count("License")) {
+            given.insert(p.at("License"));
+        }
+    }
+    EXPECT_TRUE(everyFile);
+    EXPECT_EQ(named, std::set<std::string>{"GPL-3+"});
+    EXPECT_EQ(given, named);
+    for (const char* library : {"SDL2", "Bullet", "FreeType", "TagLib", "FFmpeg", "FFTW"})
+        EXPECT_NE(text.find(library), std::string::npos) << library;
 }
 
 TEST(Install, AMovedInstallRunsHeadlessAndOffscreenOnItsOwnAssets) {
