@@ -75,7 +75,11 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksAndPassesItsValidators) {
     EXPECT_TRUE(fs::is_regular_file(install.usr / "bin" / "ruvelta"));
     EXPECT_TRUE(fs::is_directory(share / "ruvelta" / "Sounds"));
     EXPECT_TRUE(fs::is_directory(share / "ruvelta" / "Music"));
-    EXPECT_TRUE(fs::is_regular_file(share / "man" / "man6" / "ruvelta.6.gz"));
+    const Result man = run("zcat " + quoted(share / "man" / "man6" / "ruvelta.6.gz"));
+    ASSERT_EQ(man.status, 0) << man.out;
+    for (const char* section : {"OPTIONS", "CONTROLS", "\"EXIT STATUS\"", "ENVIRONMENT", "FILES"})
+        EXPECT_NE(man.out.find(std::string("\n.SH ") + section + "\n"), std::string::npos)
+            << section;
     for (int size : {64, 128, 256}) {
         const std::string side = std::to_string(size) + "x" + std::to_string(size);
         const auto bytes = engine::files::readFile(share / "icons" / "hicolor" / side / "apps" /
