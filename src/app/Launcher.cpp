@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/Autopilot.h"
@@ -365,6 +366,8 @@ int Launcher::run(int argc, char** argv) {
     cli.option("--date", o.date,
                "Daily: the challenge of this day (YYYY-MM-DD; default today, UTC)");
     cli.flag("--stats", o.stats, "Window: print frame-time figures at exit");
+    cli.flag("--verbose", o.verbose,
+             "Keep the log's info lines for the whole run (as RUVELTA_LOG=info does)");
     cli.option("--driver", o.driver,
                "Who drives with --autoplay: autopilot (default), or human[:REACTION], a person "
                "reacting REACTION seconds late (default 0.25, up to 2) with an unsteady aim, "
@@ -388,6 +391,8 @@ int Launcher::run(int argc, char** argv) {
     if (int code = cli.parse(argc, argv); code >= 0) return code;
     secondsGiven_ = cli.given("--seconds");
     if (!checkOptions(o, cli)) return engine::CommandLine::kUsageError;
+    const char* logLevel = std::getenv("RUVELTA_LOG");
+    engine::Log::setVerbose(o.verbose || (logLevel && std::string_view(logLevel) == "info"));
     if (o.daily && o.date.empty()) o.date = DailyChallenge::todayUtc();
     if (saveShow.ran()) return runSaveCommand({"show", saveFile}, std::cout, std::cerr);
     if (saveWrite.ran()) return runSaveCommand({"write", saveFile, saveJson}, std::cout, std::cerr);

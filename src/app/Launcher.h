@@ -29,6 +29,7 @@ struct LaunchOptions {
     // The challenge's day, "YYYY-MM-DD"; empty for today (UTC).
     std::string date;
     bool stats = false;
+    bool verbose = false;
     // "autopilot", "human" or "human:REACTION"; the reaction time it names, if any.
     std::string driver = "autopilot";
     std::optional<double> reaction;

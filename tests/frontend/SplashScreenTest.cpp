@@ -152,18 +152,23 @@ TEST(SplashScreen, TheIntroPlaysItsOwnSoundOverSparksThatGoWhenItEnds) {
         << "and the sky goes black";
 }
 
-TEST(SplashScreen, TheLogKeepsItsWarningsOnceTheSplashSwitchesItOff) {
-    std::vector<std::string> lines;
-    engine::Log::setSink(
-        [&](engine::Log::Level, std::string_view line) { lines.emplace_back(line); });
-    {
-        Splash s(0.2f);
-        engine::Log::info("chatter");
-        engine::Log::warning("the save could not be read");
+// Once the splash switches the log off only warnings remain, unless the log is verbose.
+TEST(SplashScreen, TheLogKeepsItsWarningsOnceTheSplashSwitchesItOffAndAllIfVerbose) {
+    for (const bool verbose : {false, true}) {
+        std::vector<std::string> lines;
+        engine::Log::setVerbose(verbose);
+        engine::Log::setSink(
+            [&](engine::Log::Level, std::string_view line) { lines.emplace_back(line); });
+        {
+            Splash s(0.2f);
+            engine::Log::info("chatter");
+            engine::Log::warning("the save could not be read");
+        }
+        engine::Log::setSink({});
+        engine::Log::setVerbose(false);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "chatter"), verbose ? 1 : 0) << verbose;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "the save could not be read"), 1);
     }
-    engine::Log::setSink({});
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "chatter"), 0);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "the save could not be read"), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 std::atomic<bool> gEnabled{true};
+std::atomic<bool> gVerbose{false};
 std::mutex gSinkMutex;
 Log::Sink gSink;
 }  // namespace
@@ -17,6 +18,8 @@ void Log::setEnabled(bool enabled) { gEnabled = enabled; }
 
 bool Log::enabled() { return gEnabled; }
 
+void Log::setVerbose(bool verbose) { gVerbose = verbose; }
+
 void Log::setSink(Sink sink) {
     std::lock_guard lock(gSinkMutex);
     gSink = std::move(sink);
@@ -24,7 +27,7 @@ void Log::setSink(Sink sink) {
 
 void Log::write(Level level, const std::string& line) {
     // Switched off, the log keeps its warnings: a bad file or setting must still be heard of.
-    if (!gEnabled && level == Level::Info) return;
+    if (!gEnabled && !gVerbose && level == Level::Info) return;
     // Worker threads (decoding, loading) log too.
     std::lock_guard lock(gSinkMutex);
     if (gSink) {

@@ -9,7 +9,7 @@
 namespace engine {
 
 // The debug log: plain and warning lines on stderr. The game may switch the plain lines
-// off for the whole process; tests may capture it through a sink.
+// off for the whole process unless the log is verbose; tests may capture it through a sink.
 class Log {
 public:
     enum class Level { Info, Warning };
@@ -25,6 +25,8 @@ public:
     // Switches the plain lines off (or on again) for the process; warnings always show.
     static void setEnabled(bool enabled);
     static bool enabled();
+    // A verbose log keeps its plain lines even while switched off, for a player's bug report.
+    static void setVerbose(bool verbose);
     // Sends lines to `sink` instead of stderr; an empty sink restores stderr.
     static void setSink(Sink sink);
 
