@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/OffscreenLoop.h"
 #include "engine/core/Engine.h"
@@ -90,7 +92,13 @@ TEST(Launcher, ScreenshotWritesTheAskedSizeAndNoDisplayIsOneClearLine) {
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("--size"), std::string::npos) << out;
 
-    out = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + bin, &status);
+    // On a data folder of its own: the folder's lock must not meet another test's game.
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("ruvelta-no-display-" + std::to_string(::getpid()));
+    out = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + bin + " --data-dir " +
+                  data.string(),
+              &status);
+    std::filesystem::remove_all(data);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("no display"), std::string::npos) << out;
     EXPECT_NE(out.find("--headless"), std::string::npos);
