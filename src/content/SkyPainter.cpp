@@ -111,7 +111,14 @@ std::shared_ptr<engine::Image> SkyPainter::paint(int width, int height, const St
             canvas.rows(sky * b / kBands, sky * (b + 1) / kBands);
         }));
     canvas.rows(0, sky / kBands);
-    canvas.rows(sky, height);
+    // Below the horizon every row is the first one's.
+    if (sky < height) {
+        canvas.rows(sky, sky + 1);
+        const auto row = static_cast<std::ptrdiff_t>(width) * 4;
+        const auto first = img->rgba.begin() + sky * row;
+        for (int y = sky + 1; y < height; ++y)
+            std::copy(first, first + row, first + (y - sky) * row);
+    }
     for (auto& band : bands) band.get();
     return img;
 }
