@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "content/CarModels.h"
@@ -12,8 +14,8 @@
 
 namespace game {
 
-// Every procedural mesh and picture the scenes use, built once at start-up and shared by
-// every scene load.
+// Every procedural mesh and picture the scenes use, built once at start-up (but for the
+// skies not yet shown) and shared by every scene load.
 class ContentLibrary {
 public:
     ContentLibrary();
@@ -32,9 +34,12 @@ public:
     const PropModels::Prop& jumpPad() const { return jumpPad_; }
     const PropModels::Prop& boostPickup() const { return boostPickup_; }
     const PropModels::Prop& protectionPickup() const { return protectionPickup_; }
-    // The night skies behind the road, one per colour mood; wide, so portrait frames
-    // crop the sides.
-    const std::vector<std::shared_ptr<engine::Image>>& skies() const { return skies_; }
+    // The night sky behind the road in a colour mood (0 magenta dusk, 1 violet midnight,
+    // 2 teal dawn); wide, so portrait frames crop the sides. The dusk sky, which the menu
+    // and the garage show, is painted with the library; the others when first asked for
+    // (a few milliseconds, on the calling thread) and kept only while something holds them.
+    std::shared_ptr<engine::Image> sky(std::size_t mood) const;
+    static constexpr std::size_t kSkyMoods = 3;
 
     // The road's drivable half-width and its extent along z.
     static constexpr float kRoadHalfWidth = 4.5f;
@@ -51,7 +56,10 @@ private:
     std::vector<CarModels::Model> cars_;
     std::vector<SceneryModels::Piece> scenery_;
     PropModels::Prop gem_, booster_, jumpPad_, boostPickup_, protectionPickup_;
-    std::vector<std::shared_ptr<engine::Image>> skies_;
+    std::shared_ptr<engine::Image> firstSky_;
+    // Scene builds and the run ask from the main thread, tests from any.
+    mutable std::mutex skiesMutex_;
+    mutable std::array<std::weak_ptr<engine::Image>, kSkyMoods - 1> otherSkies_;
 };
 
 }  // namespace game

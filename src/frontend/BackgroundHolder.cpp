@@ -17,8 +17,8 @@ void BackgroundHolder::awake() {
 }
 
 std::shared_ptr<engine::Image> BackgroundHolder::getRandom() {
-    if (images.empty()) return nullptr;
-    return images[static_cast<std::size_t>(random().range(0, static_cast<int>(images.size()) - 1))];
+    if (count <= 0 || !picture) return nullptr;
+    return picture(random().range(0, count - 1));
 }
 
 }  // namespace game

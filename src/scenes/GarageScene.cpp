@@ -82,7 +82,7 @@ CameraBeat& addCamera(engine::Scene& scene, const ContentLibrary& library) {
     camera.nearClip = 0.3f;
     camera.farClip = 300.0f;
     camera.backgroundColor = kNight;
-    camera.backgroundImage = library.skies()[kSky];
+    camera.backgroundImage = library.sky(kSky);
     camera.backgroundAnchor = {0.5f, ContentLibrary::kSkyHorizon};
     camera.fogColor = kNight;
     camera.fogStart = 30.0f;

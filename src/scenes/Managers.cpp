@@ -26,7 +26,12 @@ void Managers::build(engine::Scene& scene, const ContentLibrary& library) {
     controller.add<AnalyticsManager>();
     controller.add<NotificationsManager>();
     scene.create("AudioManager").add<AudioManager>();
-    scene.create("BackgroundHolder").add<BackgroundHolder>().images = library.skies();
+    auto& backgrounds = scene.create("BackgroundHolder").add<BackgroundHolder>();
+    backgrounds.count = static_cast<int>(ContentLibrary::kSkyMoods);
+    // The library outlives every scene, and so every holder.
+    backgrounds.picture = [&library](int mood) {
+        return library.sky(static_cast<std::size_t>(mood));
+    };
 }
 
 }  // namespace game

@@ -183,7 +183,7 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
     camera.nearClip = 0.3f;
     camera.farClip = 400.0f;
     camera.backgroundColor = kFogColor;
-    camera.backgroundImage = content.skies().front();
+    camera.backgroundImage = content.sky(0);
     camera.backgroundAnchor = {0.5f, ContentLibrary::kSkyHorizon};
     camera.fogColor = kFogColor;
     camera.fogStart = kFogStart;

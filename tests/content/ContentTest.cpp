@@ -29,15 +29,17 @@ struct Check {
 Check inspect(const engine::Mesh& m) {
     std::map<std::tuple<long, long, long>, int> ids;
     auto weld = [&](const glm::vec3& p) {
-        auto key = std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4),
-                                   std::lround(p.z * 1e4));
+        auto key =
+            std::make_tuple(std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4));
         return ids.emplace(key, static_cast<int>(ids.size())).first->second;
     };
     std::vector<int> id(m.positions.size());
     for (std::size_t i = 0; i < m.positions.size(); ++i) id[i] = weld(m.positions[i]);
     std::vector<int> parent(ids.size());
     std::iota(parent.begin(), parent.end(), 0);
-    std::function<int(int)> root = [&](int x) { return parent[x] == x ? x : parent[x] = root(parent[x]); };
+    std::function<int(int)> root = [&](int x) {
+        return parent[x] == x ? x : parent[x] = root(parent[x]);
+    };
     std::map<std::pair<int, int>, int> edges;
     Check c;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
@@ -108,8 +110,10 @@ TEST(MeshBuilder, FacesGivenInEitherOrderComeOutWoundOutwards) {
 TEST(Content, EveryGeneratedMeshIsClosedWithOutwardNormals) {
     const ContentLibrary& lib = library();
     const RoadModels::Road& road = lib.road();
-    for (auto [mesh, name] : {std::pair{road.surface, "road"}, {road.laneLines, "lane lines"},
-                              {road.ground, "ground"}, {road.groundGrid, "grid"}})
+    for (auto [mesh, name] : {std::pair{road.surface, "road"},
+                              {road.laneLines, "lane lines"},
+                              {road.ground, "ground"},
+                              {road.groundGrid, "grid"}})
         expectSolid(mesh, name);
     // The halos are flat decals: not closed, but they must face up to be seen.
     Check halos = inspect(*road.lineHalos);
@@ -123,9 +127,11 @@ TEST(Content, EveryGeneratedMeshIsClosedWithOutwardNormals) {
         expectSolid(piece.body, std::string(piece.name) + " body");
         expectSolid(piece.glow, std::string(piece.name) + " glow");
     }
-    for (auto [prop, name] :
-         {std::pair{&lib.gem(), "gem"}, {&lib.booster(), "booster"}, {&lib.jumpPad(), "jump pad"},
-          {&lib.boostPickup(), "boost pickup"}, {&lib.protectionPickup(), "protection pickup"}}) {
+    for (auto [prop, name] : {std::pair{&lib.gem(), "gem"},
+                              {&lib.booster(), "booster"},
+                              {&lib.jumpPad(), "jump pad"},
+                              {&lib.boostPickup(), "boost pickup"},
+                              {&lib.protectionPickup(), "protection pickup"}}) {
         if (prop->body) expectSolid(prop->body, std::string(name) + " body");
         expectSolid(prop->glow, std::string(name) + " glow");
     }
@@ -171,7 +177,8 @@ TEST(Content, CarsAreDistinctAndStandOnTheRoadFacingForward) {
 
 TEST(Content, SceneryHasEightKindsOrMoreAndSkiesGlowAtTheHorizon) {
     EXPECT_GE(library().scenery().size(), 8u);
-    for (const auto& sky : library().skies()) {
+    for (std::size_t mood = 0; mood < ContentLibrary::kSkyMoods; ++mood) {
+        const auto sky = library().sky(mood);
         ASSERT_EQ(sky->width, ContentLibrary::kSkyWidth);
         ASSERT_EQ(sky->height, ContentLibrary::kSkyHeight);
         auto level = [&](int y) {
@@ -185,6 +192,22 @@ TEST(Content, SceneryHasEightKindsOrMoreAndSkiesGlowAtTheHorizon) {
         int horizon = static_cast<int>(ContentLibrary::kSkyHorizon * sky->height) - 30;
         EXPECT_GT(level(horizon), 2 * level(5));
     }
+}
+
+// A sky not yet shown costs nothing: it is painted when asked for, shared while held and
+// let go with its last holder.
+TEST(Content, SkiesArePaintedWhenAskedForAndSharedWhileHeld) {
+    const ContentLibrary& lib = library();
+    auto midnight = lib.sky(1);
+    EXPECT_EQ(lib.sky(1), midnight);
+    EXPECT_NE(lib.sky(2)->rgba, midnight->rgba);
+    EXPECT_NE(lib.sky(0)->rgba, midnight->rgba);
+    const std::weak_ptr<engine::Image> held = midnight;
+    const std::vector<std::uint8_t> pixels = midnight->rgba;
+    midnight.reset();
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(lib.sky(1)->rgba, pixels) << "painted again the same";
+    EXPECT_EQ(lib.sky(0), lib.sky(0)) << "the dusk sky is kept";
 }
 
 }  // namespace

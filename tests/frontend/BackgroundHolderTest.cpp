@@ -16,7 +16,8 @@ TEST(BackgroundHolder, OneHolderSurvivesScenesAndLaterCopiesAreRemoved) {
     Engine engine;
     auto build = [](Scene& s) {
         auto& holder = s.create("Backgrounds").add<BackgroundHolder>();
-        for (int i = 0; i < 3; ++i) holder.images.push_back(std::make_shared<Image>(1, 1));
+        holder.count = 3;
+        holder.picture = [](int i) { return std::make_shared<Image>(i + 1, 1); };
     };
     engine.registerScene(0, "Splash", build);
     engine.registerScene(1, "Menu", build);
@@ -30,8 +31,8 @@ TEST(BackgroundHolder, OneHolderSurvivesScenesAndLaterCopiesAreRemoved) {
     EXPECT_EQ(BackgroundHolder::instance.get(), first);
     EXPECT_EQ(engine.findAll<BackgroundHolder>().size(), 1u);
 
-    std::set<const Image*> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(first->getRandom().get());
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(first->getRandom()->width);
     EXPECT_EQ(seen.size(), 3u) << "every picture can come out";
 }
 

@@ -26,6 +26,9 @@ constexpr double kQuickWait = RenderScaleController::kWindow;
 constexpr double kBlindWait = 10.0;
 // A step up that made frames late waits twice as long the next time, up to this factor.
 constexpr double kMostBackoff = 30.0;
+// A step down that cut neither the mean frame time nor the share of late frames by this
+// much did not help: the frames' cost is not the scene's pixels.
+constexpr double kHelped = 0.05;
 
 // Scales lie on a grid of the up step, so steps back and forth meet the same values.
 float onGrid(float scale) {
@@ -66,6 +69,7 @@ bool RenderScaleController::addFrame(double seconds, double busy) {
 void RenderScaleController::endWindow() {
     const int lateNeeded = std::max(kFewestLate, static_cast<int>(std::ceil(frames_ * kLateShare)));
     const double window = elapsed_;
+    const Window seen{elapsed_ / frames_, static_cast<double>(late_) / frames_};
     const bool tooLate = late_ >= lateNeeded;
     const float stepDown = late_ > frames_ * kMostlyLate ? 2.0f * kStepDown : kStepDown;
     // A stray late frame does not hide room the others show; a blind try wants none.
@@ -75,19 +79,15 @@ void RenderScaleController::endWindow() {
     frames_ = late_ = quick_ = 0;
 
     if (tooLate) {
-        // Back to the scale that held, when the step up was what made frames late.
-        if (justRaised_) {
-            backoff_ = std::min(backoff_ * 2.0, kMostBackoff);
-            change(std::max(floor_, onGrid(chosen_ - kStepUp)), false);
-        } else {
-            backoff_ = 1.0;
-            change(std::max(floor_, onGrid(chosen_ - stepDown)), false);
-        }
+        lateWindow(seen, window, stepDown);
         return;
     }
     // The step up held: whatever stopped the ones before has passed.
     if (justRaised_) backoff_ = 1.0;
     justRaised_ = false;
+    justLowered_ = false;
+    holdingDown_ = false;
+    heldDown_ = 0.0;
     if (!calm) {
         calm_ = 0.0;
         return;
@@ -95,6 +95,43 @@ void RenderScaleController::endWindow() {
     calm_ += window;
     const double wait = (roomShown ? kQuickWait : kBlindWait) * backoff_;
     if (chosen_ < 1.0f && calm_ >= wait) change(std::min(1.0f, onGrid(chosen_ + kStepUp)), true);
+}
+
+void RenderScaleController::lateWindow(const Window& seen, double window, float stepDown) {
+    // Back to the scale that held, when the step up was what made frames late.
+    if (justRaised_) {
+        backoff_ = std::min(backoff_ * 2.0, kMostBackoff);
+        change(std::max(floor_, onGrid(chosen_ - kStepUp)), false);
+        return;
+    }
+    backoff_ = 1.0;
+    if (justLowered_) {
+        justLowered_ = false;
+        const bool helped = seen.meanSeconds < before_.meanSeconds * (1.0 - kHelped) ||
+                            seen.lateShare < before_.lateShare * (1.0 - kHelped);
+        if (!helped) {
+            // A softer picture for nothing: back to the scale it left, held there, and tried
+            // again less and less often, as the machine's load may change.
+            change(steppedFrom_, false);
+            holdingDown_ = true;
+            heldDown_ = 0.0;
+            return;
+        }
+        downBackoff_ = 1.0;
+    }
+    if (holdingDown_) {
+        heldDown_ += window;
+        if (heldDown_ < kBlindWait * downBackoff_) return;
+        holdingDown_ = false;
+        downBackoff_ = std::min(downBackoff_ * 2.0, kMostBackoff);
+    }
+    const float to = std::max(floor_, onGrid(chosen_ - stepDown));
+    if (to < chosen_) {
+        steppedFrom_ = chosen_;
+        before_ = seen;
+        change(to, false);
+        justLowered_ = true;
+    }
 }
 
 void RenderScaleController::change(float to, bool raising) {

@@ -9,7 +9,8 @@ namespace engine {
 // to the display's refresh: a step down after a second with several late frames, a step up
 // after a second of frames with room to spare, or after a longer calm when the refresh paces
 // every frame and the room cannot be seen. Each new scale is held at least a second; a step
-// up that made frames late is tried again only after twice the wait.
+// up that made frames late is tried again only after twice the wait. A step down that made
+// frames no faster is undone and held, since the frames' cost lies elsewhere.
 class RenderScaleController {
 public:
     // The lowest scale it may choose (the top is 1).
@@ -35,7 +36,13 @@ public:
     static constexpr float kLowestFixed = 0.5f;
 
 private:
+    // What a counted window showed.
+    struct Window {
+        double meanSeconds = 0.0;
+        double lateShare = 0.0;
+    };
     void endWindow();
+    void lateWindow(const Window& seen, double window, float stepDown);
     void change(float to, bool raising);
 
     float floor_ = 0.5f;
@@ -53,6 +60,15 @@ private:
     double backoff_ = 1.0;
     // The last change was a step up, and the window after it has not ended yet.
     bool justRaised_ = false;
+    // The last change was a step down from `steppedFrom_`, taken after the window `before_`.
+    bool justLowered_ = false;
+    float steppedFrom_ = 1.0f;
+    Window before_;
+    // Steps down are held off after one that did not help: seconds held so far, and the
+    // factor on the wait before the next try.
+    bool holdingDown_ = false;
+    double heldDown_ = 0.0;
+    double downBackoff_ = 1.0;
 };
 
 }  // namespace engine

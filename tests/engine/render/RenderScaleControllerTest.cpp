@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -27,6 +28,13 @@ using Machine = std::function<Frame(float scale, int n)>;
 Machine constant(double seconds) {
     return [seconds](float, int) { return Frame{seconds, seconds}; };
 }
+// Work that grows with the pixel count, down to a cost the scale does not touch.
+Machine pixels(double secondsAtFull, double least = 0.0) {
+    return [secondsAtFull, least](float scale, int) {
+        const double s = std::max(least, secondsAtFull * scale * scale);
+        return Frame{s, s};
+    };
+}
 // Work that grows with the pixel count, shown at the next refresh: the wait for it hides
 // the room left.
 Machine paced(double secondsAtFull) {
@@ -43,10 +51,11 @@ Machine stalls(int period, double stall, double base = kRefresh) {
         return Frame{s, s};
     };
 }
-// On-time frames with `late` of every 60 late.
-Machine someLate(int late) {
-    return [late](float, int n) {
-        const double s = n % 60 < late ? 2 * kRefresh : kRefresh;
+// On-time frames with `late` of every 60 late at full scale, fewer as the pixels drop.
+Machine someLate(int late, bool byPixels = false) {
+    return [late, byPixels](float scale, int n) {
+        const double share = byPixels ? scale * scale : 1.0;
+        const double s = n % 60 < std::lround(late * share) ? 2 * kRefresh : kRefresh;
         return Frame{s, s};
     };
 }
@@ -104,20 +113,44 @@ struct Case {
 // Each new scale is held at least a second, whatever the frames do.
 TEST(RenderScaleController, FollowsTheFrameTimesAStepAtATime) {
     const std::vector<Case> cases = {
-        {"late frames step down to the floor", 0.5f, {}, {{8, constant(0.033)}}, "80 60 50 ", 0.5f},
+        {"late frames step down to the floor", 0.5f, {}, {{8, pixels(0.1)}}, "80 60 50 ", 0.5f},
         {"a few late frames a second step down less",
          0.5f,
          {},
+         {{8, someLate(6, true)}},
+         "90 80 70 60 ",
+         0.6f},
+        {"a step down that makes frames no faster is undone and held",
+         0.5f,
+         {},
+         {{8, constant(0.033)}},
+         "80 100 ",
+         1.0f},
+        {"late frames the scale does not touch keep it",
+         0.5f,
+         {},
          {{8, someLate(6)}},
-         "90 80 70 60 50 ",
-         0.5f},
+         "90 100 ",
+         1.0f},
+        {"the last step that made frames faster is kept",
+         0.5f,
+         {},
+         {{8, pixels(0.05, 0.035)}},
+         "80 60 80 ",
+         0.8f},
+        {"a held scale is tried lower again less and less often",
+         0.5f,
+         {},
+         {{45, constant(0.033)}},
+         "80 100 80 100 80 100 ",
+         1.0f},
         {"room shown raises it back a step a second",
          0.5f,
          {},
-         {{3.5, constant(0.033)}, {12, constant(0.008)}},
+         {{3.5, pixels(0.1)}, {12, constant(0.008)}},
          "80 60 50 55 60 65 70 75 80 85 90 95 100 ",
          1.0f},
-        {"the floor holds however late the frames", 0.7f, {}, {{8, constant(0.1)}}, "80 70 ", 0.7f},
+        {"the floor holds however late the frames", 0.7f, {}, {{8, pixels(0.3)}}, "80 70 ", 0.7f},
         {"a single late frame changes nothing", 0.5f, {}, {{20, stalls(90, 0.25)}}, "", 1.0f},
         {"two late frames a second change nothing", 0.5f, {}, {{20, someLate(2)}}, "", 1.0f},
         {"a stall among quick frames keeps the rise going",
