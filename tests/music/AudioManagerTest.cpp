@@ -214,8 +214,8 @@ TEST(AudioManagerMusic, PlayRandomMusicWithoutAFolderStartsABuiltInTrack) {
     EXPECT_EQ(title.get<engine::TextLabel>()->text(), audio.currentMusic->name);
 }
 
-TEST(AudioManagerMusic, TheProgressFillMovesOncePerSecondWhilePlaying) {
-    MusicWorld w;
+// A four-second tone playing as the level's music, its progress fill empty.
+AudioManager& playLongTone(MusicWorld& w) {
     w.writeClip("Music/Long.wav", tone(4.0, 200.0));
     w.extra[0] = [](engine::Scene& s) { s.create("Background").add<engine::UiImage>(); };
     AudioManager& audio = w.start();
@@ -223,8 +223,15 @@ TEST(AudioManagerMusic, TheProgressFillMovesOncePerSecondWhilePlaying) {
     fill->setFillAmount(0.0f);
     audio.audioTextureBackground = fill;
     audio.currentMusic = audio.musicList[0];
-    ASSERT_EQ(audio.currentMusic->name, "Long");
     audio.musicVoice()->play();
+    return audio;
+}
+
+TEST(AudioManagerMusic, TheProgressFillMovesOncePerSecondWhilePlaying) {
+    MusicWorld w;
+    AudioManager& audio = playLongTone(w);
+    ASSERT_EQ(audio.currentMusic->name, "Long");
+    engine::UiImage* fill = audio.audioTextureBackground.get();
     w.step(60);
     EXPECT_EQ(fill->fillAmount(), 0.0f);
     w.step(1);
@@ -244,14 +251,8 @@ TEST(AudioManagerMusic, TheProgressFillMovesOncePerSecondWhilePlaying) {
 TEST(AudioManagerMusic, TheFillAndTheFolderWaitCountGameTime) {
     {
         MusicWorld w;
-        w.writeClip("Music/Long.wav", tone(4.0, 200.0));
-        w.extra[0] = [](engine::Scene& s) { s.create("Background").add<engine::UiImage>(); };
-        AudioManager& audio = w.start();
-        auto* fill = w.engine->find("Background")->get<engine::UiImage>();
-        fill->setFillAmount(0.0f);
-        audio.audioTextureBackground = fill;
-        audio.currentMusic = audio.musicList[0];
-        audio.musicVoice()->play();
+        AudioManager& audio = playLongTone(w);
+        engine::UiImage* fill = audio.audioTextureBackground.get();
         w.engine->time().timeScale = 0.5f;
         w.step(119);
         EXPECT_EQ(fill->fillAmount(), 0.0f);

@@ -44,6 +44,16 @@ const Quit kQuits[] = {
     {"Ctrl+C", [] { std::raise(SIGINT); }},
 };
 
+// An engine with one empty scene loaded, on a data folder of its own.
+struct EmptyScene {
+    TempDataDir dir;
+    engine::Engine engine{dir.config()};
+    EmptyScene() {
+        engine.registerScene(0, "Empty", [](engine::Scene&) {});
+        engine.loadSceneNow(0);
+    }
+};
+
 // A run in a window that picks up gems and is then told to quit: the gems are in the file.
 TEST(WindowLoop, AQuitMidRunKeepsTheRunsGemsInTheFile) {
     for (const Quit& quit : kQuits) {
@@ -93,10 +103,8 @@ TEST(WindowLoop, AnyPressOfThePlayerTakesThePointerFromTheDriver) {
         std::string error;
         auto window = offscreenWindow(error);
         if (!window) GTEST_SKIP() << "no window: " << error;
-        TempDataDir dir;
-        engine::Engine engine(dir.config());
-        engine.registerScene(0, "Empty", [](engine::Scene&) {});
-        engine.loadSceneNow(0);
+        EmptyScene scene;
+        engine::Engine& engine = scene.engine;
         engine::WindowLoop loop(engine, *window);
         loop.closeAfter(12);
         int driven = 0;
@@ -130,10 +138,8 @@ TEST(WindowLoop, F11IsStoredAtOnceEachWay) {
     std::string error;
     auto window = offscreenWindow(error);
     if (!window) GTEST_SKIP() << "no window: " << error;
-    TempDataDir dir;
-    engine::Engine engine(dir.config());
-    engine.registerScene(0, "Empty", [](engine::Scene&) {});
-    engine.loadSceneNow(0);
+    EmptyScene scene;
+    engine::Engine& engine = scene.engine;
     engine.service<engine::WindowControl>().storedKey = "Fullscreen";
     const std::filesystem::path file = engine.settings().file();
     engine::WindowLoop loop(engine, *window);
@@ -159,10 +165,8 @@ TEST(WindowLoop, TheFrameFollowsTheWindowsSize) {
     std::string error;
     auto window = offscreenWindow(error);
     if (!window) GTEST_SKIP() << "no window: " << error;
-    TempDataDir dir;
-    engine::Engine engine(dir.config());
-    engine.registerScene(0, "Empty", [](engine::Scene&) {});
-    engine.loadSceneNow(0);
+    EmptyScene scene;
+    engine::Engine& engine = scene.engine;
     engine::WindowLoop loop(engine, *window);
     loop.closeAfter(12);
     int frame = 0;
