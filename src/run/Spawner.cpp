@@ -179,9 +179,12 @@ void Spawner::spawnObstacles() {
     const float half = obstacleWidth * 0.5f;
     for (int made = 0; made < road().range(2, 3); ++made) {
         float x = road().range(-platformWidth, platformWidth);
-        for (int i = 0; i < obstacleRedraws && !room.openWith(x - half, x + half); ++i)
+        bool fits = room.openWith(x - half, x + half);
+        for (int i = 0; i < obstacleRedraws && !fits; ++i) {
             x = road().range(-platformWidth, platformWidth);
-        if (!room.openWith(x - half, x + half)) continue;
+            fits = room.openWith(x - half, x + half);
+        }
+        if (!fits) continue;
         room.block(x - half, x + half);
         place(*defaultEnemy, {x, 0.0f, 0.0f});
     }
