@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Files.h"
 #include "engine/core/WorkerThread.h"
 #include "music/BeatMap.h"
 
@@ -69,9 +70,22 @@ private:
         bool stopping = false;
     };
 
+    struct Outcome {
+        std::optional<BeatMap> map;
+        std::string error;
+        bool fromStore = false;
+    };
+
     static void work(const std::shared_ptr<Shared>& shared, const std::filesystem::path& folder,
                      const std::stop_token& stop);
     static void run(Job& job, const std::filesystem::path& folder);
+    // The stored map of `track` or a new one, stored; `progress` rises from 0 to 1.
+    static Outcome analyse(const std::filesystem::path& track, const std::filesystem::path& folder,
+                           const std::atomic<bool>* cancel, std::atomic<float>* progress);
+    static std::optional<BeatMap> decode(const engine::files::ReadOnlyFile& file,
+                                         const std::filesystem::path& track,
+                                         const std::atomic<bool>* cancel,
+                                         std::atomic<float>* progress, std::string& error);
 
     std::filesystem::path dataFolder_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
