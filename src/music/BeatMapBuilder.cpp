@@ -386,9 +386,11 @@ std::vector<BeatMap::Section> BeatMapBuilder::sections(const BeatMap& map) {
         if (level[b] < kBreakShare * usual) kinds[b] = Kind::Break;
     }
     for (std::size_t b = 2; b + 1 < bars; ++b) {
+        // The jump lands on this bar, holds into the next and rises above the usual level: a
+        // return from a break to the usual level is no drop.
         const float before = (level[b - 2] + level[b - 1]) / 2.0f;
-        const float after = (level[b] + level[b + 1]) / 2.0f;
-        if (kinds[b - 1] == Kind::Drop || level[b] < usual || after - before < kDropJump) continue;
+        const float after = std::min(level[b], level[b + 1]);
+        if (kinds[b - 1] == Kind::Drop || level[b] <= usual || after - before < kDropJump) continue;
         for (std::size_t d = b; d < bars && level[d] >= kDropHold * level[b]; ++d)
             kinds[d] = Kind::Drop;
     }
