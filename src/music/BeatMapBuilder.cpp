@@ -17,6 +17,8 @@ using engine::TempoTracker;
 constexpr float kBreakShare = 0.6f;
 constexpr float kDropJump = 0.15f;
 constexpr float kDropHold = 0.85f;
+// A drop is a moment, however long the loud part goes on.
+constexpr std::size_t kMaxDropBars = 16;
 // Shorter sections of a kind are no section of their own.
 constexpr int kMinSectionBars = 2;
 
@@ -386,12 +388,13 @@ std::vector<BeatMap::Section> BeatMapBuilder::sections(const BeatMap& map) {
         if (level[b] < kBreakShare * usual) kinds[b] = Kind::Break;
     }
     for (std::size_t b = 2; b + 1 < bars; ++b) {
-        // The jump lands on this bar, holds into the next and rises above the usual level: a
-        // return from a break to the usual level is no drop.
+        // The jump lands on this bar, holds into the next and reaches at least the usual
+        // level: the music coming back after a break is a drop.
         const float before = (level[b - 2] + level[b - 1]) / 2.0f;
         const float after = std::min(level[b], level[b + 1]);
-        if (kinds[b - 1] == Kind::Drop || level[b] <= usual || after - before < kDropJump) continue;
-        for (std::size_t d = b; d < bars && level[d] >= kDropHold * level[b]; ++d)
+        if (kinds[b - 1] == Kind::Drop || level[b] < usual || after - before < kDropJump) continue;
+        for (std::size_t d = b;
+             d < std::min(bars, b + kMaxDropBars) && level[d] >= kDropHold * level[b]; ++d)
             kinds[d] = Kind::Drop;
     }
     // Runs of bars become sections; a drop or break too short to feel is normal road.

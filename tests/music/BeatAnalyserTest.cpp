@@ -262,9 +262,17 @@ TEST(BeatMapBuilder, SectionsFollowTheLoudnessOfBars) {
         {"one loud bar", {0.6f, 0.6f, 0.6f, 1.0f, 0.6f, 0.6f, 0.6f, 0.6f}, {Kind::Normal}},
         {"a break",
          {0.7f, 0.7f, 0.7f, 0.2f, 0.2f, 0.2f, 0.7f, 0.7f, 0.7f},
-         {Kind::Normal, Kind::Break, Kind::Normal}},
+         {Kind::Normal, Kind::Break, Kind::Drop}},
         {"a drop",
          {0.6f, 0.6f, 0.6f, 0.6f, 1.0f, 1.0f, 1.0f, 1.0f, 0.6f, 0.6f, 0.6f},
+         {Kind::Normal, Kind::Drop, Kind::Normal}},
+        // A drop is its first 16 bars, however long the loud part goes on.
+        {"a long loud part",
+         [] {
+             std::vector<float> bars(4, 0.7f);
+             bars.resize(28, 1.0f);
+             return bars;
+         }(),
          {Kind::Normal, Kind::Drop, Kind::Normal}},
     };
     for (const Case& c : cases) {
@@ -284,7 +292,8 @@ TEST(BeatMapBuilder, SectionsFollowTheLoudnessOfBars) {
         for (std::size_t i = 1; i < sections.size(); ++i)
             EXPECT_EQ(sections[i].start, sections[i - 1].end);
         if (c.kinds.size() == 3) {
-            EXPECT_EQ(sections[1].start, 3 * 2.0 + (c.kinds[1] == Kind::Drop ? 2.0 : 0.0));
+            EXPECT_EQ(sections[1].start, c.bars[3] < c.bars[4] ? 4 * 2.0 : 3 * 2.0);
+            EXPECT_GT(sections[1].energy, 0.0f);
         }
     }
 }
