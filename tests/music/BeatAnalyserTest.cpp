@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <string>
@@ -237,10 +238,24 @@ TEST(BeatAnalyser, TheWorkerAnalysesTheNewestRequestAndReportsBrokenFiles) {
         EXPECT_FALSE(analyser.result());
         EXPECT_NE(analyser.error().find(name), std::string::npos) << analyser.error();
         EXPECT_TRUE(warnings.any(name));
-        std::string error;
-        EXPECT_FALSE(BeatAnalyser::analyseNow(folder.path / name, folder.data(), &error));
-        EXPECT_NE(error.find(name), std::string::npos);
+        std::string why;
+        EXPECT_FALSE(BeatAnalyser::analyseNow(folder.path / name, folder.data(), &why));
+        EXPECT_NE(why.find(name), std::string::npos);
     }
+    // A file cut off mid-stream gives the map of what there is.
+    write(folder.path / "whole.ogg", clicks(120, 20.0, 0.2, 0));
+    {
+        std::ifstream in(folder.path / "whole.ogg", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(folder.path / "cut.ogg", std::ios::binary)
+            << bytes.substr(0, bytes.size() / 2);
+    }
+    std::string error;
+    const auto cut = BeatAnalyser::analyseNow(folder.path / "cut.ogg", folder.data(), &error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_TRUE(cut->hasBeat());
+    EXPECT_GT(cut->duration, 2.0);
+    EXPECT_LT(cut->duration, 18.0);
     // Going away mid-analysis neither hangs nor leaves anything half-written behind.
     {
         BeatAnalyser leaving(folder.data());
