@@ -109,6 +109,10 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     if (game)
         if (const DailyChallenge* daily = DailyRun::active(game->engine()))
             j["daily"] = daily->date;
+    // Only with help, so the lines of unassisted runs stay as they were.
+    if (game && game->assists.any())
+        j["assists"] = {{"speed", std::round(game->assists.speed * 100.0) / 100.0},
+                        {"shield", game->assists.shield}};
     // Last, so readers of the fields before it keep working.
     j["lost_view_frames"] = r.lostViewFrames;
     return j;

@@ -22,6 +22,7 @@
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
 #include "platform/DailyRewardsScreen.h"
+#include "scenes/CaptionLine.h"
 #include "scenes/DailyRewardsPanel.h"
 #include "scenes/Decorations.h"
 #include "scenes/LevelSelectorPanel.h"
@@ -264,6 +265,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     buildShop(scene, canvas, content.ui, menu);
     buildQuitQuestion(canvas, content.ui, menu, back);
     DailyRewardsPanel::build(scene, canvas, main, content.ui);
+    CaptionLine::build(scene, content.ui, 180.0f);
 
     back.canvas = &canvas;
     back.panels = {
