@@ -292,7 +292,7 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     GameCanvas ui = GameCanvas::build(scene, content.ui, game, *player);
     BeatVisuals::build(scene, car, *ui.canvas);
     // Above the combo count, clear of the car and the power-up bar.
-    CaptionLine::build(scene, content.ui, 420.0f);
+    CaptionLine::build(scene, content.ui, 440.0f);
 
     game.scoreText = ui.scoreText;
     game.camera = &camera;
