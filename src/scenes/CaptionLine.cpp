@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-constexpr glm::vec4 kPlate{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 kPlate{0.0f, 0.0f, 0.0f, 0.72f};
 constexpr glm::vec4 kText{1.0f, 1.0f, 0.92f, 1.0f};
 constexpr float kTextSize = 50.0f;
 

@@ -244,6 +244,8 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     RoadLook look = RoadLook::build(scene, content.library, true);
     placeCamera(look);
 
+    // Before the menu, whose wake-up plays the greeting: under the title, over the road.
+    CaptionLine::build(scene, content.ui, 1290.0f);
     Object& canvas = scene.create("Canvas");
     canvas.add<engine::Canvas>();
     auto& menu = canvas.add<Menu>();
@@ -265,7 +267,6 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     buildShop(scene, canvas, content.ui, menu);
     buildQuitQuestion(canvas, content.ui, menu, back);
     DailyRewardsPanel::build(scene, canvas, main, content.ui);
-    CaptionLine::build(scene, content.ui, 180.0f);
 
     back.canvas = &canvas;
     back.panels = {

@@ -65,6 +65,18 @@ TEST(Captions, SpokenClipsAndTheRunsCuesShowAndLeaveAfterTwoSeconds) {
     EXPECT_EQ(line(w), "");
 }
 
+TEST(Captions, TheMenusGreetingIsCaptionedWhenTheEffectsAreMuted) {
+    TempDataDir dir;
+    engine::Engine e(dir.config());
+    e.settings().setFloat("EffectsVolume", 0.0f);
+    game::registerScenes(e);
+    e.loadSceneNow(1);
+    engine::HeadlessLoop loop(e);
+    loop.step(1);
+    ASSERT_TRUE(Captions::instance);
+    EXPECT_EQ(Captions::instance->shown(), "\"Ruvelta!\"");
+}
+
 TEST(Captions, SwitchedOffNothingShows) {
     RunWorld w = captionedRun(false);
     game::AudioManager::instance->PlaySoundEffect("Lets Go");
