@@ -29,8 +29,8 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A restart waits 0.3 s of real time and then loads the scene: far less than this.
 constexpr int kMaxRestartFrames = 600;
-// Slow motion (0.75) is the slowest the game runs short of a pause; this bounds a run that
-// stalls in a pause all the same.
+// Slow motion (0.75) at the slowest game speed assist (0.7) is the slowest the game runs
+// short of a pause; this bounds a run that stalls in a pause all the same.
 constexpr double kSlowestTimeScale = 0.5;
 // Game seconds a run played until its completion may go on past the time the winning score
 // takes, for the pauses of the tutorial's panels.
@@ -109,6 +109,10 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     if (game)
         if (const DailyChallenge* daily = DailyRun::active(game->engine()))
             j["daily"] = daily->date;
+    // Only with help, so the lines of unassisted runs stay as they were.
+    if (game && game->assists.any())
+        j["assists"] = {{"speed", std::round(game->assists.speed * 100.0) / 100.0},
+                        {"shield", game->assists.shield}};
     // Last, so readers of the fields before it keep working.
     j["lost_view_frames"] = r.lostViewFrames;
     return j;

@@ -11,6 +11,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextLabel.h"
+#include "frontend/Captions.h"
 #include "music/CameraBeat.h"
 #include "music/ImageBeat.h"
 #include "run/RunStats.h"
@@ -132,6 +133,8 @@ bool AudioManager::waitForClip(Sound& sound) {
 }
 
 void AudioManager::PlaySoundEffect(const std::string& name, float pitch) {
+    // Seen even when the sound cannot be heard: that is what captions are for.
+    Captions::heard(name);
     const auto found = std::find_if(soundEffectsList.begin(), soundEffectsList.end(),
                                     [&](const auto& s) { return s->name == name; });
     if (found == soundEffectsList.end()) {

@@ -48,7 +48,9 @@ std::optional<std::size_t> DailyBoard::read(const nlohmann::json& doc) {
             ++skipped;
             continue;
         }
-        days_[date] = {date, score, gems, stars};
+        const auto assisted = day.find("assisted");
+        days_[date] = {date, score, gems, stars,
+                       assisted != day.end() && assisted->is_boolean() && assisted->get<bool>()};
     }
     while (days_.size() > kKeptDays) days_.erase(days_.begin());
     return skipped;
@@ -92,8 +94,11 @@ std::optional<DailyBoard::Entry> DailyBoard::bestOfDays(std::string_view date, i
 
 bool DailyBoard::save() {
     nlohmann::json days = nlohmann::json::object();
-    for (const auto& [date, e] : days_)
+    for (const auto& [date, e] : days_) {
         days[date] = {{"score", e.score}, {"gems", e.gems}, {"stars", e.stars}};
+        // Only when set, so a board without assists reads as it always did.
+        if (e.assisted) days[date]["assisted"] = true;
+    }
     return store_.save({{"days", days}});
 }
 

@@ -22,6 +22,8 @@ public:
         int score = 0;
         int gems = 0;
         int stars = 0;
+        // Played with an assist; it counts all the same.
+        bool assisted = false;
     };
     // Days kept: older ones leave the file first.
     static constexpr std::size_t kKeptDays = 400;

@@ -117,14 +117,16 @@ std::string DailyChallenge::daysBefore(std::string_view date, int days) {
 }
 
 std::string DailyChallenge::checkCode(std::string_view key, std::string_view date, int level,
-                                      int score) {
+                                      int score, std::string_view assists) {
     // The key text folded into SipHash's two key words.
     std::array<std::uint64_t, 2> k{0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
     for (std::size_t i = 0; i < key.size(); ++i)
         k[(i / 8) % 2] ^= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i]))
                           << (8 * (i % 8));
-    const std::string message =
+    std::string message =
         std::string(date) + "|" + std::to_string(level) + "|" + std::to_string(score);
+    // Appended only when present: a line without assists keeps the code it always had.
+    if (!assists.empty()) message += "|" + std::string(assists);
     std::uint64_t h = sipHash(k[0], k[1], message);
     // Six letters and digits with no look-alikes (no 0/O, 1/I/L).
     static constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
@@ -134,9 +136,11 @@ std::string DailyChallenge::checkCode(std::string_view key, std::string_view dat
 }
 
 std::string DailyChallenge::shareLine(std::string_view key, std::string_view date, int level,
-                                      int score) {
-    return "Ruvelta daily " + std::string(date) + " | level " + std::to_string(level) +
-           " | score " + std::to_string(score) + " | " + checkCode(key, date, level, score);
+                                      int score, std::string_view assists) {
+    std::string line = "Ruvelta daily " + std::string(date) + " | level " + std::to_string(level) +
+                       " | score " + std::to_string(score) + " | ";
+    if (!assists.empty()) line += std::string(assists) + " | ";
+    return line + checkCode(key, date, level, score, assists);
 }
 
 }  // namespace game

@@ -32,10 +32,14 @@ struct DailyChallenge {
     static std::string daysBefore(std::string_view date, int days);
 
     // A short check code of a result, keyed by `key`: it tells a typed-in score from a typo,
-    // nothing more.
-    static std::string checkCode(std::string_view key, std::string_view date, int level, int score);
-    // The line a player shares: the date, the level, the score and the check code.
-    static std::string shareLine(std::string_view key, std::string_view date, int level, int score);
+    // nothing more. A result's `assists` mark (Assists::shareMark), when it has one, is
+    // checked with it.
+    static std::string checkCode(std::string_view key, std::string_view date, int level, int score,
+                                 std::string_view assists = "");
+    // The line a player shares: the date, the level, the score, the assists when there are
+    // any, and the check code.
+    static std::string shareLine(std::string_view key, std::string_view date, int level, int score,
+                                 std::string_view assists = "");
 };
 
 }  // namespace game

@@ -21,7 +21,8 @@ constexpr int kWeek = 7;
 
 std::string describe(const DailyBoard::Entry& e) {
     return std::to_string(e.score) + "   " + std::to_string(e.gems) + " GEMS   " +
-           std::to_string(e.stars) + (e.stars == 1 ? " STAR" : " STARS");
+           std::to_string(e.stars) + (e.stars == 1 ? " STAR" : " STARS") +
+           (e.assisted ? "   ASSISTED" : "");
 }
 
 void setText(const engine::Ref<engine::TextLabel>& label, const std::string& text) {
@@ -50,7 +51,7 @@ void DailyResult::showBoard() {
     const bool completed = winning > 0 && game->score >= winning;
     const int hits = player ? player->hits : 0;
     DailyBoard::Entry run{day.date, game->score, player ? player->collectedGems : 0,
-                          completed ? LevelManager::starsForHits(hits) : 0};
+                          completed ? LevelManager::starsForHits(hits) : 0, game->assists.any()};
 
     const std::filesystem::path& folder = engine().folders().dataDir;
     std::optional<DailyBoard::Entry> today, week;
@@ -67,10 +68,12 @@ void DailyResult::showBoard() {
         week = board.bestOfDays(day.date, kWeek);
     }
     setText(todayText, "TODAY  " + (today ? describe(*today) : describe(run)));
-    setText(weekText, week ? "7 DAYS  " + std::to_string(week->score) + "  ON " + week->date
+    setText(weekText, week ? "7 DAYS  " + std::to_string(week->score) + "  ON " + week->date +
+                                 (week->assisted ? "  ASSISTED" : "")
                            : std::string("7 DAYS  -"));
     const std::string key = settings().getString(kCheckKeySetting, kDefaultCheckKey);
-    shareLine_ = DailyChallenge::shareLine(key, day.date, game->currentLevel.id, game->score);
+    shareLine_ = DailyChallenge::shareLine(key, day.date, game->currentLevel.id, game->score,
+                                           game->assists.shareMark());
     setText(shareText, shareLine_);
 }
 

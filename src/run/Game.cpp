@@ -104,6 +104,20 @@ Game::Game() {
 
 void Game::awake() {
     instance = this;
+    assists = Assists::read(settings());
+    engine().time().clockRate = assists.speed;
+}
+
+void Game::onDestroy() {
+    // The menus and the garage run at full speed.
+    engine().time().clockRate = 1.0f;
+}
+
+void Game::applyAssists() {
+    const Assists chosen = Assists::read(settings());
+    engine().time().clockRate = chosen.speed;
+    // A shield chosen now comes with the next run.
+    assists = assists.joined({chosen.speed, false});
 }
 
 void Game::start() {

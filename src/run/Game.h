@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/PostProcessVolume.h"
+#include "progress/Assists.h"
 #include "progress/LevelManager.h"
 
 namespace engine {
@@ -83,10 +84,14 @@ public:
     std::vector<engine::Ref<engine::Object>> Kochs;
     std::shared_ptr<engine::Material> environmentColor;
     float previousTimeScale = 1.0f;
+    // The assists this run was played with: the slowest game speed it ran at, and the
+    // extra shield it started with.
+    Assists assists;
 
     Game();
 
     void awake() override;
+    void onDestroy() override;
     void start() override;
     void frameStep() override;
     void physicsStep() override;
@@ -109,6 +114,8 @@ public:
     void PlayTripleGemsAd();
     void saveSettings();
     void applySettings();
+    // Runs the clock at the stored game speed from now on.
+    void applyAssists();
 
 private:
     void startCompleteLevel();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/Captions.h"
 #include "music/AudioManager.h"
 #include "music/CameraBeat.h"
 #include "progress/DataManager.h"
@@ -56,6 +58,14 @@ PlayerData* record() {
 bool owns(bool PlayerData::*upgrade) {
     const PlayerData* pd = record();
     return pd && pd->*upgrade;
+}
+
+// The upgrade's shield and the extra-shield assist's, within what the car can hold.
+int startShields(const engine::Settings& settings) {
+    const Game* game = Game::instance.get();
+    const bool assisted = game ? game->assists.shield : Assists::read(settings).shield;
+    const int held = (owns(&PlayerData::InitialShield) ? 1 : 0) + (assisted ? 1 : 0);
+    return std::min(held, owns(&PlayerData::DoubleShield) ? 2 : 1);
 }
 
 GooglePlayServices* services() {
@@ -139,7 +149,7 @@ void Player::start() {
     const PlayerData* pd = record();
     if (gemsText) gemsText->setText(std::to_string(pd ? pd->Gems : 0) + " Gems");
     comboTextObject = e.find("ComboText");
-    ActiveShields = owns(&PlayerData::InitialShield) ? 1 : 0;
+    ActiveShields = startShields(settings());
     powerupGems = owns(&PlayerData::PowerupCollection) ? 125 : 150;
     if (SpawnParticles) {
         engine::Object& effect = e.instantiate(*SpawnParticles, &object());
@@ -289,6 +299,7 @@ void Player::crashInto(engine::Object& other) {
         Game* game = Game::instance.get();
         if (game && game->score < game->currentLevel.winningScore) hits += 1;
         if (combo < protectiveCombo) {
+            if (ActiveShields > 0) Captions::cue(Captions::kShieldLost);
             ActiveShields = std::max(0, ActiveShields - 1);
         } else if (!(owns(&PlayerData::ComboProtector) && random().range(0, 99) < 30)) {
             ResetCombo();
@@ -355,6 +366,7 @@ void Player::EarnGem() {
         if (gemsText) gemsText->setText(std::to_string(pd->Gems) + " Gems");
     }
     if (currentGems == powerupGems) {
+        Captions::cue(Captions::kBoostReady);
         if (barImage) barImage->setFillAmount(1.0f);
         startRoutine(PowerupBarBlink());
     }

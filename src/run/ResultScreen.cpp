@@ -92,6 +92,10 @@ bool ResultScreen::skipPressed() const {
 void ResultScreen::frameStep() {
     const Game* game = Game::instance.get();
     if (!game || !game->ended) return;
+    if (!assistsShown_) {
+        assistsShown_ = true;
+        if (engine::TextLabel* label = assistsText.get()) label->setText(game->assists.label());
+    }
     if (!buttonsShown_ && !countedUp() && skipPressed()) finishCounters();
     const Player* player = Player::instance.get();
     if (!bestShown_ && game->score > previousBest_ && player &&

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -11,6 +10,7 @@
 namespace engine {
 class FocusScope;
 class Object;
+class TextLabel;
 }  // namespace engine
 
 namespace game {
@@ -43,6 +43,8 @@ public:
     engine::Ref<engine::Object> tripleGemsReward;
     // Shown with its sound once the counted score passes the best before this run.
     engine::Ref<engine::Object> newBest;
+    // Names the assists the run was played with; empty for a run without.
+    engine::Ref<engine::TextLabel> assistsText;
     // The menu's panel for the keys, off until the buttons have shown for `focusDelay`.
     engine::Ref<engine::FocusScope> focus;
     // Real seconds.
@@ -70,6 +72,7 @@ private:
     void celebrateBest();
 
     int previousBest_ = 0;
+    bool assistsShown_ = false;
     bool buttonsDue_ = false;
     bool buttonsShown_ = false;
     bool bestShown_ = false;

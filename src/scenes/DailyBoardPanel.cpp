@@ -35,6 +35,9 @@ void DailyBoardPanel::build(engine::Object& loseMenu, const UiKit& kit) {
     result.content = &box;
     result.todayText = &line(box, "Today", {0, -10}, {840, 56}, 44, UiKit::kYellow);
     result.weekText = &line(box, "Week", {-130, -66}, {580, 50}, 38, UiKit::kCyan);
+    // An assisted result's mark makes these lines longer.
+    result.todayText->setAutoShrink(30.0f);
+    result.weekText->setAutoShrink(28.0f);
     // The line the player shares, as large as the rest: two lines rather than small print.
     auto& share = line(box, "ShareLine", {0, -124}, {860, 110}, 40, kDim);
     share.setWrap(true);

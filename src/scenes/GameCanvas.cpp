@@ -298,6 +298,9 @@ Object& buildLoseMenuPanel(Object& canvas, const UiKit& kit) {
         Object& value = UiKit::element(panel, c.name, {1, 1}, {420, 100}, {-90, c.y});
         UiKit::label(value, c.start, 84, c.color, Align::Right);
     }
+    // Between the counters and the buttons: a run with help says so.
+    Object& assists = UiKit::element(panel, "Assists", kTop, {820, 60}, {0, -722});
+    UiKit::label(assists, "", 40, glm::vec4(1, 1, 1, 0.75f), Align::Center, engine::FontRole::Body);
     return menu;
 }
 
@@ -366,6 +369,7 @@ void buildResultButtons(Object& menu, Object& canvas, const UiKit& kit, Game& ga
 Object& buildLoseMenu(Object& canvas, const UiKit& kit, Game& game, ResultScreen& screen) {
     Object& menu = buildLoseMenuPanel(canvas, kit);
     screen.newBest = &buildNewBest(*menu.find("Panel"), kit);
+    screen.assistsText = menu.find("Panel")->find("Assists")->get<engine::TextLabel>();
     screen.panel = menu.find("Panel");
     buildResultButtons(menu, canvas, kit, game, screen);
     DailyBoardPanel::build(menu, kit);

@@ -31,6 +31,7 @@
 #include "run/StressReceiver.h"
 #include "scenes/Backdrop.h"
 #include "scenes/BeatVisuals.h"
+#include "scenes/CaptionLine.h"
 #include "scenes/Decorations.h"
 #include "scenes/GameCanvas.h"
 #include "scenes/KochVisuals.h"
@@ -290,6 +291,8 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
 
     GameCanvas ui = GameCanvas::build(scene, content.ui, game, *player);
     BeatVisuals::build(scene, car, *ui.canvas);
+    // Above the combo count, clear of the car and the power-up bar.
+    CaptionLine::build(scene, content.ui, 440.0f);
 
     game.scoreText = ui.scoreText;
     game.camera = &camera;

@@ -22,6 +22,7 @@
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
 #include "platform/DailyRewardsScreen.h"
+#include "scenes/CaptionLine.h"
 #include "scenes/DailyRewardsPanel.h"
 #include "scenes/Decorations.h"
 #include "scenes/LevelSelectorPanel.h"
@@ -243,6 +244,8 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     RoadLook look = RoadLook::build(scene, content.library, true);
     placeCamera(look);
 
+    // Before the menu, whose wake-up plays the greeting: under the title, over the road.
+    CaptionLine::build(scene, content.ui, 1290.0f);
     Object& canvas = scene.create("Canvas");
     canvas.add<engine::Canvas>();
     auto& menu = canvas.add<Menu>();

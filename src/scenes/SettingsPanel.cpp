@@ -10,15 +10,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/AssistSettings.h"
 #include "frontend/FpsReadout.h"
 #include "frontend/RenderScaleReadout.h"
 #include "frontend/SettingsMenu.h"
 #include "platform/PlayerName.h"
+#include "progress/Assists.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -30,7 +33,7 @@ using Align = engine::TextLabel::Align;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kPanelSize{900, 1680};
+constexpr glm::vec2 kPanelSize{900, 2230};
 constexpr glm::vec2 kSliderSize{640, 40};
 constexpr glm::vec2 kSwitchSize{190, 92};
 constexpr glm::vec4 kTrack{0.6f, 0.5f, 1.0f, 0.22f};
@@ -150,6 +153,53 @@ void buildFpsReadout(engine::Scene& scene) {
     o.setActive(false);
 }
 
+// Taller than most screens with every row in: the panel scrolls under the finger or the
+// wheel, its top first, while a slider keeps its own drags.
+void scrollWhenTall(Object& screen, Object& panel) {
+    auto* rect = panel.get<engine::RectTransform>();
+    rect->setAnchors(kTop, kTop);
+    rect->setPivot(kTop);
+    rect->setAnchoredPosition({0, 0});
+    auto& scroll = screen.add<engine::ScrollView>();
+    scroll.setViewport(engine::Ref<engine::RectTransform>(screen.get<engine::RectTransform>()));
+    scroll.setContent(engine::Ref<engine::RectTransform>(rect));
+}
+
+// ASSISTS: the game speed's choices in a row, the extra shield and the captions.
+void assistRows(Object& rows, Object& screen, const UiKit& kit, float y) {
+    auto& assists = screen.add<AssistSettings>();
+    Object& heading = UiKit::element(rows, "Assists Heading", kTop, {700, 70}, {0, y});
+    UiKit::label(heading, "ASSISTS", 52, UiKit::kMagenta, Align::Left);
+    caption(rows, "Game Speed Caption", "GAME SPEED", y - 95);
+    constexpr float kChoiceWidth = 160.0f;
+    constexpr float kChoiceGap = 20.0f;
+    engine::Ref<AssistSettings> owner(&assists);
+    for (std::size_t i = 0; i < Assists::kSpeeds.size(); ++i) {
+        const float speed = Assists::kSpeeds[i];
+        const float x = (static_cast<float>(i) - 1.5f) * (kChoiceWidth + kChoiceGap);
+        auto& choice = kit.button(rows, "Speed " + Assists::percent(speed), Assists::percent(speed),
+                                  kTrack, kTop, {kChoiceWidth, 90}, {x, y - 185});
+        choice.object().find("Text")->get<engine::TextLabel>()->setColor(kSoftText);
+        Object& lit = UiKit::stretched(choice.object(), "On");
+        kit.image(lit, kit.panel, UiKit::kCyan).setRaycastTarget(false);
+        Object& text = UiKit::stretched(lit, "Text", 12.0f);
+        UiKit::label(text, Assists::percent(speed), 41, UiKit::kInk).setRaycastTarget(false);
+        choice.onClick().bind([owner, speed] {
+            if (AssistSettings* a = owner.get()) a->setSpeed(speed);
+        });
+        assists.speedMarks.emplace_back(&lit);
+    }
+    auto& shield = toggleRow(rows, kit, "Extra Shield", "EXTRA SHIELD", y - 315);
+    auto& captions = toggleRow(rows, kit, "Captions", "CAPTIONS", y - 445);
+    shield.onValueChanged().bind(owner, std::function<void(AssistSettings&, bool)>(
+                                            [](AssistSettings& a, bool on) { a.setShield(on); }));
+    captions.onValueChanged().bind(owner,
+                                   std::function<void(AssistSettings&, bool)>(
+                                       [](AssistSettings& a, bool on) { a.setCaptions(on); }));
+    assists.shieldToggle = &shield;
+    assists.captionsToggle = &captions;
+}
+
 }  // namespace
 
 SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
@@ -158,6 +208,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     // Closed before its behaviour joins, so building it neither shows nor saves anything.
     screen.setActive(false);
     Object& panel = *screen.find("Panel");
+    scrollWhenTall(screen, panel);
     auto& menu = screen.add<SettingsMenu>();
 
     // Captions 85 above their sliders; the switch rows 130 apart, so none crowds the next.
@@ -178,6 +229,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     out.showFpsToggle = &toggleRow(panel, kit, "Show FPS", "SHOW FPS", -1230);
     renderScaleReadout(*out.showFpsToggle);
     menu.playerNameText = &nameRow(panel, kit, menu, -1360);
+    assistRows(panel, screen, kit, -1500);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
     bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);

@@ -155,6 +155,41 @@ TEST(HeadlessRun, TheLineNamesTheOwnedUpgradesAndTheCarDriven) {
     }
 }
 
+// The assists come from the stored settings, as in a window; the line names them only when
+// one is on, and a slower clock takes more frames for the same game seconds.
+TEST(HeadlessRun, TheLineNamesTheAssistsOnlyWhenOneIsOn) {
+    TempDataDir dir;
+    struct Case {
+        const char* folder;
+        float speed;
+        int shield;
+        const char* assists;
+    };
+    std::uint64_t fullSpeedFrames = 0;
+    for (const Case& c : {Case{"none", 1.0f, 0, nullptr},
+                          Case{"both", 0.8f, 1, R"({"shield":true,"speed":0.8})"},
+                          Case{"shield", 1.0f, 1, R"({"shield":true,"speed":1.0})"}}) {
+        SCOPED_TRACE(c.folder);
+        const auto folder = dir.path / c.folder;
+        std::filesystem::create_directories(folder);
+        engine::Settings stored(folder / "settings.json");
+        stored.setFloat("AssistSpeed", c.speed);
+        stored.setInt("AssistShield", c.shield);
+        ASSERT_TRUE(stored.save());
+        const std::vector<nlohmann::json> lines = runLines(folder, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        if (!c.assists) {
+            EXPECT_FALSE(lines[0].contains("assists"));
+            fullSpeedFrames = lines[0]["frames"].get<std::uint64_t>();
+            continue;
+        }
+        EXPECT_EQ(lines[0]["assists"].dump(), c.assists);
+        if (c.speed < 1.0f) {
+            EXPECT_GT(lines[0]["frames"].get<std::uint64_t>(), fullSpeedFrames);
+        }
+    }
+}
+
 // Every object's name, activity and position, bit for bit.
 std::uint64_t sceneHash(const engine::Engine& engine) {
     std::uint64_t h = 1469598103934665603ull;

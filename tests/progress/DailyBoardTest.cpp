@@ -46,6 +46,27 @@ TEST(DailyBoard, KeepsTheBestOfEachDayAcrossARestart) {
     EXPECT_FALSE(board.best("2026-12-25"));
 }
 
+// An assisted best is kept like any other and stays marked across a restart; a day written
+// without the mark (an older board) reads as unassisted.
+TEST(DailyBoard, AnAssistedResultCountsAndKeepsItsMark) {
+    TempDataDir dir;
+    const fs::path file = dir.path / "dailyBoard.json";
+    {
+        std::ofstream(file) << R"({"days":{"2026-12-20":{"score":50,"gems":1,"stars":0}}})";
+        DailyBoard board(file, kToday);
+        EXPECT_TRUE(board.record({"2026-12-24", 300, 12, 1, true}));
+        EXPECT_TRUE(board.record({"2026-12-23", 200, 2, 0, false}));
+        ASSERT_TRUE(board.save());
+    }
+    DailyBoard board(file, kToday);
+    EXPECT_TRUE(board.best("2026-12-24")->assisted);
+    EXPECT_FALSE(board.best("2026-12-23")->assisted);
+    EXPECT_FALSE(board.best("2026-12-20")->assisted);
+    EXPECT_EQ(board.bestOfDays("2026-12-24", 7)->score, 300);
+    EXPECT_TRUE(board.record({"2026-12-24", 301, 3, 1, false})) << "a better unassisted run";
+    EXPECT_FALSE(board.best("2026-12-24")->assisted);
+}
+
 // A file that cannot be used is set aside and the board starts empty; days that cannot be
 // read are skipped and the rest kept.
 TEST(DailyBoard, SurvivesACorruptFile) {

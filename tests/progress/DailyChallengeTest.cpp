@@ -71,6 +71,17 @@ TEST(DailyChallenge, TheCheckCodeFollowsEveryPartOfTheResultAndTheKey) {
               "Ruvelta daily 2026-12-24 | level 7 | score 842 | " + code);
 }
 
+// An assisted result says so in its line, and the mark is checked with the score: it cannot
+// be cut from the line without the code telling.
+TEST(DailyChallenge, AnAssistedLineCarriesItsMarkUnderTheCode) {
+    const std::string mark = "assists 80% speed, shield";
+    const std::string code = DailyChallenge::checkCode("key", "2026-12-24", 7, 842, mark);
+    EXPECT_NE(code, DailyChallenge::checkCode("key", "2026-12-24", 7, 842));
+    EXPECT_NE(code, DailyChallenge::checkCode("key", "2026-12-24", 7, 842, "assists shield"));
+    EXPECT_EQ(DailyChallenge::shareLine("key", "2026-12-24", 7, 842, mark),
+              "Ruvelta daily 2026-12-24 | level 7 | score 842 | " + mark + " | " + code);
+}
+
 }  // namespace
 
 TEST(DailyChallenge, TheNextChallengeIsAtTheNextMidnightInUtc) {

@@ -9,6 +9,7 @@
 #include "engine/core/EngineService.h"
 #include "engine/ui/TextLabel.h"
 #include "platform/Clipboard.h"
+#include "progress/Assists.h"
 #include "progress/DailyBoard.h"
 #include "run/DailyResult.h"
 #include "run/DailyRun.h"
@@ -107,6 +108,21 @@ TEST(DailyResult, TheCheckKeyIsAStoredSetting) {
     game::DailyResult& result = endAt(w, 42, 0);
     EXPECT_EQ(result.shareLine(),
               game::DailyChallenge::shareLine("our club", kDay, w.game().currentLevel.id, 42));
+}
+
+TEST(DailyResult, AnAssistedRunSaysSoOnTheBoardAndInTheShareLine) {
+    RunWorld w(playDay(true), -1.0f, 1,
+               [](engine::Settings& s) { game::Assists{0.8f, true}.store(s); });
+    w.player().ActiveShields = 0;
+    game::DailyResult& result = endAt(w, 120, 6);
+    EXPECT_EQ(text(w, "Today"), "TODAY  120   6 GEMS   0 STARS   ASSISTED");
+    EXPECT_EQ(text(w, "Week"), "7 DAYS  120  ON 2026-12-24  ASSISTED");
+    EXPECT_EQ(result.shareLine(), game::DailyChallenge::shareLine(
+                                      game::DailyResult::kDefaultCheckKey, kDay,
+                                      w.game().currentLevel.id, 120, "assists 80% speed, shield"));
+    EXPECT_TRUE(game::DailyBoard(w.dir.path / game::DailyResult::kBoardFile, kDay)
+                    .best(kDay)
+                    ->assisted);
 }
 
 TEST(DailyResult, ANormalRunShowsNoBoardAndWritesNone) {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Contact.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "music/AudioManager.h"
@@ -25,18 +26,21 @@ namespace runtest {
 constexpr float kDt = 1.0f / 60.0f;
 
 // The real game scene, headless, in a fresh data folder. `prepare` edits the player
-// record after it is loaded and before the run starts (upgrades, levels).
+// record after it is loaded and before the run starts (upgrades, levels); `configure` the
+// stored settings before the scene is built.
 struct RunWorld {
     TempDataDir dir;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::HeadlessLoop> loop;
 
     explicit RunWorld(std::function<void(game::PlayerData&)> prepare = {}, float quality = -1.0f,
-                      std::uint64_t seed = 1) {
+                      std::uint64_t seed = 1,
+                      std::function<void(engine::Settings&)> configure = {}) {
         engine::EngineConfig config = dir.config();
         config.seed = seed;
         engine = std::make_unique<engine::Engine>(config);
         if (quality >= 0.0f) engine->settings().setFloat("Quality", quality);
+        if (configure) configure(engine->settings());
         game::registerScenes(*engine);
         engine->loadSceneNow(2);
         // The car and the controller alone: no traffic, and no tutorial on the first level.

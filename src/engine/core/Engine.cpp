@@ -42,7 +42,7 @@ void Engine::frame(float realDeltaTime) {
     time_.unscaledDeltaTime = dt;
     // While the next scene is prepared the one it replaces stands still: whatever it did
     // now (a crash, a pickup) would come after its way out had already saved.
-    time_.deltaTime = next_ ? 0.0f : dt * time_.timeScale;
+    time_.deltaTime = next_ ? 0.0f : dt * time_.timeScale * time_.clockRate;
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup += std::max(realDeltaTime, 0.0f);
     ++time_.frameCount;

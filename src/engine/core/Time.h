@@ -18,6 +18,9 @@ struct Time {
     std::uint64_t frameCount = 0;
     // Game seconds per real second: 1 normal, 0 paused.
     float timeScale = 1.0f;
+    // A second dial under the time scale, which the game's own dials leave alone: a slower
+    // game for a player who needs one. Game time = real time × timeScale × clockRate.
+    float clockRate = 1.0f;
     float fixedDeltaTime = 0.02f;
     // Longest real frame the clocks accept, in seconds.
     float maximumDeltaTime = 1.0f / 3.0f;
