@@ -47,8 +47,8 @@ Font::~Font() {
     FT_Done_Face(face_);
 }
 
-bool Font::hasGlyph(std::uint32_t codepoint) const {
-    return FT_Get_Char_Index(face_, codepoint) != 0;
+std::uint32_t Font::glyphIndex(std::uint32_t codepoint) const {
+    return FT_Get_Char_Index(face_, codepoint);
 }
 
 void Font::useSize(int pixelSize) {
@@ -71,7 +71,7 @@ hb_font_t* Font::shaper(int pixelSize) {
     useSize(pixelSize);
     if (!shaper_) {
         shaper_ = hb_ft_font_create_referenced(face_);
-        // Hinted advances: the same whole-pixel steps the rasterised glyphs are made for.
+        // Hinted advances: the whole-pixel steps the rasterised glyphs are made for.
         hb_ft_font_set_load_flags(shaper_, FT_LOAD_DEFAULT);
         shaperSize_ = pixelSize;
     }

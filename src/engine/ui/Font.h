@@ -44,7 +44,9 @@ public:
     const std::string& family() const { return family_; }
     const std::string& path() const { return path_; }
     int index() const { return index_; }
-    bool hasGlyph(std::uint32_t codepoint) const;
+    bool hasGlyph(std::uint32_t codepoint) const { return glyphIndex(codepoint) != 0; }
+    // The glyph the face maps a character to before shaping; 0 when it has none.
+    std::uint32_t glyphIndex(std::uint32_t codepoint) const;
     Metrics metrics(int pixelSize);
     // The face for HarfBuzz at `pixelSize`, with the hinted advances the bitmaps are drawn
     // with. Valid until the next call on this font.

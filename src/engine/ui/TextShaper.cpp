@@ -136,8 +136,8 @@ void shapeRun(TextShaper::Paragraph& out, hb_buffer_t* buffer,
         if (classic && k > 0 && !rtl && !c.glyphs.empty() && !pieces[k - 1].glyphs.empty())
             c.kernBefore =
                 run.font->kerning(pieces[k - 1].glyphs.back().id, c.glyphs.front().id, pixelSize);
-        out.clusters.push_back(std::move(c));
     }
+    for (TextCluster& c : pieces) out.clusters.push_back(std::move(c));
 }
 
 }  // namespace
