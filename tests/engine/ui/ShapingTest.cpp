@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "UiWorld.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
 
@@ -228,4 +230,29 @@ TEST(Shaping, ALabelShapesOnlyWhenItsTextOrSizeChanges) {
     // Sizes shaped one after another keep their own advances.
     EXPECT_NEAR(label.layout(fonts(), {400, 100}, 0.5f).width() * 2.0f,
                 label.layout(fonts(), {400, 100}, 1.0f).width(), 8.0f);
+}
+
+TEST(Shaping, BackspaceInTheNameFieldTakesAWholeCharacterWithItsMarks) {
+    struct Case {
+        std::string typed;
+        std::string left;
+    } cases[] = {
+        {"Ade\xCC\x81\b", "Ad"},                           // e + combining acute
+        {"Ana\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\b", "Ana"},  // thumbs up, skin tone
+        // A family joined by zero-width joiners.
+        {"Jo\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\b", "Jo"},
+        {"कि\b", ""},       // ka with its vowel sign
+        {"سلام\b", "سلا"},  // one letter at the reading end
+    };
+    for (const Case& c : cases) {
+        UiWorld w([](engine::Object& canvas) {
+            engine::Object& o = element(canvas, "Name", {0.5f, 0.5f}, {600, 100});
+            auto& label = o.add<TextLabel>("", 40.0f, FontRole::Body);
+            auto& field = o.add<TextField>();
+            field.label = &label;
+        });
+        w.loop.type(c.typed);
+        w.loop.step(1);
+        EXPECT_EQ(w.find("Name").get<TextField>()->text(), c.left) << c.typed;
+    }
 }
