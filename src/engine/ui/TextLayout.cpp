@@ -138,7 +138,9 @@ TextLayout TextLayout::build(FontLibrary& fonts, FontRole role, int pixelSize,
         const std::size_t to = std::min(
             static_cast<std::size_t>(std::find(all.begin() + from, all.end(), '\n') - all.begin()),
             all.size());
-        const std::vector<std::uint32_t> paragraph(all.begin() + from, all.begin() + to);
+        std::vector<std::uint32_t> paragraph(all.begin() + from, all.begin() + to);
+        // No face draws a tab: it shows as the space it breaks like.
+        std::replace(paragraph.begin(), paragraph.end(), std::uint32_t{'\t'}, std::uint32_t{' '});
         TextShaper::Paragraph shaped = TextShaper::shape(fonts, role, layout.pixelSize, paragraph);
         auto finish = [&](std::vector<TextCluster> clusters) {
             Line line;
