@@ -39,7 +39,8 @@ public:
     // The face that draws a character: the role's interface face when it has it; for Latin,
     // Greek, Cyrillic and symbols the rest of the interface chain; otherwise the installed
     // face fontconfig ranks best for the character's script (a Noto face when one covers
-    // it). The preferred face when none has it. Fontconfig is asked once per character.
+    // it). The preferred face when none has it. Fontconfig ranks the faces once per script,
+    // on the first character that needs it; each character's answer is kept.
     Font* fontFor(FontRole role, std::uint32_t codepoint);
 
     GlyphAtlas& atlas() { return atlas_; }
