@@ -8,6 +8,8 @@ find_package(SDL2 REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 find_package(Threads REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
 pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
@@ -25,6 +27,8 @@ target_link_libraries(ruvelta_thirdparty INTERFACE
     SDL2::SDL2 ${BULLET_LIBRARIES} Freetype::Freetype Fontconfig::Fontconfig Threads::Threads
     PkgConfig::TAGLIB PkgConfig::FFTW PkgConfig::AUBIO PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
     ${CMAKE_DL_LIBS})
+
+target_link_libraries(ruvelta_thirdparty INTERFACE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI)
 
 # On X11 the window asks the server for its real size: without a window manager a refused
 # fullscreen request leaves SDL reporting the screen's size for a window that kept its own.

@@ -21,4 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RUVELTA_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-league-spartan, fonts-lato, fonts-dejavu-core, fonts-droid-fallback, libgl1, libegl1, libgl1-mesa-dri, libegl-mesa0")
+# Faces for the scripts the interface faces lack, found through fontconfig when a title needs
+# them: Noto for most scripts, a small face with Korean, a monochrome emoji face. The Noto
+# Chinese, Japanese and Korean set is large, so it is only suggested.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-noto-core, fonts-noto-ui-core, fonts-wqy-microhei, fonts-symbola")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk")
 include(CPack)

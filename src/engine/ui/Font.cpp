@@ -3,9 +3,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/GlyphAtlas.h"
 
@@ -13,35 +16,39 @@ namespace engine {
 
 namespace {
 
-std::uint64_t key(std::uint32_t codepoint, int pixelSize) {
-    return (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+std::uint64_t key(std::uint32_t glyph, int pixelSize) {
+    return (static_cast<std::uint64_t>(pixelSize) << 32) | glyph;
 }
 
-// Glyph rasterised but not yet placed (blank or atlas full).
-constexpr std::uint64_t kMeasuredOnly = 0;
+// The box drawn for a missing character: its size in ems, and its stroke.
+constexpr float kBoxWidth = 0.5f;
+constexpr float kBoxHeight = 0.7f;
+constexpr float kBoxLeft = 0.05f;
 
 }  // namespace
 
-std::unique_ptr<Font> Font::open(FT_LibraryRec_* library, const std::string& path) {
+std::unique_ptr<Font> Font::open(FT_LibraryRec_* library, const std::string& path, int index) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0 || !face) return nullptr;
+    if (FT_New_Face(library, path.c_str(), index, &face) != 0 || !face) return nullptr;
     if (!FT_IS_SCALABLE(face)) {
         FT_Done_Face(face);
         return nullptr;
     }
-    return std::unique_ptr<Font>(new Font(face, path));
+    return std::unique_ptr<Font>(new Font(face, path, index));
 }
 
-Font::Font(FT_FaceRec_* face, std::string path) : face_(face), path_(std::move(path)) {
+Font::Font(FT_FaceRec_* face, std::string path, int index)
+    : face_(face), path_(std::move(path)), index_(index) {
     family_ = face_->family_name ? face_->family_name : "";
 }
 
 Font::~Font() {
+    if (shaper_) hb_font_destroy(shaper_);
     FT_Done_Face(face_);
 }
 
-bool Font::hasGlyph(std::uint32_t codepoint) const {
-    return FT_Get_Char_Index(face_, codepoint) != 0;
+std::uint32_t Font::glyphIndex(std::uint32_t codepoint) const {
+    return FT_Get_Char_Index(face_, codepoint);
 }
 
 void Font::useSize(int pixelSize) {
@@ -60,51 +67,79 @@ Font::Metrics Font::metrics(int pixelSize) {
     return result;
 }
 
-Font::Glyph& Font::entry(std::uint32_t codepoint, int pixelSize) {
-    auto [it, added] = glyphs_.try_emplace(key(codepoint, pixelSize));
-    if (added) {
-        useSize(pixelSize);
-        if (FT_Load_Char(face_, codepoint, FT_LOAD_DEFAULT) == 0)
-            it->second.advance = face_->glyph->advance.x / 64.0f;
-        it->second.atlasGeneration = kMeasuredOnly;
+hb_font_t* Font::shaper(int pixelSize) {
+    useSize(pixelSize);
+    if (!shaper_) {
+        shaper_ = hb_ft_font_create_referenced(face_);
+        // Hinted advances: the whole-pixel steps the rasterised glyphs are made for.
+        hb_ft_font_set_load_flags(shaper_, FT_LOAD_DEFAULT);
+        shaperSize_ = pixelSize;
     }
-    return it->second;
-}
-
-float Font::advance(std::uint32_t codepoint, int pixelSize) {
-    return entry(codepoint, pixelSize).advance;
+    if (shaperSize_ != pixelSize) {
+        hb_ft_font_changed(shaper_);
+        shaperSize_ = pixelSize;
+    }
+    return shaper_;
 }
 
 float Font::kerning(std::uint32_t left, std::uint32_t right, int pixelSize) {
     if (!FT_HAS_KERNING(face_)) return 0.0f;
-    std::uint64_t k = (static_cast<std::uint64_t>(left) << 40) ^
-                      (static_cast<std::uint64_t>(right) << 12) ^
-                      static_cast<std::uint64_t>(pixelSize);
+    const std::uint64_t k = (static_cast<std::uint64_t>(left) << 40) ^
+                            (static_cast<std::uint64_t>(right) << 12) ^
+                            static_cast<std::uint64_t>(pixelSize);
     auto it = kerning_.find(k);
     if (it != kerning_.end()) return it->second;
     useSize(pixelSize);
     FT_Vector delta{0, 0};
-    FT_Get_Kerning(face_, FT_Get_Char_Index(face_, left), FT_Get_Char_Index(face_, right),
-                   FT_KERNING_DEFAULT, &delta);
-    float value = delta.x / 64.0f;
+    FT_Get_Kerning(face_, left, right, FT_KERNING_DEFAULT, &delta);
+    const float value = delta.x / 64.0f;
     kerning_[k] = value;
     return value;
 }
 
-const Font::Glyph& Font::rasterise(std::uint32_t codepoint, int pixelSize, GlyphAtlas& atlas,
+bool Font::placeBox(Glyph& g, int pixelSize, GlyphAtlas& atlas, bool& atlasFull) {
+    const int w = std::max(3, static_cast<int>(std::lround(kBoxWidth * pixelSize)));
+    const int h = std::max(3, static_cast<int>(std::lround(kBoxHeight * pixelSize)));
+    const int stroke = std::max(1, pixelSize / 16);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < stroke || y < stroke || x >= w - stroke || y >= h - stroke)
+                pixels[static_cast<std::size_t>(y) * w + x] = 255;
+    glm::vec4 uv;
+    const auto placed = atlas.insert(w, h, pixels.data(), w, uv);
+    if (placed == GlyphAtlas::Insert::Full) {
+        atlasFull = true;
+        return false;
+    }
+    g.atlasGeneration = atlas.generation();
+    if (placed == GlyphAtlas::Insert::TooBig) return true;
+    g.offset = glm::vec2(std::lround(kBoxLeft * pixelSize), 0.0f);
+    g.size = glm::vec2(w, h);
+    g.uv = uv;
+    return true;
+}
+
+const Font::Glyph& Font::rasterise(std::uint32_t glyph, int pixelSize, GlyphAtlas& atlas,
                                    bool& atlasFull) {
-    Glyph& g = entry(codepoint, pixelSize);
+    Glyph& g = glyphs_[key(glyph, pixelSize)];
     if (g.atlasGeneration == atlas.generation()) return g;
     useSize(pixelSize);
     g.size = glm::vec2(0.0f);
-    if (FT_Load_Char(face_, codepoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
-        g.atlasGeneration = atlas.generation();
+    if (FT_Load_Glyph(face_, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+        if (glyph == 0)
+            placeBox(g, pixelSize, atlas, atlasFull);
+        else
+            g.atlasGeneration = atlas.generation();
         return g;
     }
     const FT_GlyphSlot slot = face_->glyph;
     const FT_Bitmap& bmp = slot->bitmap;
     if (bmp.width == 0 || bmp.rows == 0 || bmp.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        g.atlasGeneration = atlas.generation();
+        if (glyph == 0)
+            placeBox(g, pixelSize, atlas, atlasFull);
+        else
+            g.atlasGeneration = atlas.generation();
         return g;
     }
     glm::vec4 uv;

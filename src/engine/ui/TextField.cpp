@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ui/TextField.h"
 
+#include <hb.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,16 @@ constexpr std::uint32_t kReplacement = 0xFFFD;
 
 bool control(std::uint32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
+// Belongs to the character before it: a mark, a joiner, a variation selector, a skin tone.
+bool attached(std::uint32_t cp) {
+    const auto g = hb_unicode_general_category(hb_unicode_funcs_get_default(), cp);
+    return g == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           g == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           g == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || cp == 0x200D ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+           (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
 }  // namespace
@@ -70,8 +82,13 @@ void TextField::frameStep() {
 
 void TextField::eraseLast() {
     std::vector<std::uint32_t> cps = decodeUtf8(text_);
-    if (cps.empty()) return;
-    cps.pop_back();
+    // A whole character goes: its marks and tone, and the parts a joiner ties to it.
+    while (!cps.empty()) {
+        const std::uint32_t last = cps.back();
+        cps.pop_back();
+        if (attached(last)) continue;
+        if (cps.empty() || cps.back() != 0x200D) break;
+    }
     text_.clear();
     for (std::uint32_t cp : cps) appendUtf8(text_, cp);
 }

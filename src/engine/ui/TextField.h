@@ -13,7 +13,7 @@ namespace engine {
 
 // A one-line text entry. While active it takes the typing (Input::typingText): typed text is
 // added at the end, Backspace (a '\b' in the typed text, or the key) takes the last
-// character away, and its label shows the text
+// character away (with its marks, so a cluster goes whole), and its label shows the text
 // with a blinking caret. Control characters and broken UTF-8 never enter, and the text stays
 // within `maxLength` characters.
 class TextField : public Behaviour {

@@ -10,7 +10,17 @@
 
 namespace engine {
 
-TextLayout TextLabel::layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const {
+const TextLayout& TextLabel::layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const {
+    Shaped from{&fonts,       text_,    fontSize_, font_, wrap_,
+                lineSpacing_, minSize_, maxLines_, size,  pixelsPerUnit};
+    if (!(from == shapedFrom_)) {
+        shaped_ = fit(fonts, size, pixelsPerUnit);
+        shapedFrom_ = std::move(from);
+    }
+    return shaped_;
+}
+
+TextLayout TextLabel::fit(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const {
     const glm::vec2 room = size * pixelsPerUnit;
     // Whole pixel sizes from 1 to 512; a wild size value cannot overflow the conversion.
     auto pixels = [&](float size) {
@@ -39,7 +49,7 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
     if (color.a <= 0.0f || text_.empty() || fontSize_ <= 0.0f) return;
     FontLibrary& fonts = ui.fonts();
     const float ppu = node.pixelsPerUnit;
-    const TextLayout l = layout(fonts, node.size(), ppu);
+    const TextLayout& l = layout(fonts, node.size(), ppu);
     if (l.lines.empty()) return;
     out.setImage(fonts.atlas().image());
 
@@ -71,13 +81,12 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
             if (snap) pen = glm::round(pen);
             for (const auto& g : line.glyphs) {
                 bool full = false;
-                const Font::Glyph& bmp =
-                    g.font->rasterise(g.codepoint, l.pixelSize, fonts.atlas(), full);
+                const Font::Glyph& bmp = g.font->rasterise(g.id, l.pixelSize, fonts.atlas(), full);
                 if (full) fonts.markAtlasFull();
                 if (bmp.size.x <= 0.0f) continue;
                 glm::vec2 lo, hi;
                 if (snap) {
-                    lo = pen + glm::vec2(std::round(g.x), 0.0f) + bmp.offset;
+                    lo = pen + glm::round(glm::vec2(g.x, g.y)) + bmp.offset;
                     hi = lo + bmp.size;
                     const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
                     const glm::vec2 uvs[4] = {{bmp.uv.x, bmp.uv.w},
@@ -89,7 +98,7 @@ void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) cons
                 }
                 // Transformed text: place the glyph in element space and map each corner.
                 glm::vec2 origin = glm::vec2(x0, baseline) + offset;
-                lo = origin + (glm::vec2(g.x, 0.0f) + bmp.offset) / ppu;
+                lo = origin + (glm::vec2(g.x, g.y) + bmp.offset) / ppu;
                 hi = lo + bmp.size / ppu;
                 const glm::vec2 corners[4] = {node.screenPoint(lo), node.screenPoint({hi.x, lo.y}),
                                               node.screenPoint(hi), node.screenPoint({lo.x, hi.y})};

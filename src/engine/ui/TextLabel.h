@@ -67,12 +67,30 @@ public:
         outlineWidth_ = width;
     }
 
-    // The text laid out for a rectangle of `size` canvas units, at `pixelsPerUnit`.
-    TextLayout layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const;
+    // The text laid out for a rectangle of `size` canvas units, at `pixelsPerUnit`. Kept
+    // until the text, its settings, the rectangle or the scale change: shaping is not redone
+    // every frame.
+    const TextLayout& layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const;
 
     void draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const override;
 
 private:
+    // What the kept layout was made from.
+    struct Shaped {
+        const FontLibrary* fonts = nullptr;
+        std::string text;
+        float fontSize = 0.0f;
+        FontRole font = FontRole::Heading;
+        bool wrap = true;
+        float lineSpacing = 1.0f;
+        float minSize = 0.0f;
+        int maxLines = 0;
+        glm::vec2 size{0.0f};
+        float pixelsPerUnit = 0.0f;
+        bool operator==(const Shaped&) const = default;
+    };
+    TextLayout fit(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const;
+
     std::string text_;
     float fontSize_ = 48.0f;
     FontRole font_ = FontRole::Heading;
@@ -85,6 +103,8 @@ private:
     glm::vec2 shadowOffset_{0.0f};
     glm::vec4 outlineColor_{0.0f};
     float outlineWidth_ = 0.0f;
+    mutable Shaped shapedFrom_;
+    mutable TextLayout shaped_;
 };
 
 }  // namespace engine

@@ -7,10 +7,47 @@ namespace engine {
 
 namespace {
 constexpr std::uint32_t kReplacement = 0xFFFD;
+constexpr std::uint32_t kEllipsis = 0x2026;
 constexpr int kMaxPixelSize = 512;
 
-bool isSpace(std::uint32_t c) {
-    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
+// Places a line's clusters left to right: runs at higher bidirectional levels are turned
+// around, highest first, so right-to-left text reads from the right and numbers inside it
+// from the left. Trailing spaces take no room.
+void arrange(TextLayout::Line& line) {
+    auto& clusters = line.clusters;
+    while (!clusters.empty() && clusters.back().space) clusters.pop_back();
+    std::vector<std::size_t> order(clusters.size());
+    std::uint8_t top = 0, lowestOdd = 255;
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        order[i] = i;
+        top = std::max(top, clusters[i].level);
+        if (clusters[i].level & 1) lowestOdd = std::min(lowestOdd, clusters[i].level);
+    }
+    for (int level = top; level >= lowestOdd && level > 0; --level) {
+        for (std::size_t i = 0; i < order.size();) {
+            if (clusters[order[i]].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < order.size() && clusters[order[j]].level >= level) ++j;
+            std::reverse(order.begin() + i, order.begin() + j);
+            i = j;
+        }
+    }
+    line.glyphs.clear();
+    line.text.clear();
+    float x = 0.0f;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const TextCluster& c = clusters[order[k]];
+        // Kerning joins a cluster to the one it follows in reading order, when they meet.
+        if (k > 0 && order[k] == order[k - 1] + 1) x += c.kernBefore;
+        for (const auto& g : c.glyphs) line.glyphs.push_back({g.id, g.font, x + g.x, g.y});
+        x += c.width;
+    }
+    line.width = std::max(x, 0.0f);
+    for (const TextCluster& c : clusters)
+        for (std::uint32_t cp : c.codepoints) appendUtf8(line.text, cp);
 }
 }  // namespace
 
@@ -92,62 +129,55 @@ TextLayout TextLayout::build(FontLibrary& fonts, FontRole role, int pixelSize,
     layout.ascender = m.ascender;
     layout.descender = m.descender;
     layout.lineHeight = m.lineHeight * lineSpacing;
+    if (text.empty()) return layout;
 
-    struct Item {
-        std::uint32_t cp;
-        Font* font;
-        float advance;
-    };
-    std::vector<Item> line;
-    auto finish = [&](std::size_t count) {
-        Line out;
+    std::vector<std::uint32_t> all = decodeUtf8(text);
+    std::erase(all, static_cast<std::uint32_t>('\r'));
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t to = std::min(
+            static_cast<std::size_t>(std::find(all.begin() + from, all.end(), '\n') - all.begin()),
+            all.size());
+        std::vector<std::uint32_t> paragraph(all.begin() + from, all.begin() + to);
+        // No face draws a tab: it shows as the space it breaks like.
+        std::replace(paragraph.begin(), paragraph.end(), std::uint32_t{'\t'}, std::uint32_t{' '});
+        TextShaper::Paragraph shaped = TextShaper::shape(fonts, role, layout.pixelSize, paragraph);
+        auto finish = [&](std::vector<TextCluster> clusters) {
+            Line line;
+            line.clusters = std::move(clusters);
+            line.rightToLeft = shaped.baseLevel & 1;
+            arrange(line);
+            layout.lines.push_back(std::move(line));
+        };
+        std::vector<TextCluster> line;
+        // Kerning is left out of the width the breaks are chosen by.
         float x = 0.0f;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0 && line[i - 1].font == line[i].font)
-                x += line[i].font->kerning(line[i - 1].cp, line[i].cp, layout.pixelSize);
-            out.glyphs.push_back({line[i].cp, line[i].font, x});
-            appendUtf8(out.text, line[i].cp);
-            x += line[i].advance;
-        }
-        // Trailing spaces take no room.
-        std::size_t end = count;
-        while (end > 0 && isSpace(line[end - 1].cp)) x -= line[--end].advance;
-        out.width = std::max(x, 0.0f);
-        while (!out.text.empty() && out.text.back() == ' ') out.text.pop_back();
-        layout.lines.push_back(std::move(out));
-    };
-
-    float x = 0.0f;
-    for (std::uint32_t cp : decodeUtf8(text)) {
-        if (cp == '\r') continue;
-        if (cp == '\n') {
-            finish(line.size());
-            line.clear();
-            x = 0.0f;
-            continue;
-        }
-        Font* font = fonts.fontFor(role, cp);
-        float advance = font->advance(cp, layout.pixelSize);
-        if (wrap && !isSpace(cp) && !line.empty() && x + advance > maxWidth) {
-            // Break after the last space of the line, or before this character when the word
-            // alone is wider than the line.
-            std::size_t cut = line.size();
-            for (std::size_t i = line.size(); i > 0; --i) {
-                if (isSpace(line[i - 1].cp)) {
-                    cut = i;
-                    break;
+        for (TextCluster& c : shaped.clusters) {
+            if (wrap && !c.space && !line.empty() && x + c.width > maxWidth) {
+                // Break after the last space of the line, or before this cluster when the
+                // word alone is wider than the line.
+                std::size_t cut = line.size();
+                for (std::size_t i = line.size(); i > 0; --i) {
+                    if (line[i - 1].space) {
+                        cut = i;
+                        break;
+                    }
                 }
+                std::vector<TextCluster> rest(std::make_move_iterator(line.begin() + cut),
+                                              std::make_move_iterator(line.end()));
+                line.resize(cut);
+                finish(std::move(line));
+                line = std::move(rest);
+                x = 0.0f;
+                for (const auto& item : line) x += item.width;
             }
-            std::vector<Item> rest(line.begin() + cut, line.end());
-            finish(cut);
-            line = std::move(rest);
-            x = 0.0f;
-            for (const auto& item : line) x += item.advance;
+            x += c.width;
+            line.push_back(std::move(c));
         }
-        line.push_back({cp, font, advance});
-        x += advance;
+        finish(std::move(line));
+        if (to >= all.size()) break;
+        from = to + 1;
     }
-    if (!text.empty()) finish(line.size());
     return layout;
 }
 
@@ -156,23 +186,27 @@ void TextLayout::ellipsize(FontLibrary& fonts, FontRole role, std::size_t maxLin
     if (maxLines == 0) return;
     const bool dropped = lines.size() > maxLines;
     if (dropped) lines.resize(maxLines);
-    constexpr std::uint32_t kEllipsis = 0x2026;
-    Font* font = fonts.fontFor(role, kEllipsis);
-    if (!font) return;
-    const float dots = font->advance(kEllipsis, pixelSize);
-    auto end = [&](const Glyph& g) { return g.x + g.font->advance(g.codepoint, pixelSize); };
+    const std::vector<std::uint32_t> dots{kEllipsis};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Line& line = lines[i];
         if (line.width <= maxWidth + 0.5f && !(dropped && i + 1 == lines.size())) continue;
-        auto& glyphs = line.glyphs;
-        while (!glyphs.empty() &&
-               (end(glyphs.back()) + dots > maxWidth || isSpace(glyphs.back().codepoint)))
-            glyphs.pop_back();
-        const float x = glyphs.empty() ? 0.0f : end(glyphs.back());
-        glyphs.push_back({kEllipsis, font, x});
-        line.width = x + dots;
-        line.text.clear();
-        for (const Glyph& g : glyphs) appendUtf8(line.text, g.codepoint);
+        TextShaper::Paragraph mark = TextShaper::shape(fonts, role, pixelSize, dots);
+        if (mark.clusters.empty()) return;
+        TextCluster ellipsis = std::move(mark.clusters.front());
+        // The ellipsis reads in the paragraph's direction, after the last cluster kept.
+        ellipsis.level = line.rightToLeft ? 1 : 0;
+        auto& clusters = line.clusters;
+        auto span = [&](std::size_t k) {
+            return clusters[k].width + (k > 0 ? clusters[k].kernBefore : 0.0f);
+        };
+        float room = ellipsis.width;
+        for (std::size_t k = 0; k < clusters.size(); ++k) room += span(k);
+        while (!clusters.empty() && (room > maxWidth || clusters.back().space)) {
+            room -= span(clusters.size() - 1);
+            clusters.pop_back();
+        }
+        clusters.push_back(std::move(ellipsis));
+        arrange(line);
     }
 }
 

@@ -131,8 +131,7 @@ TEST(Text, TextBeyondItsLinesEndsInAnEllipsisInsideTheRectangle) {
         bool cut;
     } cases[] = {
         {"Short", true, 2, 1, false},
-        {"A title long enough to need many lines in a narrow card like this one", true, 2, 2,
-         true},
+        {"A title long enough to need many lines in a narrow card like this one", true, 2, 2, true},
         {"A/folder/name/that/never/wraps/and/runs/far/past/its/row", false, 1, 1, true},
         {std::string(3000, 'x'), true, 2, 2, true},
         {"One\nTwo\nThree", true, 2, 2, true},
@@ -148,7 +147,8 @@ TEST(Text, TextBeyondItsLinesEndsInAnEllipsisInsideTheRectangle) {
         EXPECT_GE(l.pixelSize, 32) << "never shrinks past its smallest size";
         EXPECT_EQ(l.lines.back().text.ends_with("…"), c.cut) << c.text;
         if (c.cut) {
-            EXPECT_EQ(l.lines.back().glyphs.back().codepoint, 0x2026u);
+            EXPECT_EQ(l.lines.back().clusters.back().codepoints,
+                      std::vector<std::uint32_t>{0x2026u});
         }
     }
 }
