@@ -25,17 +25,17 @@ struct Layout {
 
 TEST(Folders, FindsTheAssetsOfAnInstallOrABuildTreeFromTheExecutable) {
     const std::vector<Layout> layouts = {
-        {"installed", "usr/bin/ruvelta", {"usr/share/ruvelta"}, "usr/share/ruvelta"},
+        {"installed", "usr/games/ruvelta", {"usr/share/games/ruvelta"}, "usr/share/games/ruvelta"},
         {"installed wins over a stray assets folder above it",
-         "opt/game/bin/ruvelta",
-         {"opt/game/share/ruvelta", "opt/assets"},
-         "opt/game/share/ruvelta"},
+         "opt/game/games/ruvelta",
+         {"opt/game/share/games/ruvelta", "opt/assets"},
+         "opt/game/share/games/ruvelta"},
         {"build tree",
          "build/release/bin/ruvelta",
          {"build/release/assets"},
          "build/release/assets"},
         {"beside the executable", "game/ruvelta", {"game/assets"}, "game/assets"},
-        {"nothing", "somewhere/bin/ruvelta", {"somewhere/share/other"}, ""},
+        {"nothing", "somewhere/games/ruvelta", {"somewhere/share/other"}, ""},
     };
     for (const Layout& layout : layouts) {
         TempDataDir dir;
