@@ -4,6 +4,8 @@
 if(STEP STREQUAL "prepare")
     file(REMOVE_RECURSE "${DIR}")
     file(MAKE_DIRECTORY "${DIR}")
+    # Open to every user as the system's own is: a test may drop to another user.
+    execute_process(COMMAND chmod 1777 "${DIR}")
     return()
 endif()
 file(GLOB left LIST_DIRECTORIES true RELATIVE "${DIR}" "${DIR}/*" "${DIR}/.*")

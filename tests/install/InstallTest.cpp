@@ -270,8 +270,11 @@ TEST(Install, BuildsTheGameAndItsDataAsDebianPackagesThatLintianAccepts) {
     EXPECT_EQ(control.out.find("post"), std::string::npos) << control.out;
 
     if (run("command -v lintian").status != 0) GTEST_SKIP() << "lintian is not installed";
+    // Its scratch files stay in the test's own folder.
+    fs::create_directories(dir.path / "lintian");
     const Result lintian =
-        run("lintian --fail-on error,warning " + quoted(game) + " " + quoted(data));
+        run("TMPDIR=" + quoted(dir.path / "lintian") + " lintian --fail-on error,warning " +
+            quoted(game) + " " + quoted(data));
     EXPECT_EQ(lintian.status, 0) << lintian.out;
     for (const char* mark : {"\nE: ", "\nW: "})
         EXPECT_EQ(("\n" + lintian.out).find(mark), std::string::npos) << lintian.out;

@@ -15,6 +15,15 @@ void touch(const fs::path& file) {
     std::ofstream(file) << "";
 }
 
+// The nearest "assets" folder in or above `dir`, as a build tree the tests run in has.
+fs::path above(const fs::path& dir) {
+    for (fs::path d = dir; !d.empty(); d = d.parent_path()) {
+        if (fs::is_directory(d / "assets")) return d / "assets";
+        if (d == d.root_path()) break;
+    }
+    return {};
+}
+
 // The folders an executable's layout offers, each case made fresh under a temp folder.
 struct Layout {
     const char* name;
@@ -42,7 +51,8 @@ TEST(Folders, FindsTheAssetsOfAnInstallOrABuildTreeFromTheExecutable) {
         touch(dir.path / layout.executable);
         for (const char* folder : layout.folders) fs::create_directories(dir.path / folder);
         const fs::path found = engine::Folders::assetDirFor(dir.path / layout.executable);
-        const fs::path expected = *layout.expected ? dir.path / layout.expected : fs::path();
+        // A layout with none of its own finds the build tree's folder the test runs in, if any.
+        const fs::path expected = *layout.expected ? dir.path / layout.expected : above(dir.path);
         EXPECT_EQ(found, expected) << layout.name;
     }
 }

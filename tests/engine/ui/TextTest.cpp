@@ -11,6 +11,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
+#include "platform/TempDataDir.h"
 
 using namespace engine;
 
@@ -131,8 +132,7 @@ TEST(Text, TextBeyondItsLinesEndsInAnEllipsisInsideTheRectangle) {
         bool cut;
     } cases[] = {
         {"Short", true, 2, 1, false},
-        {"A title long enough to need many lines in a narrow card like this one", true, 2, 2,
-         true},
+        {"A title long enough to need many lines in a narrow card like this one", true, 2, 2, true},
         {"A/folder/name/that/never/wraps/and/runs/far/past/its/row", false, 1, 1, true},
         {std::string(3000, 'x'), true, 2, 2, true},
         {"One\nTwo\nThree", true, 2, 2, true},
@@ -155,7 +155,8 @@ TEST(Text, TextBeyondItsLinesEndsInAnEllipsisInsideTheRectangle) {
 
 TEST(Text, WithoutTheInterfaceFacesAnyInstalledFontServesWithOneLogLinePerFace) {
     // A fontconfig setup that knows only the DejaVu folder.
-    const auto dir = std::filesystem::path(testing::TempDir()) / "ui_fonts_dejavu_only";
+    const TempDataDir temp;
+    const auto dir = temp.path / "ui_fonts_dejavu_only";
     std::filesystem::create_directories(dir);
     {
         std::ofstream conf(dir / "fonts.conf");
