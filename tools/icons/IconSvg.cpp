@@ -2,7 +2,10 @@
 #include "IconSvg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "scenes/IconLayout.h"
 
@@ -62,19 +65,52 @@ std::string road() {
     return out;
 }
 
-std::string sun(const game::SkyPainter::Style& sky) {
-    std::string out = "<circle cx=\"" + num(0.5f) + "\" cy=\"" + num(L::kHorizon) + "\" r=\"" +
-                      num(L::kSunRadius) +
+// The sun as the sky painter draws it: its centre a little above the horizon, graded from
+// top to bottom, with cuts through its lower part that widen downwards.
+std::string sun() {
+    const float r = L::kSunRadius, cy = L::kHorizon - 0.35f * r;
+    std::string out = "<circle cx=\"" + num(0.5f) + "\" cy=\"" + num(cy) + "\" r=\"" + num(r) +
                       "\" fill=\"url(#sun)\" clip-path=\"url(#aboveHorizon)\"/>\n";
-    // Stripes of sky across the sun's lower half, thicker towards the horizon.
-    for (int i = 0; i < 5; ++i) {
-        const float top = L::kHorizon - L::kSunRadius * (0.5f - 0.1f * static_cast<float>(i));
-        const float height = L::kSunRadius * (0.02f + 0.012f * static_cast<float>(i));
-        out += "<rect x=\"" + num(0.5f - L::kSunRadius) + "\" y=\"" + num(top) + "\" width=\"" +
-               num(2 * L::kSunRadius) + "\" height=\"" + num(height) + "\" fill=\"" +
-               hex(glm::mix(sky.zenith, sky.horizon, top / L::kHorizon)) + "\"/>\n";
+    // The painter cuts where v (0 at the top, 1 at the bottom) has a fraction of 12 v under
+    // (v - 0.3) × 1.6 + 0.06; each cut shows the sky behind.
+    for (int k = 4; k < 12; ++k) {
+        const float v = static_cast<float>(k) / 12.0f;
+        const float cut = std::min(((v - 0.3f) * 1.6f + 0.06f) / 12.0f, 1.0f / 12.0f);
+        out += "<rect x=\"" + num(0.5f - r) + "\" y=\"" + num(cy - r + v * 2 * r) + "\" width=\"" +
+               num(2 * r) + "\" height=\"" + num(cut * 2 * r) + "\" fill=\"url(#sky)\"/>\n";
     }
     return out;
+}
+
+// The far hills along the horizon, with the valley where the road meets the sun, and the
+// glowing line of their ridge.
+std::string hills(const game::SkyPainter::Style& sky) {
+    constexpr int kSteps = 96;
+    std::string ridge;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float u = static_cast<float>(i) / kSteps;
+        float h = 0.5f + 0.5f * std::sin(u * 5.0f + 1.3f) * std::sin(u * 1.7f + 0.2f);
+        h += 0.25f * std::sin(u * 13.0f + 2.0f);
+        const float valley = std::min(1.0f, std::abs(u - 0.5f) * 9.0f);
+        ridge += num(u) + "," + num(L::kHorizon - (0.015f + 0.05f * h * valley)) + " ";
+    }
+    const std::string base =
+        num(1.0f) + "," + num(L::kHorizon) + " " + num(0.0f) + "," + num(L::kHorizon);
+    return "<polygon points=\"" + ridge + base + "\" fill=\"" + hex(sky.hills) + "\"/>\n" +
+           "<polyline points=\"" + ridge + "\" fill=\"none\" stroke=\"" + hex(sky.hillEdge) +
+           "\" stroke-width=\"" + num(0.004f) + "\"/>\n";
+}
+
+// A vertical gradient over the whole drawing, from (offset, colour) stops.
+std::string gradient(const char* id, float from, float to,
+                     const std::vector<std::pair<float, glm::vec3>>& stops) {
+    std::string out = std::string("<linearGradient id=\"") + id +
+                      "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" + num(from) +
+                      "\" x2=\"0\" y2=\"" + num(to) + "\">";
+    for (const auto& [offset, colour] : stops)
+        out +=
+            "<stop offset=\"" + std::to_string(offset) + "\" stop-color=\"" + hex(colour) + "\"/>";
+    return out + "</linearGradient>\n";
 }
 
 std::string car() {
@@ -102,28 +138,25 @@ std::string IconSvg::draw() {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-        side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
-    out += "<defs>\n<clipPath id=\"frame\"><rect " + frame + "/></clipPath>\n";
-    out += "<clipPath id=\"aboveHorizon\"><rect x=\"0\" y=\"0\" width=\"" + side + "\" height=\"" +
-           num(L::kHorizon) + "\"/></clipPath>\n";
-    out +=
-        "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" "
-        "stop-color=\"" +
-        hex(sky.zenith) + "\"/><stop offset=\"" + std::to_string(L::kHorizon) + "\" stop-color=\"" +
-        hex(sky.horizon) + "\"/><stop offset=\"" + std::to_string(L::kHorizon) +
-        "\" stop-color=\"" + hex(sky.hills) + "\"/></linearGradient>\n";
-    out +=
-        "<linearGradient id=\"sun\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" "
-        "stop-color=\"" +
-        hex(sky.sunTop) + "\"/><stop offset=\"0.5\" stop-color=\"" + hex(sky.sunBottom) +
-        "\"/></linearGradient>\n";
-    out +=
-        "<linearGradient id=\"rim\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" "
-        "stop-color=\"" +
-        hex(L::kMagenta) + "\"/><stop offset=\"1\" stop-color=\"" + hex(L::kCyan) +
-        "\"/></linearGradient>\n</defs>\n";
+        side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side +
+        "\">\n<defs>\n<clipPath id=\"frame\"><rect " + frame + "/></clipPath>\n" +
+        "<clipPath id=\"aboveHorizon\"><rect x=\"0\" y=\"0\" width=\"" + side + "\" height=\"" +
+        num(L::kHorizon) + "\"/></clipPath>\n";
+    // The sky painter's grade, (row / horizon) to the power 2.2, in a few stops; the hills'
+    // colour below the horizon.
+    std::vector<std::pair<float, glm::vec3>> grade;
+    for (int i = 0; i <= 8; ++i) {
+        const float f = static_cast<float>(i) / 8.0f;
+        grade.emplace_back(f * L::kHorizon, glm::mix(sky.zenith, sky.horizon, std::pow(f, 2.2f)));
+    }
+    grade.emplace_back(L::kHorizon, sky.hills);
+    out += gradient("sky", 0.0f, 1.0f, grade);
+    const float sunTop = L::kHorizon - 1.35f * L::kSunRadius;
+    out += gradient("sun", sunTop, sunTop + 2 * L::kSunRadius,
+                    {{0.0f, sky.sunTop}, {1.0f, sky.sunBottom}});
+    out += gradient("rim", 0.0f, 1.0f, {{0.0f, L::kMagenta}, {1.0f, L::kCyan}}) + "</defs>\n";
     out += "<g clip-path=\"url(#frame)\">\n<rect width=\"" + side + "\" height=\"" + side +
-           "\" fill=\"url(#sky)\"/>\n" + sun(sky) + road() + car() + "</g>\n";
+           "\" fill=\"url(#sky)\"/>\n" + sun() + hills(sky) + road() + car() + "</g>\n";
     // The rim lies inside the frame: a stroke twice its width, half of it clipped away.
     out += "<rect " + frame + " fill=\"none\" stroke=\"url(#rim)\" stroke-width=\"" +
            num(2 * L::kRim) + "\" clip-path=\"url(#frame)\"/>\n</svg>\n";
