@@ -150,6 +150,12 @@ void onFatalSignal(int sig) {
 }  // namespace
 
 void CrashNote::install(const std::filesystem::path& folder, const std::string& version) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer build keeps the sanitizer's own report, which says more.
+    (void)folder;
+    (void)version;
+    return;
+#endif
     const std::string dir = folder.string();
     std::strncpy(gFolder, dir.c_str(), sizeof gFolder - 1);
     std::string header = "Ruvelta " + version + " crashed on ";

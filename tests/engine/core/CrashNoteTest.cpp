@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 // A crash leaves a note with the version, the signal and a backtrace in the folder (made if
 // missing), says where on stderr, and still ends the process by the signal.
 TEST(CrashNote, ASegmentationFaultLeavesANoteAndEndsByItsSignal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer build keeps the sanitizer's own crash report";
+#endif
     TempDataDir dir;
     const fs::path folder = dir.path / "data";
     EXPECT_EXIT(crashIn(folder), ::testing::KilledBySignal(SIGSEGV),
