@@ -242,7 +242,7 @@ TEST(Launcher, ARunsFirstLogLineNamesWhatABugReportNeeds) {
             std::regex(stamp + "ruvelta [0-9]+\\.[0-9]+\\.[0-9]+; GL: " + row.gl +
                        "; audio: " + row.audio + "; data folder: " + data + "; asset folder: /.+")))
             << first;
-        EXPECT_EQ(first.find("not known yet"), std::string::npos) << first;
+        EXPECT_EQ(first.find("unknown"), std::string::npos) << first;
         std::istringstream lines(ran.err);
         for (std::string line; std::getline(lines, line);)
             EXPECT_TRUE(std::regex_search(line, std::regex("^" + stamp))) << line;

@@ -46,7 +46,7 @@ void emit(Log::Level level, const std::string& line, double at) {
 }
 
 std::string orUnknown(const std::string& fact) {
-    return fact.empty() ? "not known yet" : fact;
+    return fact.empty() ? "unknown" : fact;
 }
 
 // Writes the waiting first line and what waited behind it; with gMutex held.

@@ -55,7 +55,7 @@ TEST(Log, ARunWritesItsFirstLineHoweverItEnds) {
     Log::endRun();
     Log::setSink({});
     ASSERT_EQ(order.size(), 2u);
-    EXPECT_NE(order[0].find("GL: not known yet; audio: none (offscreen)"), std::string::npos);
+    EXPECT_NE(order[0].find("GL: unknown; audio: none (offscreen)"), std::string::npos);
     EXPECT_EQ(order[1], "no offscreen context");
 }
 
