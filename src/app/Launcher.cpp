@@ -22,6 +22,7 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowControl.h"
 #include "engine/app/WindowLoop.h"
+#include "engine/core/CrashNote.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@
 #include "progress/PlayerDataFile.h"
 #include "progress/SaveCommand.h"
 #include "run/DailyRun.h"
+#include "scenes/IconPainter.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/SplashScene.h"
 
@@ -197,6 +199,23 @@ std::unique_ptr<engine::DataFolderLock> holdDataFolder(const std::filesystem::pa
     }
     return lock;
 }
+// The log of one run, from its data folder held to its end: the first line names the run's
+// facts (those given empty come from the renderer and the audio output as they start), the
+// lines before it wait for it, and a crash is noted in the data folder.
+class RunLog {
+public:
+    RunLog(const engine::EngineConfig& config, std::string gl, std::string audio) {
+        engine::Log::beginRun({RUVELTA_VERSION, std::move(gl), std::move(audio),
+                               config.folders.dataDir.string(), config.folders.assetDir.string()});
+        engine::CrashNote::install(config.folders.dataDir, RUVELTA_VERSION);
+    }
+    ~RunLog() { engine::Log::endRun(); }
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+};
+
+// The pixel size of the icon the window shows; the desktop scales it as it needs.
+constexpr int kWindowIconSize = 64;
 }  // namespace
 
 int Launcher::screenshot() {
@@ -214,6 +233,7 @@ int Launcher::screenshot() {
     const engine::EngineConfig config = engineConfig(o);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+    const RunLog log(config, "", "none (offscreen)");
     if (int code = storeMusicOption(o); code != 0) return code;
     saveLevelOption(o, config);
     engine::Engine engine(config);
@@ -254,6 +274,7 @@ int Launcher::headless() {
     const engine::EngineConfig config = engineConfig(o);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+    const RunLog log(config, "none (headless)", "none (headless)");
     saveLevelOption(o, config);
     HeadlessRun::Options run;
     run.level = o.level;
@@ -273,6 +294,8 @@ int Launcher::window() {
     const LaunchOptions& o = options_;
     glm::ivec2 size{540, 960};
     if (!sizeOption(o, size)) return 2;
+    // Before any thread starts: it sets the environment SDL reads.
+    engine::Window::nameApp(RUVELTA_APP_ID);
     // The attract mode plays on a scratch save, like the headless runs: the autopilot's
     // gems and unlocks are not the player's.
     ScratchFolder scratch;
@@ -281,12 +304,13 @@ int Launcher::window() {
     const engine::EngineConfig config = engineConfig(chosen);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+    const RunLog log(config, "", "");
     saveLevelOption(chosen, config);
     // Declared before the engine so that it closes after the engine is gone.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine(config);
     // Only a player's own game reminds them of itself; the attract mode keeps to its folder.
-    if (!o.autoplay && engine::DesktopNotifications::available())
+    if (!o.autoplay && engine::DesktopNotifications::usable())
         engine.service<engine::DesktopNotifications>();
     // The scenes' shared pictures and meshes start building now, while the window opens.
     registerScenes(engine);
@@ -300,10 +324,17 @@ int Launcher::window() {
             std::fprintf(stderr,
                          "ruvelta: no display to open a window on; use --headless to play "
                          "without one or --screenshot FILE.png to render offscreen\n");
+        else if (error.find("GL") != std::string::npos)
+            std::fprintf(stderr,
+                         "ruvelta: cannot open a window: %s; the game needs the system's "
+                         "OpenGL or EGL library and a GL driver (on Debian libgl1, libegl1 "
+                         "and libgl1-mesa-dri)\n",
+                         error.c_str());
         else
             std::fprintf(stderr, "ruvelta: cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    window->setIcon(*IconPainter::paint(kWindowIconSize));
     engine::WindowLoop loop(engine, *window);
     // F11 is remembered as the settings switch is.
     engine.service<engine::WindowControl>().storedKey = SettingsMenu::kFullscreen;

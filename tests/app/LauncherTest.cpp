@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +212,41 @@ TEST(Launcher, AGameWithoutItsCodecModulePlaysSilently) {
     const auto at = ran.err.find(said);
     ASSERT_NE(at, std::string::npos) << ran.err;
     EXPECT_EQ(ran.err.find(said, at + 1), std::string::npos) << ran.err;
+}
+
+// The first line of a run's log names the version, the GL renderer, the audio output and
+// both folders, each line after the seconds since the start; what a headless run or a
+// picture lacks says so.
+TEST(Launcher, ARunsFirstLogLineNamesWhatABugReportNeeds) {
+    TempDataDir dir;
+    const std::string data = (dir.path / "data").string();
+    const std::string shot = (dir.path / "shot.png").string();
+    const std::string stamp = R"(\[ *[0-9]+\.[0-9]{3}\] )";
+    struct Row {
+        std::string options;
+        std::string gl;
+        std::string audio;
+    };
+    for (const Row& row : {Row{"--headless --autoplay --seconds 0.5 --level 2",
+                               R"(none \(headless\))", R"(none \(headless\))"},
+                           Row{"--screenshot '" + shot + "' --frames 2 --size 90x160",
+                               R"([^;]*[0-9]\.[0-9][^;]*)", R"(none \(offscreen\))"}}) {
+        SCOPED_TRACE(row.options);
+        const Ran ran = ruvelta(dir, row.options + " --data-dir '" + data + "'");
+        if (ran.err.find("cannot render offscreen") != std::string::npos)
+            GTEST_SKIP() << "no offscreen GL: " << ran.err;
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        const std::string first = ran.err.substr(0, ran.err.find('\n'));
+        EXPECT_TRUE(std::regex_match(
+            first,
+            std::regex(stamp + "ruvelta [0-9]+\\.[0-9]+\\.[0-9]+; GL: " + row.gl +
+                       "; audio: " + row.audio + "; data folder: " + data + "; asset folder: /.+")))
+            << first;
+        EXPECT_EQ(first.find("unknown"), std::string::npos) << first;
+        std::istringstream lines(ran.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(std::regex_search(line, std::regex("^" + stamp))) << line;
+    }
 }
 
 }  // namespace

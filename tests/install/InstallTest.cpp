@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/Files.h"
 #include "engine/render/Image.h"
 #include "platform/TempDataDir.h"
+#include "platform/local/DesktopNotifications.h"
 
 namespace fs = std::filesystem;
 
@@ -48,13 +50,14 @@ struct Install {
     Result result = run("DESTDIR=" + quoted(dir.path / "root") + " " RUVELTA_CMAKE " --install " +
                         quoted(RUVELTA_BUILD_DIR) + " --prefix /usr");
     fs::path share() const { return usr / "share"; }
+    fs::path assets() const { return share() / "games" / "ruvelta"; }
     // Runs the installed game from a working folder that holds no assets.
     Result game(const fs::path& prefix, const std::string& args,
                 const std::string& env = "") const {
         const fs::path elsewhere = dir.path / "elsewhere";
         fs::create_directories(elsewhere);
         return run("cd " + quoted(elsewhere) + " && " + env + " " +
-                   quoted(prefix / "bin" / "ruvelta") + " " + args);
+                   quoted(prefix / "games" / "ruvelta") + " " + args);
     }
 };
 
@@ -72,15 +75,17 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksAndPassesItsValidators) {
     Install install;
     ASSERT_EQ(install.result.status, 0) << install.result.out;
     const fs::path share = install.share();
-    EXPECT_TRUE(fs::is_regular_file(install.usr / "bin" / "ruvelta"));
-    EXPECT_TRUE(fs::is_directory(share / "ruvelta" / "Sounds"));
-    EXPECT_TRUE(fs::is_directory(share / "ruvelta" / "Music"));
+    EXPECT_TRUE(fs::is_regular_file(install.usr / "games" / "ruvelta"));
+    EXPECT_TRUE(fs::is_directory(install.assets() / "Sounds"));
+    EXPECT_TRUE(fs::is_directory(install.assets() / "Music"));
     const Result man = run("zcat " + quoted(share / "man" / "man6" / "ruvelta.6.gz"));
     ASSERT_EQ(man.status, 0) << man.out;
     for (const char* section : {"OPTIONS", "CONTROLS", "\"EXIT STATUS\"", "ENVIRONMENT", "FILES"})
         EXPECT_NE(man.out.find(std::string("\n.SH ") + section + "\n"), std::string::npos)
             << section;
-    for (int size : {64, 128, 256}) {
+    // The reminder's notification asks for the icon by this name.
+    EXPECT_EQ(std::string(engine::DesktopNotifications::kIcon), kAppId);
+    for (int size : {16, 32, 48, 64, 128, 256, 512}) {
         const std::string side = std::to_string(size) + "x" + std::to_string(size);
         const auto bytes = engine::files::readFile(share / "icons" / "hicolor" / side / "apps" /
                                                    (kAppId + ".png"));
@@ -91,7 +96,17 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksAndPassesItsValidators) {
         EXPECT_EQ(icon->height, size);
     }
 
+    const auto svg = engine::files::readText(share / "icons" / "hicolor" / "scalable" / "apps" /
+                                             (kAppId + ".svg"));
+    ASSERT_TRUE(svg);
+    EXPECT_EQ(svg->rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg->find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+
     const fs::path desktop = share / "applications" / (kAppId + ".desktop");
+    // The window's class is the desktop id, so the desktop ties the window to this entry.
+    EXPECT_NE(
+        engine::files::readText(desktop).value_or("").find("\nStartupWMClass=" + kAppId + "\n"),
+        std::string::npos);
     const Result entry = run("desktop-file-validate " + quoted(desktop));
     EXPECT_EQ(entry.status, 0) << entry.out;
     EXPECT_EQ(entry.out, "");
@@ -160,6 +175,109 @@ TEST(Install, TheCopyrightFileIsMachineReadableAndCoversEveryFile) {
     EXPECT_EQ(given, named);
     for (const char* library : {"SDL2", "Bullet", "FreeType", "TagLib", "FFmpeg", "FFTW"})
         EXPECT_NE(text.find(library), std::string::npos) << library;
+
+    // Both packages' documents: the same copyright file, and the changelog in Debian's form
+    // with this release on top.
+    for (const char* package : {"ruvelta", "ruvelta-data"}) {
+        const fs::path doc = install.share() / "doc" / package;
+        EXPECT_EQ(engine::files::readText(doc / "copyright").value_or(""), text) << package;
+        const Result changelog = run("zcat " + quoted(doc / "changelog.gz"));
+        EXPECT_EQ(changelog.status, 0) << changelog.out;
+        EXPECT_EQ(changelog.out.rfind("ruvelta (" RUVELTA_PROJECT_VERSION ") unstable;", 0), 0u)
+            << package << ": " << changelog.out;
+    }
+}
+
+// The paths a package holds, as dpkg-deb lists them ("./usr/games/ruvelta"), with the
+// listing's date of each.
+std::map<std::string, std::string> packageFiles(const fs::path& deb) {
+    const Result listed = run("TZ=UTC dpkg-deb --contents " + quoted(deb));
+    std::map<std::string, std::string> files;
+    const std::regex line(R"(^\S+ \S+ +[0-9]+ (\S+ \S+) (.*)$)");
+    std::istringstream lines(listed.out);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line)) files[m[2]] = m[1];
+    }
+    return files;
+}
+
+std::string field(const fs::path& deb, const std::string& name) {
+    const Result r = run("dpkg-deb --field " + quoted(deb) + " " + name);
+    return r.out.substr(0, r.out.find_last_not_of('\n') + 1);
+}
+
+// The game and its data as the two Debian packages CPack builds from this tree: the binary
+// in games/ with a private codec module and no maintainer scripts, the sounds and music
+// only in ruvelta-data for every architecture, each with its copyright file and changelog,
+// every file dated from SOURCE_DATE_EPOCH; lintian, where it is installed, finds no error
+// and no warning.
+TEST(Install, BuildsTheGameAndItsDataAsDebianPackagesThatLintianAccepts) {
+    TempDataDir dir;
+    const Result packed = run("cd " + quoted(dir.path) +
+                              " && SOURCE_DATE_EPOCH=1700000000 " RUVELTA_CPACK " --config " +
+                              quoted(fs::path(RUVELTA_BUILD_DIR) / "CPackConfig.cmake") + " -B " +
+                              quoted(dir.path / "out"));
+    ASSERT_EQ(packed.status, 0) << packed.out;
+    fs::path game, data;
+    for (const auto& entry : fs::directory_iterator(dir.path / "out")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("ruvelta_" RUVELTA_PROJECT_VERSION "_", 0) == 0) game = entry.path();
+        if (name == "ruvelta-data_" RUVELTA_PROJECT_VERSION "_all.deb") data = entry.path();
+    }
+    ASSERT_FALSE(game.empty()) << packed.out;
+    ASSERT_FALSE(data.empty()) << packed.out;
+
+    const auto gameFiles = packageFiles(game);
+    const auto dataFiles = packageFiles(data);
+    for (const char* file :
+         {"./usr/games/ruvelta", "./usr/share/doc/ruvelta/copyright",
+          "./usr/share/doc/ruvelta/changelog.gz", "./usr/share/man/man6/ruvelta.6.gz"})
+        EXPECT_EQ(gameFiles.count(file), 1u) << file;
+    for (const char* file :
+         {"./usr/share/doc/ruvelta-data/copyright", "./usr/share/doc/ruvelta-data/changelog.gz",
+          "./usr/share/games/ruvelta/Music/", "./usr/share/games/ruvelta/Sounds/"})
+        EXPECT_EQ(dataFiles.count(file), 1u) << file;
+    bool module = false;
+    for (const auto& [path, date] : gameFiles) {
+        EXPECT_EQ(path.find("./usr/share/games/"), std::string::npos) << path;
+        module |= path.find("/ruvelta/ruvelta-media.so") != std::string::npos &&
+                  path.rfind("./usr/lib/", 0) == 0 && path != "./usr/lib/ruvelta/ruvelta-media.so";
+    }
+    EXPECT_TRUE(module) << "the codec module sits in a private folder no ldconfig reads";
+    std::size_t tracks = 0;
+    for (const auto& [path, date] : dataFiles) {
+        EXPECT_TRUE(path.rfind("./usr/share/games/", 0) == 0 ||
+                    path.rfind("./usr/share/doc/ruvelta-data/", 0) == 0 || path.back() == '/')
+            << path;
+        tracks += path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    }
+    EXPECT_EQ(tracks, 6u);
+    for (const auto* files : {&gameFiles, &dataFiles})
+        for (const auto& [path, date] : *files) EXPECT_EQ(date, "2023-11-14 22:13") << path;
+
+    EXPECT_EQ(field(data, "Architecture"), "all");
+    const std::string depends = field(game, "Depends");
+    EXPECT_NE(depends.find("ruvelta-data (= " RUVELTA_PROJECT_VERSION ")"), std::string::npos)
+        << depends;
+    EXPECT_NE(depends.find("fonts-dejavu-core"), std::string::npos) << depends;
+    const std::string recommends = field(game, "Recommends");
+    for (const char* p : {"libgl1-mesa-dri", "systemd", "libglib2.0-bin", "xdg-utils"}) {
+        EXPECT_NE(recommends.find(p), std::string::npos) << p << ": " << recommends;
+        EXPECT_EQ(depends.find(p), std::string::npos) << p << ": " << depends;
+    }
+    const Result control = run("dpkg-deb --ctrl-tarfile " + quoted(game) + " | tar -t");
+    EXPECT_EQ(control.out.find("post"), std::string::npos) << control.out;
+
+    if (run("command -v lintian").status != 0) GTEST_SKIP() << "lintian is not installed";
+    // Its scratch files stay in the test's own folder.
+    fs::create_directories(dir.path / "lintian");
+    const Result lintian =
+        run("TMPDIR=" + quoted(dir.path / "lintian") + " lintian --fail-on error,warning " +
+            quoted(game) + " " + quoted(data));
+    EXPECT_EQ(lintian.status, 0) << lintian.out;
+    for (const char* mark : {"\nE: ", "\nW: "})
+        EXPECT_EQ(("\n" + lintian.out).find(mark), std::string::npos) << lintian.out;
 }
 
 TEST(Install, AMovedInstallRunsHeadlessAndOffscreenOnItsOwnAssets) {
@@ -172,7 +290,8 @@ TEST(Install, AMovedInstallRunsHeadlessAndOffscreenOnItsOwnAssets) {
     const Result run = install.game(moved, kHeadless);
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string track = trackOf(run.out);
-    EXPECT_TRUE(fs::is_regular_file(moved / "share" / "ruvelta" / "Music" / (track + ".ogg")))
+    EXPECT_TRUE(
+        fs::is_regular_file(moved / "share" / "games" / "ruvelta" / "Music" / (track + ".ogg")))
         << "played \"" << track << "\": " << run.out;
 
     const fs::path png = install.dir.path / "shot.png";
@@ -197,7 +316,7 @@ TEST(Install, TheAssetsVariableStillWinsOverTheInstalledFolder) {
     const fs::path own = install.dir.path / "own";
     fs::create_directories(own / "Music");
     std::string other;
-    for (const auto& entry : fs::directory_iterator(install.share() / "ruvelta" / "Music")) {
+    for (const auto& entry : fs::directory_iterator(install.assets() / "Music")) {
         if (entry.path().stem() == trackOf(installed.out)) continue;
         other = entry.path().stem().string();
         fs::copy_file(entry.path(), own / "Music" / entry.path().filename());

@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "music/AudioManager.h"
 #include "scenes/AudioDisplay.h"
+#include "support/Pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +110,7 @@ TEST(AudioDisplay, ShowsTheCoverInsideItsProgressRingBesideTheTitle) {
     // Before any track of the player's: the built-in record with its magenta label.
     loop->step(1);
     const engine::Image idle = loop->capture();
-    EXPECT_TRUE(idle.savePng(fs::path(testing::TempDir()) / "audio_card_idle.png", &error));
+    EXPECT_TRUE(idle.savePng(picturePath("audio_card_idle.png"), &error));
     engine::UiSystem& ui = e.service<engine::UiSystem>();
     engine::Object& cover = *e.find("AudioTexture");
     const glm::vec4 c = ui.nodeOf(cover)->screenBounds();
@@ -131,7 +132,7 @@ TEST(AudioDisplay, ShowsTheCoverInsideItsProgressRingBesideTheTitle) {
     // Past the cover's entrance and the first second of progress.
     loop->step(70);
     const engine::Image shot = loop->capture();
-    const fs::path file = fs::path(testing::TempDir()) / "audio_card.png";
+    const fs::path file = picturePath("audio_card.png");
     EXPECT_TRUE(shot.savePng(file, &error)) << error;
     std::cout << "screenshot: " << file.string() << "\n";
 

@@ -21,6 +21,7 @@
 #include "run/Spawner.h"
 #include "scenes/RunPictures.h"
 #include "scenes/SceneCatalog.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -110,7 +111,6 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
     std::string error;
     auto loop = engine::OffscreenLoop::create(engine, {360, 640}, &error);
     if (!loop) GTEST_SKIP() << "no offscreen GL: " << error;
-    const char* folder = std::getenv("RUVELTA_PICTURES");
     const int levels[] = {3, 7, 12, 22};
     for (std::size_t i = 0; i < std::size(levels); ++i) {
         engine.loadSceneNow(2);
@@ -136,9 +136,7 @@ TEST(KochVisuals, PicturesOfEachTemplateInARun) {
         std::string name = kochs[i]->name();
         std::replace(name.begin(), name.end(), ' ', '-');
         const engine::Image with = loop->capture();
-        EXPECT_TRUE(with.savePng(
-            std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png", &error))
-            << error;
+        EXPECT_TRUE(with.savePng(picturePath("ruvelta-" + name + ".png"), &error)) << error;
         // The outline glows around the far end of the road, between the HUD and the car.
         engine.destroyImmediate(shown);
         loop->step(1);

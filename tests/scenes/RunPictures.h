@@ -19,18 +19,18 @@
 #include "run/Game.h"
 #include "run/Player.h"
 #include "scenes/SceneCatalog.h"
+#include "support/Pictures.h"
 
 namespace scene_test {
 
-// Renders the run at the moments worth looking at and writes them to /tmp (or to
-// $RUVELTA_PICTURES), in a window of `size_` pixels on level `level_`.
-// Runs `frames` frames, then keeps the last one as ruvelta-<name>.png in $RUVELTA_PICTURES
-// (or /tmp) for a person to look at.
+// Renders the run at the moments worth looking at and writes them where picturePath()
+// says, in a window of `size_` pixels on level `level_`.
+// Runs `frames` frames, then keeps the last one as ruvelta-<name>.png (see picturePath)
+// for a person to look at.
 inline engine::Image shoot(engine::OffscreenLoop& loop, const std::string& name, int frames) {
     loop.step(frames);
     engine::Image frame = loop.capture();
-    const char* folder = std::getenv("RUVELTA_PICTURES");
-    const std::string path = std::string(folder ? folder : "/tmp") + "/ruvelta-" + name + ".png";
+    const std::string path = picturePath("ruvelta-" + name + ".png").string();
     std::string error;
     EXPECT_TRUE(frame.savePng(path, &error)) << error;
     return frame;

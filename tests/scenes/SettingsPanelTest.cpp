@@ -17,6 +17,7 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiKit.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ TEST(SettingsPanel, OpensOverTheRunWithReadableLabelsAndTheStoredChoices) {
     loop->step(20);
 
     const engine::Image shot = loop->capture();
-    const char* folder = std::getenv("RUVELTA_PICTURES");
-    const std::string path = std::string(folder ? folder : "/tmp") + "/ruvelta-settings.png";
+    const std::string path = picturePath("ruvelta-settings.png").string();
     EXPECT_TRUE(shot.savePng(path, &error)) << error;
 
     EXPECT_FLOAT_EQ(panel.qualitySlider->value(), 0.6f);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the application icon at build time: ruvelta_icons OUT NAME SIZE... writes
-// OUT/<S>x<S>/apps/NAME.png for each size, the layout of an icon theme.
+// OUT/<S>x<S>/apps/NAME.png for each size and OUT/scalable/apps/NAME.svg, the layout of an
+// icon theme.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "IconPainter.h"
+#include "IconSvg.h"
+#include "engine/core/Files.h"
+#include "scenes/IconPainter.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -26,11 +29,18 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         std::string error;
-        if (ec || !icons::IconPainter::paint(size)->savePng(dir / (name + ".png"), &error)) {
+        if (ec || !game::IconPainter::paint(size)->savePng(dir / (name + ".png"), &error)) {
             std::fprintf(stderr, "ruvelta_icons: cannot write %s: %s\n", dir.c_str(),
                          ec ? ec.message().c_str() : error.c_str());
             return 1;
         }
+    }
+    const std::filesystem::path svg = out / "scalable" / "apps" / (name + ".svg");
+    std::string error;
+    if (!engine::files::createDirectories(svg.parent_path(), &error) ||
+        !engine::files::writeFileAtomic(svg, icons::IconSvg::draw(), &error)) {
+        std::fprintf(stderr, "ruvelta_icons: cannot write %s: %s\n", svg.c_str(), error.c_str());
+        return 1;
     }
     return 0;
 }

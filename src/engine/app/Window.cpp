@@ -4,14 +4,19 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
 // Last: on X11 it brings Xlib's macros.
 #include <SDL_syswm.h>
 
 namespace engine {
 
 namespace {
-SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* sdl(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 // How long a window manager may take to carry out a fullscreen request, in milliseconds.
 constexpr Uint32 kRequestGrace = 600;
@@ -39,8 +44,14 @@ Uint32 ticksAfter(Uint32 ms) {
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::create(const std::string& title, glm::ivec2 size,
-                                       bool fullscreen, std::string* error, bool* noDisplay) {
+void Window::nameApp(const std::string& appId) {
+    // SDL reads these when its video starts; Wayland falls back to the X11 name.
+    for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        setenv(name, appId.c_str(), 0);
+}
+
+std::unique_ptr<Window> Window::create(const std::string& title, glm::ivec2 size, bool fullscreen,
+                                       std::string* error, bool* noDisplay) {
     if (noDisplay) *noDisplay = false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
@@ -178,7 +189,23 @@ void Window::cover() {
     covering_ = true;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(sdl(window_)); }
+void Window::setIcon(const Image& icon) {
+    if (icon.width <= 0 || icon.height <= 0) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::warning("window: cannot make the icon: ", SDL_GetError());
+        return;
+    }
+    // SDL copies the pixels into the window's own property.
+    SDL_SetWindowIcon(sdl(window_), surface);
+    SDL_FreeSurface(surface);
+}
+
+void Window::swap() {
+    SDL_GL_SwapWindow(sdl(window_));
+}
 
 int Window::refreshRate() const {
     SDL_DisplayMode mode{};

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct Image;
+
 // The desktop window with its GL context (OpenGL 3.3 core, else OpenGL ES 3.0), vsync on.
 class Window {
 public:
@@ -15,6 +17,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Names the windows' class (X11) and app id (Wayland) `appId`, the desktop entry's id,
+    // so the desktop ties them to their launcher; a class already set in SDL's environment
+    // is kept. It sets the environment: call it before any thread starts.
+    static void nameApp(const std::string& appId);
     // nullptr with the reason in `error` (no display, no GL); `noDisplay` tells which.
     static std::unique_ptr<Window> create(const std::string& title, glm::ivec2 size,
                                           bool fullscreen, std::string* error,
@@ -39,6 +45,9 @@ public:
     // Fills the window with one colour and shows it: something of the game's own before the
     // renderer has drawn anything.
     void present(glm::vec4 color);
+    // The picture the window shows in its title bar and task switcher (where the desktop
+    // takes it from the window rather than from the desktop entry).
+    void setIcon(const Image& icon);
     // The SDL window, for the event loop.
     void* handle() const { return window_; }
 

@@ -2,14 +2,38 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cmath>
+#include <mutex>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// With no sound card the ALSA library prints its own errors on stderr each time SDL tries
+// it; the game says in a line of its own that it plays silently. The library is reached
+// only where it is installed, so the game does not link it.
+void quietAlsa() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Kept loaded: SDL opens this same library, and the handler must stay in place.
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&silentAlsa);
+    });
+}
+
+}  // namespace
 
 AudioDevice::~AudioDevice() {
     close();
@@ -19,6 +43,7 @@ AudioDevice::~AudioDevice() {
 bool AudioDevice::open() {
     close();
     if (!sdlAudioInit_) {
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             lastError_ = SDL_GetError();
             return false;
@@ -58,6 +83,7 @@ bool AudioDevice::open() {
                   std::lround(bufferMilliseconds() * 10.0) / 10.0, " ms)");
         described_ = true;
     }
+    description_ = describe();
     return true;
 }
 
@@ -72,11 +98,27 @@ void AudioDevice::close() {
     bufferFrames_ = 0;
 }
 
+std::string AudioDevice::describe() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    std::string name = "default output";
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+    char* found = nullptr;
+    SDL_AudioSpec spec{};
+    if (SDL_GetDefaultAudioInfo(&found, &spec, 0) == 0 && found) name = found;
+    SDL_free(found);
+#endif
+    return Log::join(driver ? driver : "unknown driver", " \"", name, "\", ", mixer_.sampleRate(),
+                     " Hz, buffer ", bufferFrames_, " frames (",
+                     std::lround(bufferMilliseconds() * 10.0) / 10.0, " ms)");
+}
+
 double AudioDevice::bufferMilliseconds() const {
     return 1000.0 * bufferFrames_ / mixer_.sampleRate();
 }
 
-void AudioDevice::releaseThread() { SDL_TLSCleanup(); }
+void AudioDevice::releaseThread() {
+    SDL_TLSCleanup();
+}
 
 bool AudioDevice::windowed() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;

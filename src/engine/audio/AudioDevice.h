@@ -29,6 +29,8 @@ public:
     // False once the device has gone away (unplugged, switched off).
     bool isAlive() const;
     const std::string& lastError() const { return lastError_; }
+    // The driver, the output and its buffer as last opened, for the log; empty before.
+    const std::string& description() const { return description_; }
     // Milliseconds of sound in one buffer the output asks for; 0 while closed.
     double bufferMilliseconds() const;
     // True once the app has opened its SDL window (the video subsystem is running).
@@ -39,6 +41,7 @@ public:
 
 private:
     static void callback(void* user, std::uint8_t* stream, int bytes);
+    std::string describe() const;
 
     Mixer& mixer_;
     std::uint32_t device_ = 0;
@@ -47,6 +50,7 @@ private:
     // The obtained format is logged on the first open only; reopening says less.
     bool described_ = false;
     std::string lastError_;
+    std::string description_;
 };
 
 }  // namespace engine

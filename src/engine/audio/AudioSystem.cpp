@@ -60,9 +60,11 @@ void AudioSystem::deviceTried(bool opened) {
     const bool first = std::exchange(firstAttempt_, false);
     if (opened) {
         device_.start();
+        Log::runFact(Log::Fact::Audio, device_.description());
         if (!first) Log::info("Audio: playing on the default output again");
         return;
     }
+    Log::runFact(Log::Fact::Audio, "none (" + device_.lastError() + "); playing silently");
     // An output may still come (a server started, a headset plugged in): it is looked for
     // as after a loss, quietly.
     if (first) {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -65,15 +65,28 @@ struct Renderer::Frame {
     EffectView view;
 };
 
-Renderer::Renderer(Engine& engine) : EngineService(engine) { setQualityLevel(quality_); }
+Renderer::Renderer(Engine& engine) : EngineService(engine) {
+    setQualityLevel(quality_);
+}
 
 // Its GL context must still be current if it was never detached.
-Renderer::~Renderer() { detach(); }
+Renderer::~Renderer() {
+    detach();
+}
+
+std::string Renderer::describeGl() {
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "unnamed");
+    };
+    return text(GL_RENDERER) + ", " + text(GL_VERSION);
+}
 
 bool Renderer::attach(glm::ivec2 size, unsigned framebuffer, std::string* error) {
     if (attached_) detach();
     gles_ = !epoxy_is_desktop_gl();
     int version = epoxy_gl_version();
+    Log::runFact(Log::Fact::Gl, describeGl());
     if (version < (gles_ ? 30 : 33)) {
         if (error) *error = "needs OpenGL 3.3 or OpenGL ES 3.0";
         return false;
@@ -245,8 +258,8 @@ void Renderer::render() {
             frame.lightVector[i] = light->type == Light::Type::Directional
                                        ? glm::vec4(-o.forward(), 0.0f)
                                        : glm::vec4(o.position(), 1.0f);
-            frame.lightColor[i] = glm::vec4(light->color * light->intensity,
-                                            std::max(light->range, 1e-3f));
+            frame.lightColor[i] =
+                glm::vec4(light->color * light->intensity, std::max(light->range, 1e-3f));
         }
         if (camera->backgroundImage)
             drawBackground(camera->backgroundImage, camera->backgroundAnchor);
@@ -279,8 +292,8 @@ void Renderer::drawBackground(const std::shared_ptr<const Image>& image, glm::ve
     const Image& img = *image;
     glm::vec2 scene(post_->sceneSize());
     float ratio = (scene.x / scene.y) / (static_cast<float>(img.width) / img.height);
-    backgroundProgram_->set("uScale", ratio < 1.0f ? glm::vec2(ratio, 1.0f)
-                                                   : glm::vec2(1.0f, 1.0f / ratio));
+    backgroundProgram_->set("uScale",
+                            ratio < 1.0f ? glm::vec2(ratio, 1.0f) : glm::vec2(1.0f, 1.0f / ratio));
     backgroundProgram_->set("uAnchor", glm::clamp(anchor, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -449,8 +462,8 @@ void Renderer::setMaterialUniforms(GlProgram& program, const Material& m, const 
     program.set("uCameraPosition", frame.cameraPosition);
     bool fog = m.fog && frame.fogRange.y > frame.fogRange.x;
     // Glowing blends fade to nothing in the distance rather than to the fog colour.
-    glm::vec4 fogColor = m.blend == Material::Blend::Additive ? glm::vec4(0, 0, 0, 1)
-                                                              : frame.fogColor;
+    glm::vec4 fogColor =
+        m.blend == Material::Blend::Additive ? glm::vec4(0, 0, 0, 1) : frame.fogColor;
     program.set("uFogColor", fogColor);
     program.set("uFogRange", fog ? frame.fogRange : glm::vec2(0.0f));
     unsigned tex = cache_.texture(m.texture);
@@ -532,9 +545,10 @@ void Renderer::drawEffects(Frame& frame) {
         glDisable(GL_CULL_FACE);
         setMaterialUniforms(*effectProgram_, m, frame, item.effect->wantsSoftDot());
         glBindBuffer(GL_ARRAY_BUFFER, effectVertices_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(effectGeometry_.vertices.size() * sizeof(EffectVertex)),
-                     effectGeometry_.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(
+            GL_ARRAY_BUFFER,
+            static_cast<GLsizeiptr>(effectGeometry_.vertices.size() * sizeof(EffectVertex)),
+            effectGeometry_.vertices.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(effectGeometry_.indices.size() * 4),
                      effectGeometry_.indices.data(), GL_STREAM_DRAW);

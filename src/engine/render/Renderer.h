@@ -47,6 +47,8 @@ public:
     // Starts drawing into `framebuffer` (0 is a window's) of `size` pixels with the GL
     // context current now; false with the reason in `error`.
     bool attach(glm::ivec2 size, unsigned framebuffer, std::string* error = nullptr);
+    // The current context's GL renderer and version, as its driver names them.
+    static std::string describeGl();
     // Frees every GL object; call while the context is still current.
     void detach();
     bool attached() const { return attached_; }

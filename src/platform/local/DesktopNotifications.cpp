@@ -6,6 +6,8 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "platform/local/LocalNotifications.h"
+#include "platform/local/ProgramPath.h"
 
 namespace engine {
 
@@ -90,6 +92,19 @@ bool DesktopNotifications::available() {
     const std::filesystem::path dir(runtime);
     const bool bus = pathExists(dir / "bus") || std::getenv("DBUS_SESSION_BUS_ADDRESS");
     return bus && pathExists(dir / "systemd" / "private");
+}
+
+bool DesktopNotifications::usable() {
+    if (!available()) return false;
+    // systemctl arms the timer; gdbus shows the notification when it fires.
+    for (const char* tool : {"systemctl", "gdbus"}) {
+        if (ProgramPath::found(tool)) continue;
+        Log::warning("notifications: ", tool,
+                     " is not installed; the comeback reminder is only kept in ",
+                     LocalNotifications::kFile);
+        return false;
+    }
+    return true;
 }
 
 std::filesystem::path DesktopNotifications::userUnitDir() {

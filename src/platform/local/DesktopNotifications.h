@@ -24,8 +24,9 @@ public:
 
     // The units' name; one app notification is pending at a time.
     static constexpr const char* kUnit = "ruvelta-reminder";
-    // The icon theme name the notification shows.
-    static constexpr const char* kIcon = "ruvelta";
+    // The icon theme name the notification shows: the game's desktop id, which its icons
+    // are installed under.
+    static constexpr const char* kIcon = "net.ruvelta.Ruvelta";
     // A command still running after this long is stopped.
     static constexpr std::chrono::milliseconds kCommandTimeout{3000};
 
@@ -35,6 +36,9 @@ public:
 
     // Whether this session has a user service manager and a session bus to reach.
     static bool available();
+    // available(), and the tools the reminder runs are installed; a missing tool is said in
+    // one line, as the reminder then is only kept in the data folder.
+    static bool usable();
     // $XDG_CONFIG_HOME/systemd/user, or ~/.config/systemd/user; empty when neither is set.
     static std::filesystem::path userUnitDir();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -40,9 +41,12 @@ inline std::shared_ptr<engine::AudioClip> sine(double seconds, double hz, float 
 struct TempDir {
     fs::path path;
     explicit TempDir(std::string_view tag = "audio") {
-        path = fs::temp_directory_path() /
-               (std::string("ruvelta-") + std::string(tag) + "-" + std::to_string(::getpid()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name has a '/', which would nest the folder in one that
+        // the removal leaves behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path = fs::temp_directory_path() / (std::string("ruvelta-") + std::string(tag) + "-" +
+                                            std::to_string(::getpid()) + "-" + name);
         fs::remove_all(path);
         fs::create_directories(path);
     }

@@ -71,6 +71,9 @@ TEST(DecodeQueueDeathTest, WithoutAWorkerFilesDecodeOnTheCaller) {
         {
             const bool ok = decodesHere(dir.path);
             std::fprintf(stderr, "%s\n", ok ? "decoded here" : "not decoded");
+            // The child ran the test afresh, with a folder of its own that _Exit would leave.
+            std::error_code ec;
+            std::filesystem::remove_all(dir.path, ec);
             std::_Exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "cannot start a worker thread(.|\n)*decoded here");

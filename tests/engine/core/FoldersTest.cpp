@@ -15,6 +15,15 @@ void touch(const fs::path& file) {
     std::ofstream(file) << "";
 }
 
+// The nearest "assets" folder in or above `dir`, as a build tree the tests run in has.
+fs::path above(const fs::path& dir) {
+    for (fs::path d = dir; !d.empty(); d = d.parent_path()) {
+        if (fs::is_directory(d / "assets")) return d / "assets";
+        if (d == d.root_path()) break;
+    }
+    return {};
+}
+
 // The folders an executable's layout offers, each case made fresh under a temp folder.
 struct Layout {
     const char* name;
@@ -25,24 +34,25 @@ struct Layout {
 
 TEST(Folders, FindsTheAssetsOfAnInstallOrABuildTreeFromTheExecutable) {
     const std::vector<Layout> layouts = {
-        {"installed", "usr/bin/ruvelta", {"usr/share/ruvelta"}, "usr/share/ruvelta"},
+        {"installed", "usr/games/ruvelta", {"usr/share/games/ruvelta"}, "usr/share/games/ruvelta"},
         {"installed wins over a stray assets folder above it",
-         "opt/game/bin/ruvelta",
-         {"opt/game/share/ruvelta", "opt/assets"},
-         "opt/game/share/ruvelta"},
+         "opt/game/games/ruvelta",
+         {"opt/game/share/games/ruvelta", "opt/assets"},
+         "opt/game/share/games/ruvelta"},
         {"build tree",
          "build/release/bin/ruvelta",
          {"build/release/assets"},
          "build/release/assets"},
         {"beside the executable", "game/ruvelta", {"game/assets"}, "game/assets"},
-        {"nothing", "somewhere/bin/ruvelta", {"somewhere/share/other"}, ""},
+        {"nothing", "somewhere/games/ruvelta", {"somewhere/share/other"}, ""},
     };
     for (const Layout& layout : layouts) {
         TempDataDir dir;
         touch(dir.path / layout.executable);
         for (const char* folder : layout.folders) fs::create_directories(dir.path / folder);
         const fs::path found = engine::Folders::assetDirFor(dir.path / layout.executable);
-        const fs::path expected = *layout.expected ? dir.path / layout.expected : fs::path();
+        // A layout with none of its own finds the build tree's folder the test runs in, if any.
+        const fs::path expected = *layout.expected ? dir.path / layout.expected : above(dir.path);
         EXPECT_EQ(found, expected) << layout.name;
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "support/Pictures.h"
 
 using namespace engine;
 
@@ -85,7 +86,7 @@ TEST(Screenshot, PanelShowsItsTitleAndButtonText) {
     ASSERT_TRUE(loop) << error;
     loop->step(3);
     Image shot = loop->capture();
-    const auto path = std::filesystem::path(testing::TempDir()) / "ui_panel.png";
+    const auto path = picturePath("ui_panel.png");
     EXPECT_TRUE(shot.savePng(path.string(), &error)) << error;
     std::cout << "screenshot: " << path.string() << "\n";
 

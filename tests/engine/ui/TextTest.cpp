@@ -11,6 +11,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TextLayout.h"
+#include "platform/TempDataDir.h"
 
 using namespace engine;
 
@@ -155,7 +156,8 @@ TEST(Text, TextBeyondItsLinesEndsInAnEllipsisInsideTheRectangle) {
 
 TEST(Text, WithoutTheInterfaceFacesAnyInstalledFontServesWithOneLogLinePerFace) {
     // A fontconfig setup that knows only the DejaVu folder.
-    const auto dir = std::filesystem::path(testing::TempDir()) / "ui_fonts_dejavu_only";
+    const TempDataDir temp;
+    const auto dir = temp.path / "ui_fonts_dejavu_only";
     std::filesystem::create_directories(dir);
     {
         std::ofstream conf(dir / "fonts.conf");

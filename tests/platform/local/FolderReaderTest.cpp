@@ -53,6 +53,9 @@ TEST(FolderReaderDeathTest, WithoutAWorkerTheListingIsReadHere) {
             const bool ok = listing && listing->folders() == std::vector<std::string>{"Albums"} &&
                             job->cancelled() && !job->tracks();
             std::fprintf(stderr, "%s\n", ok ? "listed here" : "not listed");
+            // The child ran the test afresh, with a folder of its own that _Exit would leave.
+            std::error_code ec;
+            fs::remove_all(dir.path, ec);
             std::_Exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "cannot start a worker thread(.|\n)*listed here");

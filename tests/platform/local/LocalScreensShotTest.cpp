@@ -20,6 +20,7 @@
 #include "platform/local/LocalAdService.h"
 #include "platform/local/LocalFolderPicker.h"
 #include "platform/local/LocalGameServices.h"
+#include "support/Pictures.h"
 
 using namespace engine;
 
@@ -70,7 +71,7 @@ struct ShotWorld {
     }
     Image shoot(const char* name) {
         Image shot = loop->capture();
-        auto path = std::filesystem::path(testing::TempDir()) / name;
+        auto path = picturePath(name);
         EXPECT_TRUE(shot.savePng(path.string(), &error)) << error;
         std::cout << "screenshot: " << path.string() << "\n";
         return shot;

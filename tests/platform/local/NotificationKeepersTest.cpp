@@ -113,7 +113,8 @@ const char* const kService =
     "ExecStart=gdbus call --session --dest=org.freedesktop.Notifications "
     "--object-path=/org/freedesktop/Notifications "
     "--method=org.freedesktop.Notifications.Notify \"\\\"Ruvelta\\\"\" \"uint32 0\" "
-    "\"\\\"ruvelta\\\"\" \"\\\"Ruvelta is waiting for you!\\\"\" \"\\\"Gave up already!?\\\"\" "
+    "\"\\\"net.ruvelta.Ruvelta\\\"\" \"\\\"Ruvelta is waiting for you!\\\"\" \"\\\"Gave up "
+    "already!?\\\"\" "
     "\"@as []\" \"@a{sv} {}\" \"int32 -1\"\n"
     "# Fired: the reminder goes.\n"
     "ExecStopPost=rm -f -- \"UNITS/timers.target.wants/ruvelta-reminder.timer\" "
@@ -215,6 +216,43 @@ TEST(DesktopNotifications, RefusesTextThatIsNotPlainAndEscapesTheFolder) {
     EXPECT_NE(odd.find("\"/h/a \\\"b\\\\c%%d$$e/ruvelta-reminder.timer\""), std::string::npos)
         << odd;
     EXPECT_TRUE(DesktopNotifications::serviceUnit(reminder(), "/h/new\nline").empty());
+}
+
+// A session with a service manager and a bus still keeps the reminder only in its file when
+// a tool the reminder runs is missing, and says which in one line.
+TEST(DesktopNotifications, AMissingToolIsSaidOnceAndLeavesTheReminderToItsFile) {
+    TempDataDir dir;
+    const std::filesystem::path runtime = dir.path / "run";
+    std::filesystem::create_directories(runtime / "systemd");
+    std::ofstream(runtime / "bus") << "";
+    std::ofstream(runtime / "systemd" / "private") << "";
+    const std::string oldRuntime =
+        std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const std::filesystem::path bin = dir.path / "bin";
+    std::filesystem::create_directories(bin);
+    auto tool = [&](const char* name) {
+        std::ofstream(bin / name) << "#!/bin/sh\n";
+        std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    };
+    ::setenv("PATH", bin.c_str(), 1);
+    tool("systemctl");
+    {
+        LogCapture log;
+        EXPECT_FALSE(DesktopNotifications::usable());
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_EQ(log.warnings[0],
+                  "notifications: gdbus is not installed; the comeback reminder "
+                  "is only kept in notifications.json");
+    }
+    tool("gdbus");
+    EXPECT_TRUE(DesktopNotifications::usable());
+    ::setenv("PATH", oldPath.c_str(), 1);
+    if (oldRuntime.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/render/Image.h"
 
-namespace icons {
+namespace game {
 
 // Paints the application icon in the game's look: the night sky with its striped sun
 // over a neon road that runs into the horizon, the car seen from behind, all inside a
@@ -17,4 +17,4 @@ public:
     static std::shared_ptr<engine::Image> paint(int size);
 };
 
-}  // namespace icons
+}  // namespace game
