@@ -206,11 +206,15 @@ void buildEffects(Object& canvas, const UiKit& kit, GameCanvas& out) {
     ring.setLocalScale(glm::vec3(0.0f));
     Clip hidden = clip("Hidden");
     hidden->scale(0.0f, glm::vec3(0.0f));
+    // The fade works on a group over the ring, so it starts from the ring's own strength
+    // (which reduce flashing lowers) instead of jumping to a fixed one.
+    ring.add<engine::CanvasGroup>().setBlocksRaycasts(false);
     Clip begin = clip("CircleEffectBegin Animation");
     begin->scale(0.0f, {0.2f, 0.2f, 1}, Ease::OutBack).scale(0.5f, {1, 1, 1});
+    begin->alpha(0.0f, 1.0f);
     Clip end = clip("CircleEffectEnd Animation");
     end->scale(0.0f, {1, 1, 1}, Ease::Out).scale(0.6f, {1.9f, 1.9f, 1});
-    end->alpha(0.0f, 0.5f).alpha(0.6f, 0.0f);
+    end->alpha(0.0f, 1.0f).alpha(0.6f, 0.0f);
     auto ringGraph = std::make_shared<engine::AnimatorController>();
     ringGraph->addState("Hidden", hidden)
         .addState("CircleEffectBegin Animation", begin)

@@ -92,6 +92,22 @@ void main() {
 }
 )";
 
+const char* const kMaskFragment = R"(
+in vec3 vLocal;
+uniform float uCutoff;
+out vec4 fragColor;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    // The same dissolve as the surface, so a car still fading in is outlined as it shows.
+    if (uCutoff < 1.0 && hash(floor(vLocal * 12.0)) >= uCutoff) discard;
+    fragColor = vec4(1.0);
+}
+)";
+
 const char* const kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -238,6 +254,25 @@ uniform float uVignetteSmoothness;
 uniform vec3 uVignetteColor;
 uniform float uAspect;
 uniform vec2 uSceneTexel;
+#ifdef OUTLINE
+uniform sampler2D uOutlineMask;
+uniform vec3 uOutlineColor;
+// The outline's width in texture coordinates.
+uniform vec2 uOutlineReach;
+// How much of a rim around the marked shapes covers this pixel: the mask's widest value
+// around it at full and half reach, less its own.
+float outlineCover(vec2 uv) {
+    const vec2 dirs[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0),
+                                 vec2(-0.7071, 0.7071), vec2(-1.0, 0.0), vec2(-0.7071, -0.7071),
+                                 vec2(0.0, -1.0), vec2(0.7071, -0.7071));
+    float around = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        around = max(around, texture(uOutlineMask, uv + dirs[i] * uOutlineReach).r);
+        around = max(around, texture(uOutlineMask, uv + dirs[i] * uOutlineReach * 0.5).r);
+    }
+    return clamp(around - texture(uOutlineMask, uv).r, 0.0, 1.0);
+}
+#endif
 out vec4 fragColor;
 vec3 tonemap(vec3 c) {
     // Identity below the knee so plain colours stay exact; highlights roll off to 1.
@@ -291,15 +326,23 @@ void main() {
         float v = smoothstep(inner, 1.0, r) * uVignette * 1.6;
         c = mix(c, uVignetteColor, clamp(v, 0.0, 1.0));
     }
+#ifdef OUTLINE
+    // After the grade and the corners: neither the level's filter nor the vignette dims it.
+    c = mix(c, uOutlineColor, outlineCover(vUv));
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
 const std::string kCompositeSmoothSource = "#define SMOOTH_EDGES\n" + kCompositeSource;
+const std::string kCompositeOutlineSource = "#define OUTLINE\n" + kCompositeSource;
+const std::string kCompositeSmoothOutlineSource = "#define OUTLINE\n" + kCompositeSmoothSource;
 
 }  // namespace
 
 const char* const kCompositeFragment = kCompositeSource.c_str();
 const char* const kCompositeSmoothFragment = kCompositeSmoothSource.c_str();
+const char* const kCompositeOutlineFragment = kCompositeOutlineSource.c_str();
+const char* const kCompositeSmoothOutlineFragment = kCompositeSmoothOutlineSource.c_str();
 
 const char* const kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
