@@ -40,9 +40,11 @@ constexpr float kLaneGlow = 2.4f;
 constexpr float kGridGlow = 1.3f;
 constexpr float kCarLightGlow = 2.6f;
 // The high-contrast rim around hazards: a warning yellow that keeps its brightness under
-// every kind of colour blindness, about 3 pixels wide in the default window.
+// every kind of colour blindness, edged in near black for a road lit by glow; about 5 pixels
+// wide in the default window.
 constexpr glm::vec3 kHazardOutline{1.0f, 0.9f, 0.1f};
-constexpr float kHazardOutlineWidth = 0.0035f;
+constexpr glm::vec3 kHazardOutlineEdge{0.02f, 0.0f, 0.05f};
+constexpr float kHazardOutlineWidth = 0.005f;
 // The halos under the lines carry the glow at qualities without bloom; faint, so with
 // bloom they only soften it.
 constexpr float kHaloStrength = 0.8f;
@@ -235,7 +237,7 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
 
     auto& renderer = scene.engine().service<engine::Renderer>();
     renderer.setOutline(SettingsMenu::highContrast(scene.engine().settings()),
-                        {kHazardOutline, kHazardOutlineWidth});
+                        {kHazardOutline, kHazardOutlineEdge, kHazardOutlineWidth});
 
     look.environmentMaterial = Material::make(Material::Shading::Lit, kEnvironmentColor);
     ambientParticles(scene);

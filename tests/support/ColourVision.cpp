@@ -2,6 +2,7 @@
 #include "ColourVision.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace colour_vision {
@@ -19,8 +20,15 @@ const glm::dmat3 kTritanopia = glm::transpose(glm::dmat3(
 }  // namespace
 
 double linear(std::uint8_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const double c = static_cast<double>(i) / 255.0;
+            t[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table[channel];
 }
 
 glm::dvec3 seen(const std::uint8_t* rgb, Vision vision) {

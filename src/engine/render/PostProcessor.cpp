@@ -265,6 +265,7 @@ int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
     if (rimmed) {
         composite.set("uOutlineMask", 3);
         composite.set("uOutlineColor", outline->color);
+        composite.set("uOutlineEdgeColor", outline->edgeColor);
         // At least a texel and a half, so a small scene still shows a whole line.
         const float texels = std::max(outline->width * static_cast<float>(sceneSize_.y), 1.5f);
         composite.set("uOutlineReach", texels / glm::vec2(sceneSize_));

@@ -25,11 +25,13 @@ public:
     void beginScene(glm::ivec2 sceneSize, const QualityPreset& preset);
     // The scene target's size in pixels.
     glm::ivec2 sceneSize() const { return sceneSize_; }
-    // A rim around marked shapes, drawn over the finished image.
+    // A rim around marked shapes, drawn over the finished image: its inner half in `color`,
+    // its outer half in `edgeColor`.
     struct Outline {
         glm::vec3 color{1.0f};
+        glm::vec3 edgeColor{0.0f};
         // Width as a share of the scene's height.
-        float width = 0.004f;
+        float width = 0.005f;
     };
     // Binds a cleared mask of the scene's size that shares its depth: what is drawn there
     // before `finish` gets the outline, where it is not hidden.

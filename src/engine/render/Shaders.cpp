@@ -257,20 +257,23 @@ uniform vec2 uSceneTexel;
 #ifdef OUTLINE
 uniform sampler2D uOutlineMask;
 uniform vec3 uOutlineColor;
+uniform vec3 uOutlineEdgeColor;
 // The outline's width in texture coordinates.
 uniform vec2 uOutlineReach;
-// How much of a rim around the marked shapes covers this pixel: the mask's widest value
-// around it at full and half reach, less its own.
-float outlineCover(vec2 uv) {
+// How much of the rim around the marked shapes covers this pixel: x the inner half (the
+// mask's widest value at half reach, less its own), y the outer half.
+vec2 outlineCover(vec2 uv) {
     const vec2 dirs[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0),
                                  vec2(-0.7071, 0.7071), vec2(-1.0, 0.0), vec2(-0.7071, -0.7071),
                                  vec2(0.0, -1.0), vec2(0.7071, -0.7071));
-    float around = 0.0;
+    float inner = 0.0, outer = 0.0;
     for (int i = 0; i < 8; ++i) {
-        around = max(around, texture(uOutlineMask, uv + dirs[i] * uOutlineReach).r);
-        around = max(around, texture(uOutlineMask, uv + dirs[i] * uOutlineReach * 0.5).r);
+        inner = max(inner, texture(uOutlineMask, uv + dirs[i] * uOutlineReach * 0.5).r);
+        outer = max(outer, texture(uOutlineMask, uv + dirs[i] * uOutlineReach).r);
     }
-    return clamp(around - texture(uOutlineMask, uv).r, 0.0, 1.0);
+    float own = texture(uOutlineMask, uv).r;
+    inner = clamp(inner - own, 0.0, 1.0);
+    return vec2(inner, clamp(outer - own - inner, 0.0, 1.0));
 }
 #endif
 out vec4 fragColor;
@@ -328,7 +331,9 @@ void main() {
     }
 #ifdef OUTLINE
     // After the grade and the corners: neither the level's filter nor the vignette dims it.
-    c = mix(c, uOutlineColor, outlineCover(vUv));
+    // Two tones, so it stands out from a dark road and a glowing one alike.
+    vec2 rim = outlineCover(vUv);
+    c = mix(mix(c, uOutlineEdgeColor, rim.y), uOutlineColor, rim.x);
 #endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
