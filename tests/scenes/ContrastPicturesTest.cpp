@@ -121,7 +121,7 @@ std::array<double, 4> lowestContrast(const engine::Image& frame, const engine::I
 // The road of a level at a quality, with traffic, a road block, a bus and a truck pair
 // parked ahead, frozen, and drawn three ways: as the player sees it with high contrast, the
 // same without, and the hazards alone in white on black.
-class HazardContrast : public scene_test::RunPictures {
+class HazardContrast : public scene_test::RunPictures, public ::testing::WithParamInterface<float> {
 protected:
     void SetUp() override {}
 
@@ -154,7 +154,7 @@ protected:
         for (const Parked& p : parked) engine_->instantiate(*p.kind, p.at, glm::quat(1, 0, 0, 0));
         // Long enough for them to dissolve in, then everything holds still; the interface is
         // measured on its own.
-        loop_->step(20);
+        loop_->step(16);
         engine_->find("Canvas")->setActive(false);
         // A pulse of the start still easing back would turn the view between the frames.
         if (game::CameraBeat* beat = game::AudioManager::instance->cameraBeat.get()) {
@@ -202,33 +202,34 @@ protected:
 };
 
 // The first nine levels carry the nine colour grades (with their glow and scenery colours)
-// that all forty cycle through.
-TEST_F(HazardContrast, EveryHazardStandsOutFromTheRoadUnderEveryColourGradeAndVision) {
-    for (float quality : {0.2f, 1.0f})
-        for (int level = 1; level <= 9; ++level) {
-            const Shots shots = shoot(level, quality);
-            if (IsSkipped()) return;
-            const char* folder = std::getenv("RUVELTA_PICTURES");
-            const std::string name = std::string(folder ? folder : "/tmp") + "/ruvelta-contrast-" +
-                                     std::to_string(level) + "-q" +
-                                     std::to_string(static_cast<int>(quality * 10));
-            EXPECT_TRUE(shots.on.savePng(name + ".png"));
-            EXPECT_TRUE(shots.mask.savePng(name + "-hazards.png"));
-            int measured = 0, ignored = 0;
-            const std::array<double, 4> on = lowestContrast(shots.on, shots.mask, &measured);
-            const std::array<double, 4> off = lowestContrast(shots.off, shots.mask, &ignored);
-            EXPECT_GE(measured, 3) << "level " << level;
-            for (std::size_t v = 0; v < 4; ++v) {
-                const char* vision = colour_vision::name(kVisions[v]);
-                std::printf(
-                    "level %d, quality %.1f, %-12s: lowest hazard contrast %.2f with "
-                    "high contrast, %.2f without (%d hazards)\n",
-                    level, quality, vision, on[v], off[v], measured);
-                EXPECT_GE(on[v], 3.0)
-                    << "level " << level << " quality " << quality << " " << vision;
-            }
-            TearDown();
+// that all forty cycle through; at each end of the quality range.
+TEST_P(HazardContrast, EveryHazardStandsOutFromTheRoadUnderEveryColourGradeAndVision) {
+    const float quality = GetParam();
+    for (int level = 1; level <= 9; ++level) {
+        const Shots shots = shoot(level, quality);
+        if (IsSkipped()) return;
+        const char* folder = std::getenv("RUVELTA_PICTURES");
+        const std::string name = std::string(folder ? folder : "/tmp") + "/ruvelta-contrast-" +
+                                 std::to_string(level) + "-q" +
+                                 std::to_string(static_cast<int>(quality * 10));
+        EXPECT_TRUE(shots.on.savePng(name + ".png"));
+        EXPECT_TRUE(shots.mask.savePng(name + "-hazards.png"));
+        int measured = 0, ignored = 0;
+        const std::array<double, 4> on = lowestContrast(shots.on, shots.mask, &measured);
+        const std::array<double, 4> off = lowestContrast(shots.off, shots.mask, &ignored);
+        EXPECT_GE(measured, 3) << "level " << level;
+        for (std::size_t v = 0; v < 4; ++v) {
+            const char* vision = colour_vision::name(kVisions[v]);
+            std::printf(
+                "level %d, quality %.1f, %-12s: lowest hazard contrast %.2f with "
+                "high contrast, %.2f without (%d hazards)\n",
+                level, quality, vision, on[v], off[v], measured);
+            EXPECT_GE(on[v], 3.0) << "level " << level << " quality " << quality << " " << vision;
         }
+        TearDown();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Quality, HazardContrast, ::testing::Values(0.2f, 1.0f));
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(FlashCounter, CountsTheWorstSecondNotTheWholeSequence) {
 // $RUVELTA_FLASH_FRAMES when it is set.
 class BoostFlashes : public scene_test::RunPictures {
 protected:
-    BoostFlashes() : RunPictures({270, 480}, 4) {}
+    // Small: a flash over a quarter of the screen shows at any size.
+    BoostFlashes() : RunPictures({180, 320}, 4) {}
 
     FlashCounter record(bool reduceFlashing, const char* name) {
         engine_->settings().setInt(game::SettingsMenu::kReduceFlashing, reduceFlashing ? 1 : 0);
