@@ -52,6 +52,15 @@ bool SettingsMenu::showFps(const engine::Settings& settings) {
     return settings.getInt(kShowFps, 0) != 0;
 }
 
+bool SettingsMenu::highContrast(const engine::Settings& settings) {
+    return settings.getInt(kHighContrast, 0) != 0;
+}
+
+bool SettingsMenu::reduceFlashing(const engine::Settings& settings) {
+    if (!settings.hasKey(kReduceFlashing)) return reducedMotion(settings);
+    return settings.getInt(kReduceFlashing, 0) != 0;
+}
+
 void SettingsMenu::onEnable() {
     showStoredValues();
     samplePending_ = false;
@@ -94,6 +103,8 @@ void SettingsMenu::showStoredValues() {
     if (notificationsToggle)
         notificationsToggle->setIsOnWithoutNotify(s.getInt(kNotifications, 1) != 0);
     if (showFpsToggle) showFpsToggle->setIsOnWithoutNotify(showFps(s));
+    if (highContrastToggle) highContrastToggle->setIsOnWithoutNotify(highContrast(s));
+    if (reduceFlashingToggle) reduceFlashingToggle->setIsOnWithoutNotify(reduceFlashing(s));
     if (qualityName)
         qualityName->setText(presetName(s.getFloat(kQuality, kDefaultQuality, 0.0f, 1.0f)));
     showPlayerName();
@@ -108,6 +119,10 @@ void SettingsMenu::storeShownValues() {
     if (reducedMotionToggle) s.setInt(kReducedMotion, reducedMotionToggle->isOn() ? 1 : 0);
     if (notificationsToggle) s.setInt(kNotifications, notificationsToggle->isOn() ? 1 : 0);
     if (showFpsToggle) s.setInt(kShowFps, showFpsToggle->isOn() ? 1 : 0);
+    if (highContrastToggle) s.setInt(kHighContrast, highContrastToggle->isOn() ? 1 : 0);
+    // Left unset while it shows what reduced motion implies, so it keeps following it.
+    if (reduceFlashingToggle && reduceFlashingToggle->isOn() != reduceFlashing(s))
+        s.setInt(kReduceFlashing, reduceFlashingToggle->isOn() ? 1 : 0);
 }
 
 void SettingsMenu::setQuality(float quality) {
@@ -154,6 +169,8 @@ void SettingsMenu::setFullscreen(bool on) {
 
 void SettingsMenu::setReducedMotion(bool on) {
     settings().setInt(kReducedMotion, on ? 1 : 0);
+    if (reduceFlashingToggle)
+        reduceFlashingToggle->setIsOnWithoutNotify(reduceFlashing(settings()));
 }
 
 void SettingsMenu::setNotifications(bool on) {
@@ -163,6 +180,15 @@ void SettingsMenu::setNotifications(bool on) {
 
 void SettingsMenu::setShowFps(bool on) {
     settings().setInt(kShowFps, on ? 1 : 0);
+}
+
+void SettingsMenu::setHighContrast(bool on) {
+    settings().setInt(kHighContrast, on ? 1 : 0);
+    engine().service<engine::Renderer>().setOutline(on);
+}
+
+void SettingsMenu::setReduceFlashing(bool on) {
+    settings().setInt(kReduceFlashing, on ? 1 : 0);
 }
 
 void SettingsMenu::Close() {

@@ -33,6 +33,8 @@ public:
     static constexpr const char* kReducedMotion = "ReducedMotion";
     static constexpr const char* kNotifications = "Notifications";
     static constexpr const char* kShowFps = "ShowFps";
+    static constexpr const char* kHighContrast = "HighContrast";
+    static constexpr const char* kReduceFlashing = "ReduceFlashing";
     static constexpr float kDefaultQuality = 0.2f;
     static constexpr float kDefaultVolume = 1.0f;
     // The effect that lets the player hear the effects volume.
@@ -45,6 +47,8 @@ public:
     engine::Ref<engine::Toggle> reducedMotionToggle;
     engine::Ref<engine::Toggle> notificationsToggle;
     engine::Ref<engine::Toggle> showFpsToggle;
+    engine::Ref<engine::Toggle> highContrastToggle;
+    engine::Ref<engine::Toggle> reduceFlashingToggle;
     // The quality's preset name, beside the slider.
     engine::Ref<engine::TextLabel> qualityName;
     // The name on the panel, and the dialog that edits it.
@@ -68,6 +72,9 @@ public:
     // Off also cancels the reminder already pending.
     void setNotifications(bool on);
     void setShowFps(bool on);
+    // Outlines the traffic at once, in a run too.
+    void setHighContrast(bool on);
+    void setReduceFlashing(bool on);
     // Plays "Button Click" and closes the panel.
     void Close();
     // Opens the name dialog on the current name.
@@ -86,6 +93,11 @@ public:
     static bool fullscreen(const engine::Settings& settings);
     // Whether the frame-rate readout is wanted.
     static bool showFps(const engine::Settings& settings);
+    // Whether hazards get a bright outline that no level colour dims.
+    static bool highContrast(const engine::Settings& settings);
+    // Whether flashes, glow pulses and beat visuals are held down; until the player sets it,
+    // it follows reduced motion.
+    static bool reduceFlashing(const engine::Settings& settings);
 
 private:
     void showStoredValues();

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/TrailRenderer.h"
+#include "frontend/SettingsMenu.h"
 
 namespace game {
 
@@ -106,7 +107,15 @@ void KochTrail::Movement() {
 }
 
 void KochTrail::AudioBehaviour() {
-    const float strength = std::clamp(beatBand() * 0.5f, 0.0f, 1.0f);
+    float strength = std::clamp(beatBand() * 0.5f, 0.0f, 1.0f);
+    if (SettingsMenu::reduceFlashing(settings())) {
+        // Real time: a boost's quick clock must not quicken the glow.
+        calmStrength_ +=
+            (strength - calmStrength_) * std::min(time().unscaledDeltaTime * calmRate, 1.0f);
+        strength = calmStrength_;
+    } else {
+        calmStrength_ = strength;
+    }
     for (TrailObject& head : trail) {
         engine::TrailRenderer* drawer = head.Trail.get();
         if (!drawer || !drawer->material) continue;

@@ -46,6 +46,9 @@ public:
     float trailSpeed = 50.0f;
     // The heads' colour in silence.
     glm::vec4 startColor{0.0f};
+    // With reduce flashing the glow follows the beat at this rate per second, so it swells
+    // with the music instead of flashing on every beat.
+    float calmRate = 2.0f;
 
     void start() override;
     void frameStep() override;
@@ -60,6 +63,8 @@ private:
     void addHead(int index, int heads);
     // The outline the heads follow.
     const std::vector<glm::vec3>& path() const;
+
+    float calmStrength_ = 0.0f;
 };
 
 }  // namespace game

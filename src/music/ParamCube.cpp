@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
 
 namespace game {
@@ -17,7 +19,14 @@ void ParamCube::frameStep() {
     if (!audio || band < 0 || band >= static_cast<int>(audio->bandsBuffer.size())) return;
     glm::vec3 scale = object().localScale();
     // No lower bound: a buffer that dips below zero flips the bar for a frame.
-    scale.y = std::min(2.0f * audio->bandsBuffer[static_cast<std::size_t>(band)], kMaxHeight);
+    const float height =
+        std::min(2.0f * audio->bandsBuffer[static_cast<std::size_t>(band)], kMaxHeight);
+    if (SettingsMenu::reduceFlashing(settings())) {
+        calmHeight_ += (height - calmHeight_) * std::min(time().unscaledDeltaTime * calmRate, 1.0f);
+        scale.y = calmHeight_;
+    } else {
+        calmHeight_ = scale.y = height;
+    }
     object().setLocalScale(scale);
 }
 

@@ -11,8 +11,14 @@ class ParamCube : public engine::Behaviour {
 
 public:
     int band = 0;
+    // With reduce flashing the bar grows and shrinks at this rate per second, so the columns
+    // of light crossing the picture swell instead of flashing on the beat.
+    float calmRate = 3.0f;
 
     void frameStep() override;
+
+private:
+    float calmHeight_ = 0.0f;
 };
 
 }  // namespace game

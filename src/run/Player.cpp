@@ -18,6 +18,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/Captions.h"
+#include "frontend/SettingsMenu.h"
 #include "music/AudioManager.h"
 #include "music/CameraBeat.h"
 #include "progress/DataManager.h"
@@ -396,6 +397,14 @@ void Player::Explode() {
     if (explosionParticle) {
         const glm::vec3 at = rb ? rb->position() : object().position();
         engine::Object& effect = engine().instantiate(*explosionParticle, at, kUnrotated);
+        if (SettingsMenu::reduceFlashing(settings())) {
+            std::vector<engine::ParticleSystem*> bursts;
+            effect.getAllInChildren(bursts, true);
+            for (engine::ParticleSystem* burst : bursts) {
+                burst->startColor.a *= calmFlash;
+                burst->endColor.a *= calmFlash;
+            }
+        }
         engine().destroy(effect, kExplosionLife);
     }
     playSound("Explosion");
@@ -570,7 +579,9 @@ void Player::DisableSlowmo() {
 void Player::StartCircleEffect() {
     if (!circleEffect) return;
     if (auto* image = circleEffect->get<engine::UiImage>())
-        image->setColor(glm::vec4(hue(random().value()), 0.5f));
+        image->setColor(glm::vec4(hue(random().value()), SettingsMenu::reduceFlashing(settings())
+                                                             ? 0.5f * calmFlash
+                                                             : 0.5f));
     if (auto* animator = circleEffect->get<engine::Animator>())
         animator->play("CircleEffectBegin Animation");
 }

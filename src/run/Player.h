@@ -96,6 +96,8 @@ public:
     int bonusGems = 0;
     int hits = 0;
     engine::Ref<engine::Object> circleEffect;
+    // The share of the boost's flash (its burst and ring) left with reduce flashing.
+    float calmFlash = 1.0f;
     // The car models; each template's name is the car's name.
     std::vector<engine::Ref<engine::Object>> cars;
     // The copy LoadCar made, named after its template with "(Clone)".

@@ -36,6 +36,9 @@ constexpr glm::vec4 kBarColor{0.25f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 kTipColor{1.0f, 0.3f, 0.85f, 1.0f};
 constexpr float kTipShare = 0.2f;
 constexpr float kBarGlowStrength = 1.2f;
+// With reduce flashing a bar takes about a third of a second to follow its band: a beat
+// swells the columns, never flashes them.
+constexpr float kBarCalmRate = 3.0f;
 // The cover swells by at most a third on the music's accents, and settles quickly.
 constexpr float kCoverMaxScale = 1.3f;
 constexpr float kCoverSpeed = 0.25f;
@@ -59,7 +62,7 @@ Object& barTemplate(engine::Scene& scene) {
     auto glow = std::make_shared<Material>(Material::Shading::Unlit, Material::Blend::Additive);
     glow->setColor("_EmissionColor", glm::vec4(glm::vec3(kBarGlowStrength), 1.0f));
     bar.add<engine::MeshRenderer>(b.build(), glow);
-    bar.add<ParamCube>();
+    bar.add<ParamCube>().calmRate = kBarCalmRate;
     return bar;
 }
 

@@ -76,7 +76,8 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     Object& score = UiKit::element(canvas, "Score", {0, 1}, {560, 90}, {44, -48});
     out.scoreText = &UiKit::label(score, "Score: 0", 66, UiKit::kWhite, Align::Left);
     Object& level = UiKit::element(canvas, "LevelText", kTop, {420, 70}, {0, -150});
-    UiKit::label(level, "Level 1", 46, UiKit::kCyan);
+    // Rimmed, as the sun and the glow show through the shade behind it.
+    UiKit::outline(UiKit::label(level, "Level 1", 46, UiKit::kCyan), 8.0f);
 
     Object& gems = UiKit::element(canvas, "Gems", {1, 1}, {420, 70}, {-244, -58});
     out.gemsText = &UiKit::label(gems, "0 Gems", 50, UiKit::kYellow, Align::Right);
@@ -158,7 +159,8 @@ void buildShieldBadge(Object& bar, const UiKit& kit) {
     auto& icon = kit.image(badge, kit.shield, kShieldHeld);
     icon.setRaycastTarget(false);
     Object& count = UiKit::stretched(badge, "Count", 18.0f);
-    auto& text = UiKit::outline(UiKit::label(count, "0", 64, UiKit::kWhite), 4.0f);
+    // A wide rim: the held shield behind it is a light green.
+    auto& text = UiKit::outline(UiKit::label(count, "0", 64, UiKit::kWhite), 8.0f);
     auto& display = badge.add<ShieldDisplay>();
     display.shieldImage = &icon;
     display.countText = &text;
@@ -206,11 +208,15 @@ void buildEffects(Object& canvas, const UiKit& kit, GameCanvas& out) {
     ring.setLocalScale(glm::vec3(0.0f));
     Clip hidden = clip("Hidden");
     hidden->scale(0.0f, glm::vec3(0.0f));
+    // The fade works on a group over the ring, so it starts from the ring's own strength
+    // (which reduce flashing lowers) instead of jumping to a fixed one.
+    ring.add<engine::CanvasGroup>().setBlocksRaycasts(false);
     Clip begin = clip("CircleEffectBegin Animation");
     begin->scale(0.0f, {0.2f, 0.2f, 1}, Ease::OutBack).scale(0.5f, {1, 1, 1});
+    begin->alpha(0.0f, 1.0f);
     Clip end = clip("CircleEffectEnd Animation");
     end->scale(0.0f, {1, 1, 1}, Ease::Out).scale(0.6f, {1.9f, 1.9f, 1});
-    end->alpha(0.0f, 0.5f).alpha(0.6f, 0.0f);
+    end->alpha(0.0f, 1.0f).alpha(0.6f, 0.0f);
     auto ringGraph = std::make_shared<engine::AnimatorController>();
     ringGraph->addState("Hidden", hidden)
         .addState("CircleEffectBegin Animation", begin)

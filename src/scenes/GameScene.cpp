@@ -72,6 +72,8 @@ constexpr float kBoostCeiling = 12.0f;
 // Bullets weigh 0.1 kg and are pushed over one 0.02 s step: 400 N gives 80 m/s, about
 // twice the fastest traffic, so a burst reaches a car before it is near.
 constexpr int kBulletForce = 400;
+// With reduce flashing a boost's burst and ring show at a third of their strength.
+constexpr float kCalmFlash = 0.35f;
 constexpr float kBulletMass = 0.1f;
 // The car's box; the models fit inside it, its bottom on the road at the body's origin.
 constexpr glm::vec3 kCarSize{2.0f, 1.3f, 4.6f};
@@ -151,6 +153,7 @@ Object& addCar(engine::Scene& scene, const SceneContent& content, Player*& playe
     player->floatingLayer = kFloatingCarLayer;
     player->boostCeiling = kBoostCeiling;
     player->bulletForce = kBulletForce;
+    player->calmFlash = kCalmFlash;
     for (Object* model : PlayerCars::build(scene, content.library))
         player->cars.emplace_back(model);
 

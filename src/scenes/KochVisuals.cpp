@@ -32,6 +32,8 @@ constexpr float kLineWidth = 1.4f;
 constexpr float kLineGlow = 2.6f;
 // Trails long and wide enough to read as sweeping arcs from that far.
 constexpr float kTrailWidth = 2.6f;
+// With reduce flashing the heads' glow follows the beat over about half a second.
+constexpr float kTrailCalmRate = 2.0f;
 constexpr float kTrailSeconds = 1.2f;
 // Trail heads move this far per second at an audio strength of 1 (a beat band of 5).
 constexpr float kTrailSpeed = 60.0f;
@@ -120,6 +122,7 @@ engine::Object& trailTemplate(engine::Scene& scene, const Outline& o, engine::Ob
                               KochTrail::Gradient colors) {
     engine::Object& root = place(scene, o);
     auto& koch = root.add<KochTrail>();
+    koch.calmRate = kTrailCalmRate;
     configure(koch, o);
     koch.trailPrefab = &head;
     koch.trailColor = std::move(colors);

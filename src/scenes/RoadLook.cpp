@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "content/ContentLibrary.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "frontend/SettingsMenu.h"
 #include "scenes/Decorations.h"
 
 namespace game {
@@ -36,6 +39,12 @@ constexpr glm::vec4 kBloomColor{1.0f, 0.0f, 200.0f / 255.0f, 1.0f};
 constexpr float kLaneGlow = 2.4f;
 constexpr float kGridGlow = 1.3f;
 constexpr float kCarLightGlow = 2.6f;
+// The high-contrast rim around hazards: a warning yellow that keeps its brightness under
+// every kind of colour blindness, edged in near black for a road lit by glow; about 5 pixels
+// wide in the default window.
+constexpr glm::vec3 kHazardOutline{1.0f, 0.9f, 0.1f};
+constexpr glm::vec3 kHazardOutlineEdge{0.02f, 0.0f, 0.05f};
+constexpr float kHazardOutlineWidth = 0.005f;
 // The halos under the lines carry the glow at qualities without bloom; faint, so with
 // bloom they only soften it.
 constexpr float kHaloStrength = 0.8f;
@@ -225,6 +234,10 @@ RoadLook RoadLook::build(engine::Scene& scene, const ContentLibrary& content, bo
     look.volume->bloom.tint = kBloomColor;
     look.volume->bloom.intensity = 1.0f;
     look.volume->bloom.threshold = 0.85f;
+
+    auto& renderer = scene.engine().service<engine::Renderer>();
+    renderer.setOutline(SettingsMenu::highContrast(scene.engine().settings()),
+                        {kHazardOutline, kHazardOutlineEdge, kHazardOutlineWidth});
 
     look.environmentMaterial = Material::make(Material::Shading::Lit, kEnvironmentColor);
     ambientParticles(scene);

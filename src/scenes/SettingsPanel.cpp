@@ -33,7 +33,7 @@ using Align = engine::TextLabel::Align;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kPanelSize{900, 2230};
+constexpr glm::vec2 kPanelSize{900, 2490};
 constexpr glm::vec2 kSliderSize{640, 40};
 constexpr glm::vec2 kSwitchSize{190, 92};
 constexpr glm::vec4 kTrack{0.6f, 0.5f, 1.0f, 0.22f};
@@ -200,6 +200,16 @@ void assistRows(Object& rows, Object& screen, const UiKit& kit, float y) {
     assists.captionsToggle = &captions;
 }
 
+// The switches for players who need the hazards to stand out or the light to stay steady.
+void visualRows(Object& panel, const UiKit& kit, SettingsMenu& menu, float y) {
+    auto& contrast = toggleRow(panel, kit, "High Contrast", "HIGH CONTRAST", y);
+    auto& flashing = toggleRow(panel, kit, "Reduce Flashing", "REDUCE FLASHING", y - 130);
+    bindTo(contrast.onValueChanged(), menu, &SettingsMenu::setHighContrast);
+    bindTo(flashing.onValueChanged(), menu, &SettingsMenu::setReduceFlashing);
+    menu.highContrastToggle = &contrast;
+    menu.reduceFlashingToggle = &flashing;
+}
+
 }  // namespace
 
 SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
@@ -230,6 +240,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     renderScaleReadout(*out.showFpsToggle);
     menu.playerNameText = &nameRow(panel, kit, menu, -1360);
     assistRows(panel, screen, kit, -1500);
+    visualRows(panel, kit, menu, -2075);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
     bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);

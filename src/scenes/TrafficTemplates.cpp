@@ -295,6 +295,12 @@ std::vector<SpecialCar> specialCars() {
     };
 }
 
+void outline(Object& root) {
+    root.forEachInTree([](Object& o) {
+        if (auto* r = o.get<engine::MeshRenderer>()) r->outlined = true;
+    });
+}
+
 }  // namespace
 
 Spawner& TrafficTemplates::build(engine::Scene& scene, const ContentLibrary& content,
@@ -324,6 +330,10 @@ Spawner& TrafficTemplates::build(engine::Scene& scene, const ContentLibrary& con
     Decorations::dissolveIn(*spawner.defaultEnemy);
     for (engine::Ref<Object>& t : spawner.specialEnemies) Decorations::dissolveIn(*t);
     for (engine::Ref<Object>& t : spawner.cars) Decorations::dissolveIn(*t);
+    // Every hazard gets the high-contrast rim; gems and pickups keep their own glow.
+    outline(*spawner.defaultEnemy);
+    for (engine::Ref<Object>& t : spawner.specialEnemies) outline(*t);
+    for (engine::Ref<Object>& t : spawner.cars) outline(*t);
     return spawner;
 }
 

@@ -136,8 +136,8 @@ void startBanner(Object& canvas) {
     Object& banner = UiKit::element(canvas, "StartBanner", {0.5f, 0.6f}, {900, 220});
     auto& group = banner.add<engine::CanvasGroup>();
     group.setBlocksRaycasts(false);
-    auto& label = UiKit::label(banner, "DRIVE!", 150, UiKit::kCyan);
-    label.setShadow(UiKit::kShadow, {6.0f, -6.0f});
+    // Rimmed: the glowing road behind it is as bright as the cyan at some levels.
+    auto& label = UiKit::outline(UiKit::label(banner, "DRIVE!", 150, UiKit::kCyan), 8.0f);
     label.setRaycastTarget(false);
     auto clip = std::make_shared<AnimationClip>("Start Banner Animation");
     clip->scale(0.0f, {0.2f, 0.2f, 1}, Ease::OutBack).scale(0.45f, {1, 1, 1});

@@ -339,3 +339,38 @@ TEST(SettingsMenu, CancellingTheFirstQuestionKeepsTheLoginNameAndAsksNoMore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsMenu, HighContrastOutlinesAtOnceAndReduceFlashingFollowsReducedMotionUntilSet) {
+    TempDataDir dir;
+    {
+        SettingsWorld w(dir.path);
+        w.open();
+        engine::Toggle& contrast = *w.menu().highContrastToggle;
+        engine::Toggle& flashing = *w.menu().reduceFlashingToggle;
+        EXPECT_FALSE(contrast.isOn());
+        EXPECT_FALSE(flashing.isOn());
+        w.press(contrast);
+        EXPECT_TRUE(w.engine->service<engine::Renderer>().outline());
+        // Reduced motion brings steady light with it while the player has not chosen.
+        w.press(*w.panel.reducedMotionToggle);
+        EXPECT_TRUE(flashing.isOn());
+        EXPECT_TRUE(SettingsMenu::reduceFlashing(w.engine->settings()));
+        w.close();
+        const engine::Settings disk = stored(dir);
+        EXPECT_EQ(disk.getInt(SettingsMenu::kHighContrast), 1);
+        EXPECT_FALSE(disk.hasKey(SettingsMenu::kReduceFlashing)) << "still following";
+    }
+    SettingsWorld again(dir.path);
+    again.open();
+    EXPECT_TRUE(again.menu().highContrastToggle->isOn());
+    EXPECT_TRUE(again.menu().reduceFlashingToggle->isOn());
+    // Chosen off, it stays off with reduced motion on.
+    again.press(*again.menu().reduceFlashingToggle);
+    again.close();
+    EXPECT_FALSE(SettingsMenu::reduceFlashing(stored(dir)));
+    EXPECT_TRUE(SettingsMenu::reducedMotion(stored(dir)));
+}
+
+}  // namespace

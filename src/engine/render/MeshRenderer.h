@@ -19,9 +19,14 @@ public:
         : mesh(std::move(mesh)), sharedMaterial_(std::move(material)) {}
     // A copy shares the material it was drawing; its own copy is made on demand again.
     MeshRenderer(const MeshRenderer& other)
-        : Component(other), mesh(other.mesh), sharedMaterial_(other.sharedMaterial_) {}
+        : Component(other),
+          mesh(other.mesh),
+          outlined(other.outlined),
+          sharedMaterial_(other.sharedMaterial_) {}
 
     std::shared_ptr<const Mesh> mesh;
+    // Rimmed by the renderer's outline while that is on (see Renderer::setOutline).
+    bool outlined = false;
 
     // The material as shared with other renderers; changing it changes them all.
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }

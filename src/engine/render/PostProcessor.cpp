@@ -40,7 +40,10 @@ bool PostProcessor::setup(bool gles, std::string* error) {
         !down_.build(kFullscreenVertex, kBloomDownFragment, gles, error) ||
         !up_.build(kFullscreenVertex, kBloomUpFragment, gles, error) ||
         !composite_.build(kFullscreenVertex, kCompositeFragment, gles, error) ||
-        !compositeSmooth_.build(kFullscreenVertex, kCompositeSmoothFragment, gles, error))
+        !compositeSmooth_.build(kFullscreenVertex, kCompositeSmoothFragment, gles, error) ||
+        !compositeOutline_.build(kFullscreenVertex, kCompositeOutlineFragment, gles, error) ||
+        !compositeSmoothOutline_.build(kFullscreenVertex, kCompositeSmoothOutlineFragment, gles,
+                                       error))
         return false;
     glGenVertexArrays(1, &vao_);
     colorFormat_ = renderable(GL_RGBA16F, GL_HALF_FLOAT) ? GL_RGBA16F : GL_RGBA8;
@@ -128,8 +131,37 @@ void PostProcessor::allocateFinished() {
                            0);
 }
 
+void PostProcessor::allocateMask() {
+    mask_.size = sceneSize_;
+    glGenTextures(1, &mask_.texture);
+    glBindTexture(GL_TEXTURE_2D, mask_.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, sceneSize_.x, sceneSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &mask_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, mask_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mask_.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+}
+
+void PostProcessor::beginMask() {
+    if (mask_.size != sceneSize_) allocateMask();
+    glBindFramebuffer(GL_FRAMEBUFFER, mask_.fbo);
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    maskDrawn_ = true;
+}
+
 void PostProcessor::free() {
     freeBloom();
+    glDeleteFramebuffers(1, &mask_.fbo);
+    glDeleteTextures(1, &mask_.texture);
+    mask_ = Level{};
+    maskDrawn_ = false;
     glDeleteFramebuffers(1, &finished_.fbo);
     glDeleteTextures(1, &finished_.texture);
     finished_ = Level{};
@@ -209,7 +241,7 @@ int PostProcessor::bloom(const PostProcessVolume::Bloom& settings) {
 }
 
 int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
-                          glm::ivec2 outputSize) {
+                          glm::ivec2 outputSize, const Outline* outline) {
     int passes = 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -225,8 +257,21 @@ int PostProcessor::finish(const PostProcessVolume* volume, unsigned framebuffer,
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? finished_.fbo : framebuffer);
     glViewport(0, 0, target.x, target.y);
     glBindVertexArray(vao_);
-    GlProgram& composite = smoothEdges_ ? compositeSmooth_ : composite_;
+    const bool rimmed = outline && maskDrawn_;
+    maskDrawn_ = false;
+    GlProgram& composite = rimmed ? (smoothEdges_ ? compositeSmoothOutline_ : compositeOutline_)
+                                  : (smoothEdges_ ? compositeSmooth_ : composite_);
     composite.use();
+    if (rimmed) {
+        composite.set("uOutlineMask", 3);
+        composite.set("uOutlineColor", outline->color);
+        composite.set("uOutlineEdgeColor", outline->edgeColor);
+        // At least a texel and a half, so a small scene still shows a whole line.
+        const float texels = std::max(outline->width * static_cast<float>(sceneSize_.y), 1.5f);
+        composite.set("uOutlineReach", texels / glm::vec2(sceneSize_));
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, mask_.texture);
+    }
     composite.set("uScene", 0);
     composite.set("uBloom", 1);
     composite.set("uBloomSpread", 2);

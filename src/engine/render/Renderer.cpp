@@ -94,6 +94,7 @@ bool Renderer::attach(glm::ivec2 size, unsigned framebuffer, std::string* error)
     meshProgram_ = std::make_unique<GlProgram>();
     effectProgram_ = std::make_unique<GlProgram>();
     backgroundProgram_ = std::make_unique<GlProgram>();
+    maskProgram_ = std::make_unique<GlProgram>();
     post_ = std::make_unique<PostProcessor>();
     overlay_ = std::make_unique<OverlayPainter>();
     std::string why;
@@ -101,12 +102,14 @@ bool Renderer::attach(glm::ivec2 size, unsigned framebuffer, std::string* error)
     if (!meshProgram_->build(kMeshVertex, kMeshFragment, gles_, &why) ||
         !effectProgram_->build(kEffectVertex, kEffectFragment, gles_, &why) ||
         !backgroundProgram_->build(kFullscreenVertex, kBackgroundFragment, gles_, &why) ||
+        !maskProgram_->build(kMeshVertex, kMaskFragment, gles_, &why) ||
         !post_->setup(gles_, &why) || !overlay_->setup(gles_, &why)) {
         Log::warning("renderer: shader build failed: ", why);
         if (error) *error = "shader build failed: " + why;
         meshProgram_.reset();
         effectProgram_.reset();
         backgroundProgram_.reset();
+        maskProgram_.reset();
         post_.reset();
         overlay_.reset();
         return false;
@@ -144,6 +147,7 @@ void Renderer::detach() {
     meshProgram_.reset();
     effectProgram_.reset();
     backgroundProgram_.reset();
+    maskProgram_.reset();
     post_.reset();
     overlay_.reset();
     glDeleteBuffers(1, &instanceBuffer_);
@@ -265,12 +269,14 @@ void Renderer::render() {
             drawBackground(camera->backgroundImage, camera->backgroundAnchor);
         drawMeshes(frame);
         drawEffects(frame);
+        if (outlineOn_ && !outlinedBatches_.empty()) drawOutlineMask(frame);
     }
 
     PostProcessVolume* volume = nullptr;
     for (PostProcessVolume* v : engine().findAll<PostProcessVolume>())
         if (v->enabled() && (!volume || v->priority > volume->priority)) volume = v;
-    stats_.postPasses = post_->finish(volume, framebuffer_, size_);
+    stats_.postPasses =
+        post_->finish(volume, framebuffer_, size_, outlineOn_ ? &outline_ : nullptr);
 
     overlayList_.clear();
     for (OverlaySource* source : engine().servicesOf<OverlaySource>())
@@ -393,8 +399,11 @@ void Renderer::drawMeshes(Frame& frame) {
         glm::mat4 model;
         float distance;
         bool mirrored;
+        bool outlined;
     };
     std::vector<Item> items;
+    outlinedBatches_.clear();
+    outlinedInstances_.clear();
     auto planes = frustumPlanes(frame.viewProjection);
     for (MeshRenderer* r : engine().findAll<MeshRenderer>()) {
         const Material* material = r->sharedMaterial().get();
@@ -411,7 +420,8 @@ void Renderer::drawMeshes(Frame& frame) {
             if (glm::dot(glm::vec3(p), c) + p.w < -radius) visible = false;
         if (!visible) continue;
         bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        items.push_back({mesh, material, model, glm::distance(c, frame.cameraPosition), mirrored});
+        items.push_back({mesh, material, model, glm::distance(c, frame.cameraPosition), mirrored,
+                         outlineOn_ && r->outlined});
     }
     // Opaque first, grouped by material and mesh; then see-through ones, far to near.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -435,6 +445,14 @@ void Renderer::drawMeshes(Frame& frame) {
             batches.push_back({item.mesh, item.material, instances_.size(), 0, item.mirrored});
         instances_.push_back(item.model);
         ++batches.back().count;
+        if (!item.outlined) continue;
+        // Opaque ones come grouped by material and mesh, so these batch as well.
+        if (outlinedBatches_.empty() || outlinedBatches_.back().mesh != item.mesh ||
+            outlinedBatches_.back().material != item.material)
+            outlinedBatches_.push_back(
+                {item.mesh, item.material, outlinedInstances_.size(), 0, false});
+        outlinedInstances_.push_back(item.model);
+        ++outlinedBatches_.back().count;
     }
     stats_.instances = static_cast<int>(items.size());
     if (batches.empty()) return;
@@ -516,6 +534,39 @@ void Renderer::drawBatch(const Batch& batch, Frame& frame) {
                             GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
     stats_.triangles += std::uint64_t(batch.mesh->indexCount / 3) * batch.count;
+}
+
+void Renderer::drawOutlineMask(Frame& frame) {
+    post_->beginMask();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // The same surfaces again: nudged forwards so that they pass the depth they wrote.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(outlinedInstances_.size() * sizeof(glm::mat4)),
+                 outlinedInstances_.data(), GL_STREAM_DRAW);
+    maskProgram_->use();
+    maskProgram_->set("uViewProjection", frame.viewProjection);
+    for (const Batch& batch : outlinedBatches_) {
+        maskProgram_->set("uCutoff",
+                          std::clamp(batch.material->getFloat("_cutoff", 1.0f), 0.0f, 1.0f));
+        glBindVertexArray(batch.mesh->vao);
+        const std::size_t base = batch.first * sizeof(glm::mat4);
+        for (unsigned c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                  reinterpret_cast<const void*>(base + c * sizeof(glm::vec4)));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indexCount),
+                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::drawEffects(Frame& frame) {

@@ -89,6 +89,16 @@ public:
     // Whether the stored setting fixes the scale.
     bool renderScaleFixed() const { return scale_.fixed(); }
 
+    // A rim around every outlined mesh renderer, in its own colour after post-processing, so
+    // neither fog, the colour filter nor the vignette dims it. Off costs nothing.
+    void setOutline(bool on) { outlineOn_ = on; }
+    void setOutline(bool on, const PostProcessor::Outline& style) {
+        outlineOn_ = on;
+        outline_ = style;
+    }
+    bool outline() const { return outlineOn_; }
+    const PostProcessor::Outline& outlineStyle() const { return outline_; }
+
 private:
     struct Batch {
         const GpuMesh* mesh;
@@ -114,6 +124,7 @@ private:
     void drawMeshes(Frame& frame);
     void drawBatch(const Batch& batch, Frame& frame);
     void drawEffects(Frame& frame);
+    void drawOutlineMask(Frame& frame);
     void setMaterialUniforms(GlProgram& program, const Material& material, const Frame& frame,
                              bool softDot);
     void applyBlend(const Material& material);
@@ -134,7 +145,7 @@ private:
     GpuCache cache_;
     std::unique_ptr<PostProcessor> post_;
     std::unique_ptr<OverlayPainter> overlay_;
-    std::unique_ptr<GlProgram> meshProgram_, effectProgram_, backgroundProgram_;
+    std::unique_ptr<GlProgram> meshProgram_, effectProgram_, backgroundProgram_, maskProgram_;
     unsigned instanceBuffer_ = 0;
     unsigned effectVao_ = 0;
     unsigned effectVertices_ = 0;
@@ -142,6 +153,11 @@ private:
     unsigned emptyVao_ = 0;
     std::shared_ptr<Image> softDot_;
     std::vector<glm::mat4> instances_;
+    bool outlineOn_ = false;
+    PostProcessor::Outline outline_;
+    // The outlined renderers drawn this frame, batched as the scene's.
+    std::vector<Batch> outlinedBatches_;
+    std::vector<glm::mat4> outlinedInstances_;
     EffectGeometry effectGeometry_;
     OverlayDrawList overlayList_;
     const Scene* warming_ = nullptr;

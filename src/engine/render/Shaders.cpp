@@ -92,6 +92,22 @@ void main() {
 }
 )";
 
+const char* const kMaskFragment = R"(
+in vec3 vLocal;
+uniform float uCutoff;
+out vec4 fragColor;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    // The same dissolve as the surface, so a car still fading in is outlined as it shows.
+    if (uCutoff < 1.0 && hash(floor(vLocal * 12.0)) >= uCutoff) discard;
+    fragColor = vec4(1.0);
+}
+)";
+
 const char* const kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -238,6 +254,28 @@ uniform float uVignetteSmoothness;
 uniform vec3 uVignetteColor;
 uniform float uAspect;
 uniform vec2 uSceneTexel;
+#ifdef OUTLINE
+uniform sampler2D uOutlineMask;
+uniform vec3 uOutlineColor;
+uniform vec3 uOutlineEdgeColor;
+// The outline's width in texture coordinates.
+uniform vec2 uOutlineReach;
+// How much of the rim around the marked shapes covers this pixel: x the inner half (the
+// mask's widest value at half reach, less its own), y the outer half.
+vec2 outlineCover(vec2 uv) {
+    const vec2 dirs[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0),
+                                 vec2(-0.7071, 0.7071), vec2(-1.0, 0.0), vec2(-0.7071, -0.7071),
+                                 vec2(0.0, -1.0), vec2(0.7071, -0.7071));
+    float inner = 0.0, outer = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        inner = max(inner, texture(uOutlineMask, uv + dirs[i] * uOutlineReach * 0.5).r);
+        outer = max(outer, texture(uOutlineMask, uv + dirs[i] * uOutlineReach).r);
+    }
+    float own = texture(uOutlineMask, uv).r;
+    inner = clamp(inner - own, 0.0, 1.0);
+    return vec2(inner, clamp(outer - own - inner, 0.0, 1.0));
+}
+#endif
 out vec4 fragColor;
 vec3 tonemap(vec3 c) {
     // Identity below the knee so plain colours stay exact; highlights roll off to 1.
@@ -291,15 +329,25 @@ void main() {
         float v = smoothstep(inner, 1.0, r) * uVignette * 1.6;
         c = mix(c, uVignetteColor, clamp(v, 0.0, 1.0));
     }
+#ifdef OUTLINE
+    // After the grade and the corners: neither the level's filter nor the vignette dims it.
+    // Two tones, so it stands out from a dark road and a glowing one alike.
+    vec2 rim = outlineCover(vUv);
+    c = mix(mix(c, uOutlineEdgeColor, rim.y), uOutlineColor, rim.x);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
 const std::string kCompositeSmoothSource = "#define SMOOTH_EDGES\n" + kCompositeSource;
+const std::string kCompositeOutlineSource = "#define OUTLINE\n" + kCompositeSource;
+const std::string kCompositeSmoothOutlineSource = "#define OUTLINE\n" + kCompositeSmoothSource;
 
 }  // namespace
 
 const char* const kCompositeFragment = kCompositeSource.c_str();
 const char* const kCompositeSmoothFragment = kCompositeSmoothSource.c_str();
+const char* const kCompositeOutlineFragment = kCompositeOutlineSource.c_str();
+const char* const kCompositeSmoothOutlineFragment = kCompositeSmoothOutlineSource.c_str();
 
 const char* const kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;

@@ -7,6 +7,8 @@ namespace engine::shaders {
 // Instanced meshes: lit or unlit, emission, distance fog, dissolve.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The marked meshes' shapes, for the outline drawn around them.
+extern const char* const kMaskFragment;
 // World-space triangles built on the CPU each frame: particles, lines, trails.
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
@@ -19,6 +21,9 @@ extern const char* const kBloomUpFragment;
 extern const char* const kCompositeFragment;
 // The same with edge smoothing.
 extern const char* const kCompositeSmoothFragment;
+// Both, with a rim drawn around the marked shapes after the grade.
+extern const char* const kCompositeOutlineFragment;
+extern const char* const kCompositeSmoothOutlineFragment;
 // Screen-space user interface triangles.
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstring>
+
 #include "RenderFixture.h"
 #include "engine/render/PostProcessVolume.h"
 
@@ -12,8 +14,10 @@ protected:
     void SetUp() override {
         start([this](Scene& s) {
             auto gradient = std::make_shared<Mesh>(*quad(3.0f));
-            gradient->colors = {{0.2f, 0.4f, 0.6f, 1}, {0.8f, 0.6f, 0.2f, 1},
-                                {0.5f, 0.7f, 0.7f, 1}, {0.7f, 0.3f, 0.5f, 1}};
+            gradient->colors = {{0.2f, 0.4f, 0.6f, 1},
+                                {0.8f, 0.6f, 0.2f, 1},
+                                {0.5f, 0.7f, 0.7f, 1},
+                                {0.7f, 0.3f, 0.5f, 1}};
             s.create("Pattern").add<MeshRenderer>(
                 gradient, Material::make(Material::Shading::Unlit, glm::vec4(1.0f)));
             volume = &s.create("Volume").add<PostProcessVolume>();
@@ -50,6 +54,81 @@ TEST_F(PostProcess, VignetteDarkensTheCornersAndNotTheCentre) {
     // Switched off again, the picture is back.
     volume->vignette.active = false;
     EXPECT_EQ(frame().rgba, off.rgba);
+}
+
+// A green square marked for the outline over a grey wall, and another marked one hidden
+// behind the wall; a dark colour filter over everything.
+class Outline : public RenderFixture {
+protected:
+    void begin(bool gles) {
+        start(
+            [this](Scene& s) {
+                Object& wall = s.create("Wall");
+                wall.setPosition({0, 0, 1});
+                wall.add<MeshRenderer>(
+                    quad(4.0f), Material::make(Material::Shading::Unlit, {0.3f, 0.3f, 0.3f, 1}));
+                Object& square = s.create("Square");
+                square
+                    .add<MeshRenderer>(
+                        quad(0.5f), Material::make(Material::Shading::Unlit, {0.1f, 0.6f, 0.1f, 1}))
+                    .outlined = true;
+                Object& hidden = s.create("Hidden");
+                hidden.setPosition({1.5f, 1.5f, 2});
+                hidden
+                    .add<MeshRenderer>(quad(0.5f),
+                                       Material::make(Material::Shading::Unlit, glm::vec4(1)))
+                    .outlined = true;
+                volume = &s.create("Volume").add<PostProcessVolume>();
+                volume->colorAdjustments.colorFilter = {0.2f, 0.2f, 0.2f, 1};
+            },
+            {64, 64}, gles);
+    }
+    // Pixels of the middle row that are the outline's bright tone.
+    int innerTone(const Image& img) {
+        int n = 0;
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t* p = img.pixel(x, 32);
+            n += p[0] == 255 && p[1] == 0 && p[2] == 0;
+        }
+        return n;
+    }
+    PostProcessVolume* volume = nullptr;
+};
+
+TEST_F(Outline, RimsTheVisibleMarkedShapesInItsOwnTwoTonesAfterTheFilterAndCostsNothingOff) {
+    begin(false);
+    const Image off = frame();
+    const RenderStats plain = renderer().stats();
+    renderer().setOutline(true, {{1, 0, 0}, {0, 0, 1}, 0.08f});
+    const Image on = frame();
+    EXPECT_GT(renderer().stats().drawCalls, plain.drawCalls);
+    // Along the middle row, out from the square's centre: the square, the bright inner
+    // tone, the dark outer one, then the wall as it was.
+    int red = 0, blue = 0, changed = 0;
+    for (int x = 32; x < 64; ++x) {
+        const std::uint8_t* p = on.pixel(x, 32);
+        if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++red;
+        if (p[2] > 200 && p[0] < 40) ++blue;
+        if (std::memcmp(p, off.pixel(x, 32), 3) != 0) ++changed;
+    }
+    EXPECT_GE(red, 1) << "untouched by the dark filter";
+    EXPECT_GE(blue, 1);
+    EXPECT_LE(changed, red + blue + 2) << "only the rim changes";
+    EXPECT_EQ(std::memcmp(on.pixel(32, 32), off.pixel(32, 32), 3), 0);
+    // The square behind the wall gets none.
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(std::memcmp(on.pixel(x, y), off.pixel(x, y), 3), 0) << x << "," << y;
+    renderer().setOutline(false);
+    EXPECT_EQ(frame().rgba, off.rgba);
+    EXPECT_EQ(renderer().stats().drawCalls, plain.drawCalls);
+}
+
+TEST_F(Outline, DrawsThroughOpenGlEsAsOnAPhone) {
+    begin(true);
+    EXPECT_EQ(innerTone(frame()), 0);
+    renderer().setOutline(true, {{1, 0, 0}, {0, 0, 1}, 0.08f});
+    EXPECT_GE(innerTone(frame()), 2);
 }
 
 class Bloom : public RenderFixture {};
