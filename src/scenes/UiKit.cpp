@@ -67,6 +67,8 @@ engine::Object& UiKit::dimmedPanel(engine::Object& parent, const std::string& na
     screen.add<engine::CanvasGroup>();
     image(screen, engine::Sprite{}, kDim);
     engine::Object& panel = element(screen, "Panel", {0.5f, 0.5f}, size);
+    // A larger interface scale leaves the screen fewer canvas units than the panel has.
+    panel.get<engine::RectTransform>()->setFitInParent(kScreenMargin);
     // Opaque, so the screen it opens over never shows through its text.
     image(panel, this->panel, glm::vec4(glm::vec3(kPanel), 1.0f));
     engine::Object& heading = element(panel, "Title", {0.5f, 1.0f}, {size.x - 80, 150}, {0, -40});

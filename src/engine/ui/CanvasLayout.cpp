@@ -38,9 +38,16 @@ glm::vec4 intersect(glm::vec4 a, glm::vec4 b) {
     return glm::vec4(lo, size);
 }
 
+// How far an element that asks to fit shrinks to stay `fitMargin` inside its parent.
+float fitScale(const RectTransform& rect, glm::vec2 size, glm::vec2 parentSize) {
+    if (rect.fitMargin() < 0.0f || size.x <= 0.0f || size.y <= 0.0f) return 1.0f;
+    const glm::vec2 room = glm::max(parentSize - 2.0f * rect.fitMargin(), glm::vec2(1.0f));
+    return std::min({1.0f, room.x / size.x, room.y / size.y});
+}
+
 }  // namespace
 
-void CanvasLayout::build(Canvas& canvas, glm::vec2 screen) {
+void CanvasLayout::build(Canvas& canvas, glm::vec2 screen, float interfaceScale) {
     nodes_.clear();
     scrollViews_.clear();
     Object& root = canvas.object();
@@ -48,7 +55,7 @@ void CanvasLayout::build(Canvas& canvas, glm::vec2 screen) {
     n.object = &root;
     n.canvas = &canvas;
     n.selectable = root.get<Selectable>();
-    n.pixelsPerUnit = canvas.scaleFactor(screen);
+    n.pixelsPerUnit = canvas.scaleFactor(screen) * std::max(interfaceScale, 0.1f);
     n.toScreen = glm::mat3(n.pixelsPerUnit);
     n.toScreen[2] = glm::vec3(0.0f, 0.0f, 1.0f);
     n.max = screen / n.pixelsPerUnit;
@@ -82,7 +89,10 @@ void CanvasLayout::visit(const UiNode& parent) {
             const glm::vec2 size = rect->sizeIn(psize);
             const glm::vec2 anchor =
                 parent.min + glm::mix(rect->anchorMin(), rect->anchorMax(), rect->pivot()) * psize;
-            n.toScreen = parent.toScreen * placement(c, anchor + rect->anchoredPosition(), press);
+            const float fit = fitScale(*rect, size, psize);
+            n.pixelsPerUnit *= fit;
+            n.toScreen =
+                parent.toScreen * placement(c, anchor + rect->anchoredPosition(), press * fit);
             n.min = -rect->pivot() * size;
             n.max = (glm::vec2(1.0f) - rect->pivot()) * size;
         } else {

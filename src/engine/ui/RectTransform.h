@@ -47,6 +47,12 @@ public:
     // Keeps the lower-left and upper-right corners at these offsets from their anchors.
     void setOffsets(glm::vec2 offsetMin, glm::vec2 offsetMax);
 
+    // Shrink the element (and all inside it) uniformly when it would come closer than
+    // `margin` canvas units to its parent's edges, as a larger interface scale makes it do.
+    // Negative: never.
+    float fitMargin() const { return fitMargin_; }
+    void setFitInParent(float margin) { fitMargin_ = margin; }
+
     // This rectangle's size inside a parent of `parentSize`.
     glm::vec2 sizeIn(glm::vec2 parentSize) const {
         return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
@@ -57,6 +63,7 @@ private:
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
+    float fitMargin_ = -1.0f;
 };
 
 }  // namespace engine
