@@ -47,6 +47,8 @@ constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr float kTopShadeHeight = 300.0f;
+// How far the shield badge reaches left of the boost bar.
+constexpr float kBadgeReach = 160.0f;
 constexpr glm::vec4 kShieldHeld = UiKit::kGreen;
 
 Clip clip(const char* name) {
@@ -142,7 +144,7 @@ void buildUpgradeMarks(Object& canvas, const UiKit& kit) {
 
 // Left of the power-up bar, and hidden with it when the run ends.
 void buildShieldBadge(Object& bar, const UiKit& kit) {
-    Object& badge = UiKit::element(bar, "Shields", {0, 0.5f}, {140, 140}, {-160, 0});
+    Object& badge = UiKit::element(bar, "Shields", {0, 0.5f}, {140, 140}, {-kBadgeReach, 0});
     Object& glow = UiKit::stretched(badge, "Protection", -22.0f);
     kit.image(glow, kit.ring, glm::vec4(UiKit::kCyan.r, UiKit::kCyan.g, UiKit::kCyan.b, 0.9f))
         .setRaycastTarget(false);
@@ -181,6 +183,8 @@ void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player&
     out.comboTextAnimator = &combo.add<engine::Animator>(comboGraph);
 
     Object& bar = UiKit::element(canvas, "PowerupBar", kBottom, {700, 104}, {0, 70});
+    // The shield badge hangs off its left end.
+    bar.get<engine::RectTransform>()->setFitInParent(kBadgeReach + UiKit::kScreenMargin);
     // A neon rim around a dark well, so the empty bar still reads on a dark road.
     kit.image(bar, kit.panel, glm::vec4(0.3f, 0.9f, 1.0f, 0.55f));
     auto& tap = bar.add<engine::Button>();

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DeviceText.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/AnimationEvents.h"
 #include "scenes/UiKit.h"
@@ -155,6 +156,8 @@ Object& TutorialPanel::build(Object& canvas, const UiKit& kit) {
     startBanner(canvas);
 
     Object& tutorial = UiKit::stretched(canvas, "Tutorial");
+    // The widest line and the cards; a larger interface scale shrinks the pages back to them.
+    tutorial.get<engine::RectTransform>()->setFitInParent(0.0f, {1000, 1000});
     Object& tap = UiKit::stretched(tutorial, "Tap");
     kit.image(tap, engine::Sprite{}, kBackdrop);
     Object& finger = UiKit::element(tap, "Finger", {0.5f, 0.3f}, {200, 200});

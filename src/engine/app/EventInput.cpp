@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/KeyBindings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/app/KeyBindings.h"
 
 namespace engine {
 
@@ -105,10 +105,10 @@ using Device = KeyBindings::Device;
 // The second keys of the default layout (A and D steer, the keypad's Enter confirms): they
 // work while their command keeps its default key and they give no other command.
 std::optional<Command> alias(const KeyBindings& b, SDL_Keycode sym) {
-    const Command c = sym == SDLK_a        ? Command::SteerLeft
-                      : sym == SDLK_d      ? Command::SteerRight
+    const Command c = sym == SDLK_a          ? Command::SteerLeft
+                      : sym == SDLK_d        ? Command::SteerRight
                       : sym == SDLK_KP_ENTER ? Command::Confirm
-                                           : Command::Count;
+                                             : Command::Count;
     if (c == Command::Count || b.commandOf(Device::Keys, sym)) return std::nullopt;
     if (b.code(c, Device::Keys) != KeyBindings::defaultCode(c, Device::Keys)) return std::nullopt;
     return c;
@@ -164,25 +164,47 @@ void EventInput::command(KeyBindings::Command cmd, bool repeat, bool shift) {
     // Held steering and Tab walk a list; a held Enter or Backspace would skip through
     // folders, and the actions happen once per press.
     switch (cmd) {
-        case Command::SteerLeft: press(Key::Left); return;
-        case Command::SteerRight: press(Key::Right); return;
-        case Command::Up: press(Key::Up); return;
-        case Command::Down: press(Key::Down); return;
-        case Command::NextControl: press(shift ? Key::TabBack : Key::Tab); return;
-        case Command::PreviousControl: press(Key::TabBack); return;
-        default: break;
+        case Command::SteerLeft:
+            press(Key::Left);
+            return;
+        case Command::SteerRight:
+            press(Key::Right);
+            return;
+        case Command::Up:
+            press(Key::Up);
+            return;
+        case Command::Down:
+            press(Key::Down);
+            return;
+        case Command::NextControl:
+            press(shift ? Key::TabBack : Key::Tab);
+            return;
+        case Command::PreviousControl:
+            press(Key::TabBack);
+            return;
+        default:
+            break;
     }
     if (repeat) return;
     switch (cmd) {
-        case Command::Confirm: press(Key::Enter); break;
-        case Command::Action: press(Key::Action); break;
-        case Command::Fire: press(Key::Fire); break;
-        case Command::Pause: press(Key::Pause); break;
+        case Command::Confirm:
+            press(Key::Enter);
+            break;
+        case Command::Action:
+            press(Key::Action);
+            break;
+        case Command::Fire:
+            press(Key::Fire);
+            break;
+        case Command::Pause:
+            press(Key::Pause);
+            break;
         case Command::Back:
             back_ = true;
             press(Key::Pause);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

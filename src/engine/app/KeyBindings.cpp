@@ -36,8 +36,7 @@ constexpr std::array<CommandInfo, KeyBindings::kCommands> kInfo{{
     {"Pause", "PAUSE", SDLK_p, SDL_CONTROLLER_BUTTON_START},
     {"Back", "BACK", SDLK_ESCAPE, SDL_CONTROLLER_BUTTON_B},
     {"NextControl", "NEXT CONTROL", SDLK_TAB, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-    {"PreviousControl", "PREVIOUS CONTROL", KeyBindings::kNone,
-     SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+    {"PreviousControl", "PREVIOUS CONTROL", KeyBindings::kNone, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
 }};
 
 constexpr const char* kNoneName = "None";
@@ -54,10 +53,10 @@ std::string upper(std::string s) {
 // The stored name of a key or button ("" when SDL has none for it).
 std::string codeName(Device device, int code) {
     if (code == KeyBindings::kNone) return kNoneName;
-    const char* name = device == Device::Keys
-                           ? SDL_GetKeyName(static_cast<SDL_Keycode>(code))
-                           : SDL_GameControllerGetStringForButton(
-                                 static_cast<SDL_GameControllerButton>(code));
+    const char* name =
+        device == Device::Keys
+            ? SDL_GetKeyName(static_cast<SDL_Keycode>(code))
+            : SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code));
     return name ? name : "";
 }
 
@@ -178,15 +177,24 @@ std::string KeyBindings::codeLabel(Device device, int code) {
     if (code == kNone) return "\u2014";
     if (device == Device::Keys) return upper(codeName(device, code));
     switch (code) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "D-PAD LEFT";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "D-PAD RIGHT";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "D-PAD UP";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "D-PAD DOWN";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PAD LB";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PAD RB";
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "PAD LS";
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "PAD RS";
-        default: return "PAD " + upper(codeName(device, code));
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "D-PAD LEFT";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "D-PAD RIGHT";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "D-PAD UP";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "D-PAD DOWN";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "PAD LB";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "PAD RB";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return "PAD LS";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return "PAD RS";
+        default:
+            return "PAD " + upper(codeName(device, code));
     }
 }
 

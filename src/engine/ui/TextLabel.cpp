@@ -53,9 +53,7 @@ TextLabel::Extent TextLabel::extent(FontLibrary& fonts, const UiNode& node) cons
     const float x0 = column == 0   ? node.min.x
                      : column == 1 ? mid.x - size.x * 0.5f
                                    : node.max.x - size.x;
-    const float y0 = row == 0   ? node.max.y - size.y
-                     : row == 1 ? mid.y - size.y * 0.5f
-                                : node.min.y;
+    const float y0 = row == 0 ? node.max.y - size.y : row == 1 ? mid.y - size.y * 0.5f : node.min.y;
     const glm::vec2 a = node.screenPoint({x0, y0});
     const glm::vec2 b = node.screenPoint({x0 + size.x, y0 + size.y});
     const glm::vec2 lo = glm::min(a, b);

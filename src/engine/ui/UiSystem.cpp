@@ -81,7 +81,8 @@ void UiSystem::relayout(glm::vec2 screen) {
         return a->sortOrder() < b->sortOrder();
     });
     layouts_.resize(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) layouts_[i].build(*order[i], screen, interfaceScale_);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        layouts_[i].build(*order[i], screen, interfaceScale_);
 }
 
 const std::vector<CanvasLayout>& UiSystem::layouts() {

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunPictures.h"
+#include "engine/app/OffscreenLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/TempDataDir.h"
+#include "progress/DataManager.h"
+#include "run/Game.h"
+#include "run/Player.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+constexpr float kScales[] = {1.0f, 1.25f, 1.5f};
+// Pixels two texts may share (antialiased rims) before they count as overlapping.
+constexpr float kSlack = 1.0f;
+
+struct PlacedText {
+    std::string path;
+    std::string text;
+    glm::vec4 box;
+    bool whole;
+};
+
+std::string pathOf(const engine::Object& o) {
+    return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
+bool under(const engine::Object* o, const engine::Object& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+bool inside(glm::vec4 box, glm::vec4 area) {
+    return box.x >= area.x - kSlack && box.y >= area.y - kSlack &&
+           box.x + box.z <= area.x + area.z + kSlack && box.y + box.w <= area.y + area.w + kSlack;
+}
+
+bool overlap(glm::vec4 a, glm::vec4 b) {
+    return a.x + a.z > b.x + kSlack && b.x + b.z > a.x + kSlack && a.y + a.w > b.y + kSlack &&
+           b.y + b.w > a.y + kSlack;
+}
+
+// Every text shown under `root`, where the layout puts it; texts scrolled out of their view
+// or faded out are not shown.
+std::vector<PlacedText> textsUnder(engine::Engine& e, const engine::Object& root) {
+    auto& ui = e.service<engine::UiSystem>();
+    std::vector<PlacedText> out;
+    for (const engine::CanvasLayout& layout : ui.layouts())
+        for (const engine::UiNode& n : layout.nodes()) {
+            const auto* label = n.object->get<engine::TextLabel>();
+            if (!label || !label->enabled() || label->text().empty() || !under(n.object, root))
+                continue;
+            if (n.alpha * label->color().a < 0.05f) continue;
+            const engine::TextLabel::Extent extent = label->extent(ui.fonts(), n);
+            if (n.clip.z > 0.0f && !overlap(extent.box, n.clip)) continue;
+            out.push_back({pathOf(*n.object), label->text(), extent.box, extent.whole});
+        }
+    return out;
+}
+
+// One screen of the game, opened on the engine by `open`, its texts those under `root`.
+struct Screen {
+    const char* name;
+    int scene;
+    std::function<void(engine::Engine&, engine::OffscreenLoop&)> open;
+    const char* root;
+};
+
+engine::Object& canvasAt(engine::Engine& e, const std::string& path) {
+    engine::Object* o = e.find("Canvas")->find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+}
+
+void show(engine::Engine& e, engine::OffscreenLoop& loop, const std::string& path) {
+    canvasAt(e, path).setActive(true);
+    loop.step(30);
+}
+
+// The game's screens as a player meets them.
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> all = {
+        {"menu", game::kMenuScene, [](auto&, auto& loop) { loop.step(60); }, "Main"},
+        {"settings", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "Settings"); },
+         "Settings"},
+        // CONTROLS
+        {"levels", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "LevelSelector"); },
+         "LevelSelector"},
+        {"shop", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "Shop"); }, "Shop"},
+        {"garage", game::kGarageScene, [](auto&, auto& loop) { loop.step(30); }, ""},
+        {"tutorial", game::kGameScene, [](auto&, auto& loop) { loop.step(210); }, ""},
+        {"hud", game::kGameScene,
+         [](auto&, auto& loop) {
+             game::Game::instance->currentLevel.winningScore = 100'000;
+             loop.step(90);
+         },
+         ""},
+        {"pause", game::kGameScene,
+         [](auto&, auto& loop) {
+             game::Game::instance->currentLevel.winningScore = 100'000;
+             loop.step(30);
+             game::Game::instance->Pause();
+             loop.step(30);
+         },
+         "PauseMenu"},
+        {"result", game::kGameScene,
+         [](auto&, auto& loop) {
+             loop.step(30);
+             game::Player::instance->End();
+             loop.step(180);
+         },
+         "LoseMenu"},
+    };
+    return all;
+}
+
+class InterfaceScale : public ::testing::TestWithParam<glm::ivec2> {};
+
+// At every interface scale each text of each screen shows whole, inside the window and
+// clear of every other text, taking the boxes from the laid-out interface.
+TEST_P(InterfaceScale, EveryTextShowsWholeInsideTheWindowAndApart) {
+    const glm::ivec2 size = GetParam();
+    for (const Screen& screen : screens()) {
+        TempDataDir dir;
+        auto engine = std::make_unique<engine::Engine>(dir.config());
+        engine->settings().setFloat("Quality", 0.2f);
+        engine->settings().setString("PlayerName", "Tester");
+        game::registerScenes(*engine);
+        std::string error;
+        auto loop = engine::OffscreenLoop::create(*engine, size, &error);
+        if (!loop) GTEST_SKIP() << "no offscreen GL: " << error;
+        engine->loadSceneNow(screen.scene);
+        // The hud and the pause come after the tutorial; the tutorial before it.
+        game::DataManager::instance->playerData.currentLevel =
+            std::string(screen.name) == "tutorial" ? 1 : 4;
+        if (std::string(screen.name) != "tutorial") engine->loadSceneNow(screen.scene);
+        loop->step(2);
+        screen.open(*engine, *loop);
+        const engine::Object& root =
+            *screen.root ? canvasAt(*engine, screen.root) : *engine->find("Canvas");
+        for (float scale : kScales) {
+            engine->service<engine::UiSystem>().setInterfaceScale(scale);
+            const std::string at = std::string(screen.name) + " at " + std::to_string(size.x) +
+                                   "x" + std::to_string(size.y) + " x" + std::to_string(scale);
+            if (std::getenv("RUVELTA_PICTURES")) {
+                char name[64];
+                std::snprintf(name, sizeof name, "scale-%s-%dx%d-%03d", screen.name, size.x, size.y,
+                              static_cast<int>(scale * 100));
+                scene_test::shoot(*loop, name, 2);
+            } else {
+                loop->step(2);
+            }
+            const auto texts = textsUnder(*engine, root);
+            EXPECT_FALSE(texts.empty()) << at;
+            const glm::vec4 window(0.0f, 0.0f, size.x, size.y);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const PlacedText& a = texts[i];
+                EXPECT_TRUE(a.whole) << at << ": \"" << a.text << "\" is cut (" << a.path << ")";
+                EXPECT_TRUE(inside(a.box, window))
+                    << at << ": \"" << a.text << "\" leaves the window (" << a.path << ")";
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(overlap(a.box, texts[j].box))
+                        << at << ": \"" << a.text << "\" overlaps \"" << texts[j].text << "\" ("
+                        << a.path << ", " << texts[j].path << ")";
+            }
+        }
+        loop.reset();
+        engine.reset();
+        engine::Log::setEnabled(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, InterfaceScale,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(800, 600),
+                                           glm::ivec2(1920, 1080)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" +
+                                    std::to_string(info.param.y);
+                         });
+
+}  // namespace
