@@ -183,8 +183,8 @@ public:
     Object& obstacle() {
         MeshBuilder body, stripes;
         const glm::vec4 concrete{0.55f, 0.55f, 0.6f, 1.0f};
-        body.extrudeX({{0.0f, -0.45f}, {0.0f, 0.45f}, {0.95f, 0.16f}, {0.95f, -0.16f}}, -1.0f, 1.0f,
-                      concrete);
+        body.extrudeX({{0.0f, -0.45f}, {0.0f, 0.45f}, {0.95f, 0.16f}, {0.95f, -0.16f}}, -1.0f,
+                      1.0f, concrete);
         for (float x : {-0.6f, 0.0f, 0.6f})
             stripes.orientedBox({x, 0.55f, -0.31f}, {0.22f, 0.5f, 0.04f}, {-17.0f, 0.0f, 30.0f},
                                 glm::vec4(1.0f, 0.55f, 0.05f, 1.0f));
@@ -196,12 +196,12 @@ public:
         o.add<engine::BoxCollider>(kObstacleSize).setCenter({0.0f, kObstacleSize.y * 0.5f, 0.0f});
         o.add<engine::MeshRenderer>(body.build(), paint(glm::vec4(1.0f)));
         o.createChild("Stripes").add<engine::MeshRenderer>(stripes.build(),
-                                                           glow(2.4f, glm::vec3(1.0f)));
+                                                            glow(2.4f, glm::vec3(1.0f)));
         return o;
     }
 
-    Object& pickup(const char* name, const char* tag, const PropModels::Prop& prop, glm::vec3 tint,
-                   float z) {
+    Object& pickup(const char* name, const char* tag, const PropModels::Prop& prop,
+                   glm::vec3 tint, float z) {
         Object& o = scene_.createTemplate(name);
         o.setPosition({0.0f, kPickupHeight, z});
         // Solid: the car picks power-ups up on contact.
@@ -243,7 +243,7 @@ public:
         box.setCenter({0.0f, 0.4f, 0.0f});
         o.add<engine::MeshRenderer>(content_.jumpPad().body, paint(glm::vec4(1.0f)));
         o.createChild("Glow").add<engine::MeshRenderer>(content_.jumpPad().glow,
-                                                        glow(2.6f, {0.4f, 1.0f, 0.3f}));
+                                                         glow(2.6f, {0.4f, 1.0f, 0.3f}));
         return o;
     }
 
@@ -282,9 +282,11 @@ std::vector<SpecialCar> specialCars() {
           {Kind::SportsCar, {1.25f, 0, 2.0f}, {}},
           {Kind::Police, {3.75f, 0, 0}, {}}}},
         {"Flying Van", {{Kind::Van, {-1.25f, 0.6f, 0}, {0, 120.0f, 200.0f}, noPaint}}},
-        {"Twin Trucks", {{Kind::Truck, {-3.0f, 0, 0}, {}}, {Kind::Truck, {3.0f, 0, 0}, {}}}},
+        {"Twin Trucks",
+         {{Kind::Truck, {-3.0f, 0, 0}, {}}, {Kind::Truck, {3.0f, 0, 0}, {}}}},
         {"Tumbling Pickup", {{Kind::Pickup, {1.0f, 0, 0}, {0, 70.0f, 0, 200.0f, 160.0f}}}},
-        {"Stunt Muscle Car", {{Kind::MuscleCar, {0.0f, 0, 0}, {7.5f}, {0.95f, 0.8f, 0.1f, 1.0f}}}},
+        {"Stunt Muscle Car",
+         {{Kind::MuscleCar, {0.0f, 0, 0}, {7.5f}, {0.95f, 0.8f, 0.1f, 1.0f}}}},
         {"Police Convoy",
          {{Kind::Police, {-3.75f, 0, 0}, {}},
           {Kind::Police, {-1.75f, 0, 1.0f}, {}},
@@ -311,8 +313,8 @@ Spawner& TrafficTemplates::build(engine::Scene& scene, const ContentLibrary& con
     for (Kind k : {Kind::Sedan, Kind::Hatchback, Kind::Taxi, Kind::Van, Kind::Pickup,
                    Kind::SportsCar, Kind::MuscleCar})
         spawner.cars.emplace_back(&b.laneCar(k));
-    spawner.powerUps.emplace_back(&b.pickup("Boost Powerup", "BoostPowerup", content.boostPickup(),
-                                            {1.0f, 0.6f, 0.15f}, kSpawnZ));
+    spawner.powerUps.emplace_back(&b.pickup("Boost Powerup", "BoostPowerup",
+                                            content.boostPickup(), {1.0f, 0.6f, 0.15f}, kSpawnZ));
     spawner.powerUps.emplace_back(&b.pickup("Protection Powerup", "ProtectionPowerup",
                                             content.protectionPickup(), {0.3f, 0.8f, 1.0f},
                                             kSpawnZ));
