@@ -277,6 +277,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
         {"LevelSelector", "CloseButton"},
         {"Settings", ""},
         {"Settings/Player Name", "Panel/Cancel"},
+        {"Settings/Controls", "Panel/Back"},
         {"Shop", "CloseButton"},
         {"Shop/Item Purchase", "Close"},
         {engine::DailyRewardsScreen::kName, engine::DailyRewardsScreen::kCloseButton},

@@ -16,9 +16,11 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/FpsReadout.h"
+#include "frontend/InterfaceScaleChoice.h"
 #include "frontend/RenderScaleReadout.h"
 #include "frontend/SettingsMenu.h"
 #include "platform/PlayerName.h"
+#include "scenes/ControlsPanel.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -30,7 +32,7 @@ using Align = engine::TextLabel::Align;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kPanelSize{900, 1680};
+constexpr glm::vec2 kPanelSize{900, 1940};
 constexpr glm::vec2 kSliderSize{640, 40};
 constexpr glm::vec2 kSwitchSize{190, 92};
 constexpr glm::vec4 kTrack{0.6f, 0.5f, 1.0f, 0.22f};
@@ -116,6 +118,40 @@ void buildNameDialog(Object& screen, const UiKit& kit, SettingsMenu& menu) {
     menu.nameField = &entry;
 }
 
+// A caption at the left of its row and a plate at the right that shows a value and works
+// as a button.
+engine::TextLabel& plateRow(Object& panel, const UiKit& kit, const std::string& name,
+                            const std::string& text, float y, float plateWidth) {
+    Object& row = UiKit::element(panel, name, kTop, {700, kSwitchSize.y}, {0, y});
+    Object& label = UiKit::element(row, "Label", {0.0f, 0.5f}, {680 - plateWidth, 64});
+    UiKit::label(label, text, 46, UiKit::kWhite, Align::Left);
+    Object& plate = UiKit::element(row, "Button", {1.0f, 0.5f}, {plateWidth, kSwitchSize.y});
+    kit.image(plate, kit.panel, kTrack);
+    plate.add<engine::Button>();
+    Object& caption = UiKit::stretched(plate, "Text", 18.0f);
+    auto& value =
+        UiKit::label(caption, "", 42, UiKit::kCyan, Align::Center, engine::FontRole::Body);
+    value.setRaycastTarget(false);
+    return value;
+}
+
+// "INTERFACE SCALE" with its percentage, and "CONTROLS", which opens the controls screen.
+void accessRows(Object& screen, Object& panel, const UiKit& kit, float y) {
+    auto& scale = plateRow(panel, kit, "Interface Scale", "INTERFACE SCALE", y, 200);
+    Object& scaleButton = *scale.object().parent();
+    auto& choice = scaleButton.add<InterfaceScaleChoice>();
+    choice.valueText = &scale;
+    UiKit::bindClick(*scaleButton.get<engine::Button>(), choice, "Next");
+
+    auto& controls = plateRow(panel, kit, "Controls", "CONTROLS", y - 130, 240);
+    controls.setText("CHANGE");
+    Object& controlsScreen = ControlsPanel::build(screen, kit);
+    engine::Ref<Object> ref(&controlsScreen);
+    controls.object().parent()->get<engine::Button>()->onClick().bind([ref] {
+        if (Object* o = ref.get()) o->setActive(true);
+    });
+}
+
 template <class Value>
 void bindTo(engine::UiEvent<Value>& event, SettingsMenu& menu,
             void (SettingsMenu::*setter)(Value)) {
@@ -178,6 +214,7 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     out.showFpsToggle = &toggleRow(panel, kit, "Show FPS", "SHOW FPS", -1230);
     renderScaleReadout(*out.showFpsToggle);
     menu.playerNameText = &nameRow(panel, kit, menu, -1360);
+    accessRows(screen, panel, kit, -1490);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
     bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);

@@ -99,7 +99,12 @@ const std::vector<Screen>& screens() {
         {"menu", game::kMenuScene, [](auto&, auto& loop) { loop.step(60); }, "Main"},
         {"settings", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "Settings"); },
          "Settings"},
-        // CONTROLS
+        {"controls", game::kMenuScene,
+         [](auto& e, auto& l) {
+             show(e, l, "Settings");
+             show(e, l, "Settings/Controls");
+         },
+         "Settings/Controls"},
         {"levels", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "LevelSelector"); },
          "LevelSelector"},
         {"shop", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "Shop"); }, "Shop"},

@@ -212,7 +212,7 @@ void KeyBindings::capture(Command command, Device device) {
 void KeyBindings::cancelCapture() {
     if (!capturing_) return;
     capturing_ = false;
-    outcome_ = {Outcome::Kind::Cancelled, captureCommand_, captureCommand_};
+    outcome_ = {Outcome::Kind::Cancelled, captureCommand_, captureDevice_, captureCommand_};
 }
 
 std::optional<Device> KeyBindings::captureDevice() const {
@@ -231,10 +231,10 @@ bool KeyBindings::offer(Device device, int code) {
     std::optional<Command> swapped;
     capturing_ = false;
     if (!bind(captureCommand_, device, code, &swapped)) {
-        outcome_ = {Outcome::Kind::Refused, captureCommand_, captureCommand_};
+        outcome_ = {Outcome::Kind::Refused, captureCommand_, device, captureCommand_};
         return true;
     }
-    outcome_ = {swapped ? Outcome::Kind::Swapped : Outcome::Kind::Bound, captureCommand_,
+    outcome_ = {swapped ? Outcome::Kind::Swapped : Outcome::Kind::Bound, captureCommand_, device,
                 swapped.value_or(captureCommand_)};
     return true;
 }

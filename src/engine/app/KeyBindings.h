@@ -43,6 +43,7 @@ public:
         enum class Kind { None, Bound, Swapped, Refused, Cancelled };
         Kind kind = Kind::None;
         Command command = Command::SteerLeft;
+        Device device = Device::Keys;
         // The command that took the old key in a swap.
         Command other = Command::SteerLeft;
     };
