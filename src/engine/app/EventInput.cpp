@@ -24,6 +24,11 @@ float axisValue(int value) {
 
 }  // namespace
 
+EventInput::EventInput(Engine& engine) : engine_(engine) {
+    // Made now, so texts can name the keys before the first one is pressed.
+    engine_.service<KeyBindings>();
+}
+
 EventInput::~EventInput() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(controller(pad));
 }

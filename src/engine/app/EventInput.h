@@ -23,7 +23,7 @@ class Engine;
 // (SDL's own mapping database names their buttons); losing one tells the engine.
 class EventInput {
 public:
-    explicit EventInput(Engine& engine) : engine_(engine) {}
+    explicit EventInput(Engine& engine);
     ~EventInput();
     EventInput(const EventInput&) = delete;
     EventInput& operator=(const EventInput&) = delete;

@@ -175,7 +175,12 @@ void KeyBindings::load(const Settings& settings) {
 
 std::string KeyBindings::codeLabel(Device device, int code) {
     if (code == kNone) return "\u2014";
-    if (device == Device::Keys) return upper(codeName(device, code));
+    if (device == Device::Keys) {
+        // The names printed on the keys.
+        if (code == SDLK_RETURN) return "ENTER";
+        if (code == SDLK_ESCAPE) return "ESC";
+        return upper(codeName(device, code));
+    }
     switch (code) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
             return "D-PAD LEFT";
@@ -186,20 +191,28 @@ std::string KeyBindings::codeLabel(Device device, int code) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return "D-PAD DOWN";
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return "PAD LB";
+            return "LB";
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return "PAD RB";
+            return "RB";
         case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            return "PAD LS";
+            return "LS";
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-            return "PAD RS";
+            return "RS";
         default:
-            return "PAD " + upper(codeName(device, code));
+            return upper(codeName(device, code));
     }
 }
 
 std::string KeyBindings::label(Command command, Device device) const {
     return codeLabel(device, code(command, device));
+}
+
+std::string KeyBindings::commandLabel(std::string_view command, InputDevice device) const {
+    for (std::size_t i = 0; i < kCommands; ++i)
+        if (command == kInfo[i].name)
+            return label(static_cast<Command>(i),
+                         device == InputDevice::Pad ? Device::Pad : Device::Keys);
+    return "";
 }
 
 void KeyBindings::capture(Command command, Device device) {

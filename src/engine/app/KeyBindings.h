@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/CommandLabels.h"
 #include "engine/core/EngineService.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Settings;
 // to the default with a log line. A key or button gives at most one command: binding one
 // that another command holds swaps the two. Capturing hands the next key or button pressed
 // to one command; Escape cancels it.
-class KeyBindings : public EngineService {
+class KeyBindings : public EngineService, public CommandLabels {
 public:
     enum class Command {
         SteerLeft,
@@ -68,9 +69,11 @@ public:
     static std::string settingKey(Command command, Device device);
     // The command's name for the player, in capitals ("STEER LEFT").
     static const char* title(Command command);
-    // The key or button's name for the player, in capitals ("LEFT", "PAD A"); "—" for none.
+    // The key or button's name for the player, in capitals ("LEFT", "ENTER", "D-PAD UP",
+    // "A"); "—" for none.
     std::string label(Command command, Device device) const;
     static std::string codeLabel(Device device, int code);
+    std::string commandLabel(std::string_view command, InputDevice device) const override;
 
     void capture(Command command, Device device);
     void cancelCapture();
