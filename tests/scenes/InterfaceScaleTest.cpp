@@ -74,12 +74,19 @@ std::vector<PlacedText> textsUnder(engine::Engine& e, const engine::Object& root
     return out;
 }
 
-// One screen of the game, opened on the engine by `open`, its texts those under `root`.
+// One screen of the game, opened on the engine by `open` (over the screen before it in its
+// session), its texts those under `root`.
 struct Screen {
     const char* name;
-    int scene;
     std::function<void(engine::Engine&, engine::OffscreenLoop&)> open;
     const char* root;
+};
+
+// Screens met one after another in one scene, on one engine.
+struct Session {
+    int scene;
+    int level;
+    std::vector<Screen> screens;
 };
 
 engine::Object& canvasAt(engine::Engine& e, const std::string& path) {
@@ -88,51 +95,101 @@ engine::Object& canvasAt(engine::Engine& e, const std::string& path) {
     return *o;
 }
 
-void show(engine::Engine& e, engine::OffscreenLoop& loop, const std::string& path) {
-    canvasAt(e, path).setActive(true);
+void show(engine::Engine& e, engine::OffscreenLoop& loop, const std::string& path, bool on = true) {
+    canvasAt(e, path).setActive(on);
     loop.step(30);
 }
 
+void longRun(engine::Engine&, engine::OffscreenLoop&) {
+    game::Game::instance->currentLevel.winningScore = 100'000;
+}
+
 // The game's screens as a player meets them.
-const std::vector<Screen>& screens() {
-    static const std::vector<Screen> all = {
-        {"menu", game::kMenuScene, [](auto&, auto& loop) { loop.step(60); }, "Main"},
-        {"settings", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "Settings"); },
-         "Settings"},
-        {"controls", game::kMenuScene,
-         [](auto& e, auto& l) {
-             show(e, l, "Settings");
-             show(e, l, "Settings/Controls");
-         },
-         "Settings/Controls"},
-        {"levels", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "LevelSelector"); },
-         "LevelSelector"},
-        {"shop", game::kMenuScene, [](auto& e, auto& l) { show(e, l, "Shop"); }, "Shop"},
-        {"garage", game::kGarageScene, [](auto&, auto& loop) { loop.step(30); }, ""},
-        {"tutorial", game::kGameScene, [](auto&, auto& loop) { loop.step(210); }, ""},
-        {"hud", game::kGameScene,
-         [](auto&, auto& loop) {
-             game::Game::instance->currentLevel.winningScore = 100'000;
-             loop.step(90);
-         },
-         ""},
-        {"pause", game::kGameScene,
-         [](auto&, auto& loop) {
-             game::Game::instance->currentLevel.winningScore = 100'000;
-             loop.step(30);
-             game::Game::instance->Pause();
-             loop.step(30);
-         },
-         "PauseMenu"},
-        {"result", game::kGameScene,
-         [](auto&, auto& loop) {
-             loop.step(30);
-             game::Player::instance->End();
-             loop.step(180);
-         },
-         "LoseMenu"},
+const std::vector<Session>& sessions() {
+    static const std::vector<Session> all = {
+        {game::kMenuScene,
+         4,
+         {
+             {"menu", [](auto&, auto& loop) { loop.step(60); }, "Main"},
+             {"settings", [](auto& e, auto& l) { show(e, l, "Settings"); }, "Settings"},
+             {"controls", [](auto& e, auto& l) { show(e, l, "Settings/Controls"); },
+              "Settings/Controls"},
+             {"levels",
+              [](auto& e, auto& l) {
+                  canvasAt(e, "Settings").setActive(false);
+                  show(e, l, "LevelSelector");
+              },
+              "LevelSelector"},
+             {"shop",
+              [](auto& e, auto& l) {
+                  canvasAt(e, "LevelSelector").setActive(false);
+                  show(e, l, "Shop");
+              },
+              "Shop"},
+         }},
+        {game::kGarageScene, 4, {{"garage", [](auto&, auto& loop) { loop.step(30); }, ""}}},
+        {game::kGameScene, 1, {{"tutorial", [](auto&, auto& loop) { loop.step(210); }, ""}}},
+        {game::kGameScene,
+         4,
+         {
+             {"hud",
+              [](auto& e, auto& loop) {
+                  longRun(e, loop);
+                  loop.step(90);
+              },
+              ""},
+             {"pause",
+              [](auto&, auto& loop) {
+                  game::Game::instance->Pause();
+                  loop.step(30);
+              },
+              "PauseMenu"},
+         }},
+        {game::kGameScene,
+         4,
+         {{"result",
+           [](auto&, auto& loop) {
+               loop.step(30);
+               game::Player::instance->End();
+               loop.step(120);
+           },
+           "LoseMenu"}}},
     };
     return all;
+}
+
+// Every text of `root` at each interface scale: whole, inside the window and apart.
+void expectTextsApart(engine::Engine& engine, engine::OffscreenLoop& loop, const Screen& screen,
+                      glm::ivec2 size) {
+    const engine::Object& root =
+        *screen.root ? canvasAt(engine, screen.root) : *engine.find("Canvas");
+    for (float scale : kScales) {
+        engine.service<engine::UiSystem>().setInterfaceScale(scale);
+        const std::string at = std::string(screen.name) + " at " + std::to_string(size.x) + "x" +
+                               std::to_string(size.y) + " x" + std::to_string(scale);
+        if (std::getenv("RUVELTA_PICTURES")) {
+            char name[64];
+            std::snprintf(name, sizeof name, "scale-%s-%dx%d-%03d", screen.name, size.x, size.y,
+                          static_cast<int>(scale * 100));
+            scene_test::shoot(loop, name, 2);
+        } else {
+            loop.step(2);
+        }
+        const auto texts = textsUnder(engine, root);
+        EXPECT_FALSE(texts.empty()) << at;
+        const glm::vec4 window(0.0f, 0.0f, size.x, size.y);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const PlacedText& a = texts[i];
+            EXPECT_TRUE(a.whole) << at << ": \"" << a.text << "\" is cut (" << a.path << ")";
+            EXPECT_TRUE(inside(a.box, window))
+                << at << ": \"" << a.text << "\" leaves the window (" << a.path << ")";
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(overlap(a.box, texts[j].box))
+                    << at << ": \"" << a.text << "\" overlaps \"" << texts[j].text << "\" ("
+                    << a.path << ", " << texts[j].path << ")";
+        }
+    }
+    engine.service<engine::UiSystem>().setInterfaceScale(1.0f);
 }
 
 class InterfaceScale : public ::testing::TestWithParam<glm::ivec2> {};
@@ -141,7 +198,7 @@ class InterfaceScale : public ::testing::TestWithParam<glm::ivec2> {};
 // clear of every other text, taking the boxes from the laid-out interface.
 TEST_P(InterfaceScale, EveryTextShowsWholeInsideTheWindowAndApart) {
     const glm::ivec2 size = GetParam();
-    for (const Screen& screen : screens()) {
+    for (const Session& session : sessions()) {
         TempDataDir dir;
         auto engine = std::make_unique<engine::Engine>(dir.config());
         engine->settings().setFloat("Quality", 0.2f);
@@ -150,40 +207,16 @@ TEST_P(InterfaceScale, EveryTextShowsWholeInsideTheWindowAndApart) {
         std::string error;
         auto loop = engine::OffscreenLoop::create(*engine, size, &error);
         if (!loop) GTEST_SKIP() << "no offscreen GL: " << error;
-        engine->loadSceneNow(screen.scene);
-        // The hud and the pause come after the tutorial; the tutorial before it.
-        game::DataManager::instance->playerData.currentLevel =
-            std::string(screen.name) == "tutorial" ? 1 : 4;
-        if (std::string(screen.name) != "tutorial") engine->loadSceneNow(screen.scene);
+        engine->loadSceneNow(session.scene);
+        // A fresh player starts on the first level, with its tutorial.
+        if (session.level != 1) {
+            game::DataManager::instance->playerData.currentLevel = session.level;
+            engine->loadSceneNow(session.scene);
+        }
         loop->step(2);
-        screen.open(*engine, *loop);
-        const engine::Object& root =
-            *screen.root ? canvasAt(*engine, screen.root) : *engine->find("Canvas");
-        for (float scale : kScales) {
-            engine->service<engine::UiSystem>().setInterfaceScale(scale);
-            const std::string at = std::string(screen.name) + " at " + std::to_string(size.x) +
-                                   "x" + std::to_string(size.y) + " x" + std::to_string(scale);
-            if (std::getenv("RUVELTA_PICTURES")) {
-                char name[64];
-                std::snprintf(name, sizeof name, "scale-%s-%dx%d-%03d", screen.name, size.x, size.y,
-                              static_cast<int>(scale * 100));
-                scene_test::shoot(*loop, name, 2);
-            } else {
-                loop->step(2);
-            }
-            const auto texts = textsUnder(*engine, root);
-            EXPECT_FALSE(texts.empty()) << at;
-            const glm::vec4 window(0.0f, 0.0f, size.x, size.y);
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                const PlacedText& a = texts[i];
-                EXPECT_TRUE(a.whole) << at << ": \"" << a.text << "\" is cut (" << a.path << ")";
-                EXPECT_TRUE(inside(a.box, window))
-                    << at << ": \"" << a.text << "\" leaves the window (" << a.path << ")";
-                for (std::size_t j = i + 1; j < texts.size(); ++j)
-                    EXPECT_FALSE(overlap(a.box, texts[j].box))
-                        << at << ": \"" << a.text << "\" overlaps \"" << texts[j].text << "\" ("
-                        << a.path << ", " << texts[j].path << ")";
-            }
+        for (const Screen& screen : session.screens) {
+            screen.open(*engine, *loop);
+            expectTextsApart(*engine, *loop, screen, size);
         }
         loop.reset();
         engine.reset();
