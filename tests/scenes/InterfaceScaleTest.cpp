@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -95,13 +96,21 @@ engine::Object& canvasAt(engine::Engine& e, const std::string& path) {
     return *o;
 }
 
-void show(engine::Engine& e, engine::OffscreenLoop& loop, const std::string& path, bool on = true) {
-    canvasAt(e, path).setActive(on);
-    loop.step(30);
+// Game time passes in long frames: the layout is what is checked, and drawing is slow.
+void wait(engine::OffscreenLoop& loop, float seconds) {
+    constexpr float kFrame = 0.1f;
+    loop.step(static_cast<int>(std::ceil(seconds / kFrame)), kFrame);
 }
 
+void show(engine::Engine& e, engine::OffscreenLoop& loop, const std::string& path) {
+    canvasAt(e, path).setActive(true);
+    wait(loop, 0.5f);
+}
+
+// A run well on, so the HUD's figures are as long as they get.
 void longRun(engine::Engine&, engine::OffscreenLoop&) {
     game::Game::instance->currentLevel.winningScore = 100'000;
+    game::Game::instance->score = 12'345;
 }
 
 // The game's screens as a player meets them.
@@ -110,7 +119,7 @@ const std::vector<Session>& sessions() {
         {game::kMenuScene,
          4,
          {
-             {"menu", [](auto&, auto& loop) { loop.step(60); }, "Main"},
+             {"menu", [](auto&, auto& loop) { wait(loop, 1.0f); }, "Main"},
              {"settings", [](auto& e, auto& l) { show(e, l, "Settings"); }, "Settings"},
              {"controls", [](auto& e, auto& l) { show(e, l, "Settings/Controls"); },
               "Settings/Controls"},
@@ -127,21 +136,21 @@ const std::vector<Session>& sessions() {
               },
               "Shop"},
          }},
-        {game::kGarageScene, 4, {{"garage", [](auto&, auto& loop) { loop.step(30); }, ""}}},
-        {game::kGameScene, 1, {{"tutorial", [](auto&, auto& loop) { loop.step(210); }, ""}}},
+        {game::kGarageScene, 4, {{"garage", [](auto&, auto& loop) { wait(loop, 0.5f); }, ""}}},
+        {game::kGameScene, 1, {{"tutorial", [](auto&, auto& loop) { wait(loop, 3.5f); }, ""}}},
         {game::kGameScene,
          4,
          {
              {"hud",
               [](auto& e, auto& loop) {
                   longRun(e, loop);
-                  loop.step(90);
+                  wait(loop, 1.5f);
               },
               ""},
              {"pause",
               [](auto&, auto& loop) {
                   game::Game::instance->Pause();
-                  loop.step(30);
+                  wait(loop, 0.5f);
               },
               "PauseMenu"},
          }},
@@ -149,9 +158,9 @@ const std::vector<Session>& sessions() {
          4,
          {{"result",
            [](auto&, auto& loop) {
-               loop.step(30);
+               wait(loop, 0.5f);
                game::Player::instance->End();
-               loop.step(120);
+               wait(loop, 2.0f);
            },
            "LoseMenu"}}},
     };
@@ -208,7 +217,9 @@ TEST_P(InterfaceScale, EveryTextShowsWholeInsideTheWindowAndApart) {
         auto loop = engine::OffscreenLoop::create(*engine, size, &error);
         if (!loop) GTEST_SKIP() << "no offscreen GL: " << error;
         engine->loadSceneNow(session.scene);
-        // A fresh player starts on the first level, with its tutorial.
+        // A rich player (long gem figures); a fresh one starts on the first level, with its
+        // tutorial.
+        game::DataManager::instance->playerData.Gems = 123'456;
         if (session.level != 1) {
             game::DataManager::instance->playerData.currentLevel = session.level;
             engine->loadSceneNow(session.scene);

@@ -337,6 +337,7 @@ Controls EventInput::take() {
     c.wheel = wheel_;
     c.back = back_;
     c.pressed = keys_;
+    // Keys held under bindings changed since the last event are let go of first.
     bindings();
     if (steerKeys_[BoundLeft] || steerKeys_[AliasLeft]) c.heldKeys |= keySet(Key::SteerLeft);
     if (steerKeys_[BoundRight] || steerKeys_[AliasRight]) c.heldKeys |= keySet(Key::SteerRight);

@@ -113,7 +113,9 @@ void CanvasLayout::visit(const UiNode& parent) {
         if (auto* grid = c.get<GridLayout>(); grid && grid->enabled())
             grid->apply(rect ? rect->sizeIn(psize).x : psize.x);
         if (rect) {
-            const glm::vec2 size = rect->sizeIn(psize);
+            glm::vec2 size = rect->sizeIn(psize);
+            if (rect->narrowMargin() >= 0.0f)
+                size.x = std::min(size.x, std::max(psize.x - 2.0f * rect->narrowMargin(), 1.0f));
             const glm::vec2 anchor =
                 room.min + glm::mix(rect->anchorMin(), rect->anchorMax(), rect->pivot()) * psize;
             n.toScreen = room.toScreen * placement(c, anchor + rect->anchoredPosition(), press);

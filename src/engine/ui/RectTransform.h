@@ -57,6 +57,11 @@ public:
         minimumSize_ = minimumSize;
     }
 
+    // Narrows the element (its height and what is inside keep their size) when it would come
+    // closer than `margin` canvas units to its parent's sides. Negative: never.
+    float narrowMargin() const { return narrowMargin_; }
+    void setNarrowToFit(float margin) { narrowMargin_ = margin; }
+
     // This rectangle's size inside a parent of `parentSize`.
     glm::vec2 sizeIn(glm::vec2 parentSize) const {
         return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
@@ -69,6 +74,7 @@ private:
     glm::vec2 sizeDelta_{100.0f};
     float fitMargin_ = -1.0f;
     glm::vec2 minimumSize_{0.0f};
+    float narrowMargin_ = -1.0f;
 };
 
 }  // namespace engine
