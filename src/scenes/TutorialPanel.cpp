@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/app/KeyBindings.h"
-#include "engine/core/Object.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/AnimationPlayer.h"
