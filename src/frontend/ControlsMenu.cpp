@@ -88,7 +88,8 @@ std::string ControlsMenu::outcomeText(const engine::KeyBindings& b,
                    engine::KeyBindings::title(outcome.other) + " took " +
                    b.label(outcome.other, outcome.device);
         case Kind::Refused:
-            return "That key is kept for the window or for typing";
+            return outcome.device == Device::Keys ? "That key is kept for the window or for typing"
+                                                  : "That button belongs to the system";
         case Kind::Cancelled:
             return title + " left as it was";
         case Kind::None:
