@@ -157,8 +157,8 @@ void Tutorial::FinishTutorial() {
     finished_ = true;
     currentStage = Stage::NONE;
     removeSelf();
-    if (engine::Object* canvas = engine().find("Canvas"))
-        setShown(canvas->find("PauseButton"), true);
+    // Hidden, so only the run's own handle finds it again.
+    if (Game* game = Game::instance.get()) setShown(game->pauseButton.get(), true);
     playStepComplete();
 }
 

@@ -47,6 +47,10 @@ constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr float kTopShadeHeight = 300.0f;
+// Room for a five-digit score beside a six-digit gem balance and the pause button.
+constexpr float kTopRowWidth = 1040.0f;
+// How far the shield badge reaches left of the boost bar.
+constexpr float kBadgeReach = 160.0f;
 constexpr glm::vec4 kShieldHeld = UiKit::kGreen;
 
 Clip clip(const char* name) {
@@ -73,19 +77,23 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     kit.image(shade, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.45f))
         .setRaycastTarget(false);
 
-    Object& score = UiKit::element(canvas, "Score", {0, 1}, {560, 90}, {44, -48});
+    // The score at the left, the gems and the pause button at the right: in a narrow window
+    // at a large interface scale the row shrinks back to the width long figures need.
+    Object& row = UiKit::stretched(canvas, "Top Row");
+    row.get<engine::RectTransform>()->setFitInParent(0.0f, {kTopRowWidth, 0.0f});
+    Object& score = UiKit::element(row, "Score", {0, 1}, {560, 90}, {44, -48});
     out.scoreText = &UiKit::label(score, "Score: 0", 66, UiKit::kWhite, Align::Left);
     Object& level = UiKit::element(canvas, "LevelText", kTop, {420, 70}, {0, -150});
     // Rimmed, as the sun and the glow show through the shade behind it.
     UiKit::outline(UiKit::label(level, "Level 1", 46, UiKit::kCyan), 8.0f);
 
-    Object& gems = UiKit::element(canvas, "Gems", {1, 1}, {420, 70}, {-244, -58});
+    Object& gems = UiKit::element(row, "Gems", {1, 1}, {420, 70}, {-244, -58});
     out.gemsText = &UiKit::label(gems, "0 Gems", 50, UiKit::kYellow, Align::Right);
-    Object& gemIcon = UiKit::element(canvas, "Gem Icon", {1, 1}, {58, 58}, {-178, -64});
+    Object& gemIcon = UiKit::element(row, "Gem Icon", {1, 1}, {58, 58}, {-178, -64});
     kit.image(gemIcon, kit.gem, UiKit::kCyan).setRaycastTarget(false);
 
     auto& pause =
-        kit.button(canvas, "PauseButton", "II", UiKit::kWhite, {1, 1}, {120, 120}, {-36, -36});
+        kit.button(row, "PauseButton", "II", UiKit::kWhite, {1, 1}, {120, 120}, {-36, -36});
     UiKit::bindClick(pause, game, "Pause");
     pause.addShortcut(engine::Key::Pause);
     out.pauseButton = &pause.object();
@@ -93,6 +101,7 @@ void buildHud(Object& canvas, const UiKit& kit, GameCanvas& out, Game& game) {
     out.progressSlider =
         &kit.slider(canvas, "ProgressBar", kTop, {880, 30}, {0, -236}, UiKit::kMagenta, 0.0f);
     out.progressSlider->setRange(0.0f, 1.0f);
+    out.progressSlider->object().get<engine::RectTransform>()->setNarrowToFit(40.0f);
 }
 
 // Down the right edge under the pause button, clear of the road and the track's card: a
@@ -143,7 +152,7 @@ void buildUpgradeMarks(Object& canvas, const UiKit& kit) {
 
 // Left of the power-up bar, and hidden with it when the run ends.
 void buildShieldBadge(Object& bar, const UiKit& kit) {
-    Object& badge = UiKit::element(bar, "Shields", {0, 0.5f}, {140, 140}, {-160, 0});
+    Object& badge = UiKit::element(bar, "Shields", {0, 0.5f}, {140, 140}, {-kBadgeReach, 0});
     Object& glow = UiKit::stretched(badge, "Protection", -22.0f);
     kit.image(glow, kit.ring, glm::vec4(UiKit::kCyan.r, UiKit::kCyan.g, UiKit::kCyan.b, 0.9f))
         .setRaycastTarget(false);
@@ -183,6 +192,9 @@ void buildComboAndBar(Object& canvas, const UiKit& kit, GameCanvas& out, Player&
     out.comboTextAnimator = &combo.add<engine::Animator>(comboGraph);
 
     Object& bar = UiKit::element(canvas, "PowerupBar", kBottom, {700, 104}, {0, 70});
+    // Narrower in a narrow window at a large interface scale, for the shield badge that hangs
+    // off its left end.
+    bar.get<engine::RectTransform>()->setNarrowToFit(kBadgeReach + UiKit::kScreenMargin);
     // A neon rim around a dark well, so the empty bar still reads on a dark road.
     kit.image(bar, kit.panel, glm::vec4(0.3f, 0.9f, 1.0f, 0.55f));
     auto& tap = bar.add<engine::Button>();

@@ -27,6 +27,9 @@ constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kCell{205.0f, 205.0f};
+constexpr float kViewTop = 270.0f;
+constexpr float kViewBottom = 230.0f;
+constexpr glm::vec2 kLeastSize{1020, kViewTop + kViewBottom + 2 * kCell.y + 120};
 // The empty slots and the outline of an earned star: dark, so they read on every tile
 // colour, the yellow of the next level included.
 constexpr glm::vec4 kStarShade{0.06f, 0.03f, 0.12f, 0.5f};
@@ -86,11 +89,18 @@ Object& levelButton(engine::Scene& scene, const UiKit& kit) {
 LevelSelectorPanel LevelSelectorPanel::build(engine::Scene& scene, Object& canvas, const UiKit& kit,
                                              engine::Behaviour& owner) {
     Object& selector = UiKit::stretched(canvas, "LevelSelector");
+    // Room for the title, two rows of levels and the button; a larger interface scale shrinks
+    // the selector back to it.
+    selector.get<engine::RectTransform>()->setFitInParent(0.0f, kLeastSize);
     kit.image(selector, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.92f));
     Object& title = UiKit::element(selector, "Title", kTop, {900, 150}, {0, -70});
     UiKit::label(title, "LEVELS", 110, UiKit::kMagenta);
 
-    Object& view = UiKit::element(selector, "Scroll View", kCenter, {980, 1420}, {0, -20});
+    // Between the title and the button, as tall as the screen leaves.
+    Object& view = UiKit::element(selector, "Scroll View", kCenter, {980, 0});
+    auto& viewRect = *view.get<engine::RectTransform>();
+    viewRect.setAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    viewRect.setOffsets({-490, kViewBottom}, {490, -kViewTop});
     kit.image(view, kit.panel, glm::vec4(0.08f, 0.04f, 0.18f, 0.85f));
     Object& viewport = UiKit::stretched(view, "Viewport", 16.0f);
     viewport.add<engine::RectMask>();

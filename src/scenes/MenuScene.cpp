@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/BackKey.h"
@@ -35,6 +36,8 @@
 namespace game {
 
 namespace {
+
+constexpr glm::vec2 kMainLeastSize{980, 1560};
 
 using engine::AnimationClip;
 using engine::Ease;
@@ -253,6 +256,9 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     engine::AnimationPlayer& fades = addMainFades(canvas);
 
     Object& main = UiKit::stretched(canvas, "Main");
+    // The title above and the buttons below need this much room; a larger interface scale
+    // shrinks the menu back to it rather than let them meet.
+    main.get<engine::RectTransform>()->setFitInParent(0.0f, kMainLeastSize);
     main.add<engine::CanvasGroup>();
     buildTitle(main);
     buildGemBalance(main, content.ui);
@@ -274,6 +280,7 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
         {"LevelSelector", "CloseButton"},
         {"Settings", ""},
         {"Settings/Player Name", "Panel/Cancel"},
+        {"Settings/Controls", "Panel/Back"},
         {"Shop", "CloseButton"},
         {"Shop/Item Purchase", "Close"},
         {engine::DailyRewardsScreen::kName, engine::DailyRewardsScreen::kCloseButton},

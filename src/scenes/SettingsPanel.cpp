@@ -18,10 +18,12 @@
 #include "engine/ui/UiImage.h"
 #include "frontend/AssistSettings.h"
 #include "frontend/FpsReadout.h"
+#include "frontend/InterfaceScaleChoice.h"
 #include "frontend/RenderScaleReadout.h"
 #include "frontend/SettingsMenu.h"
 #include "platform/PlayerName.h"
 #include "progress/Assists.h"
+#include "scenes/ControlsPanel.h"
 #include "scenes/UiKit.h"
 
 namespace game {
@@ -33,7 +35,7 @@ using Align = engine::TextLabel::Align;
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kPanelSize{900, 2490};
+constexpr glm::vec2 kPanelSize{900, 2750};
 constexpr glm::vec2 kSliderSize{640, 40};
 constexpr glm::vec2 kSwitchSize{190, 92};
 constexpr glm::vec4 kTrack{0.6f, 0.5f, 1.0f, 0.22f};
@@ -117,6 +119,40 @@ void buildNameDialog(Object& screen, const UiKit& kit, SettingsMenu& menu) {
     dialog.setActive(false);
     menu.nameDialog = &dialog;
     menu.nameField = &entry;
+}
+
+// A caption at the left of its row and a plate at the right that shows a value and works
+// as a button.
+engine::TextLabel& plateRow(Object& panel, const UiKit& kit, const std::string& name,
+                            const std::string& text, float y, float plateWidth) {
+    Object& row = UiKit::element(panel, name, kTop, {700, kSwitchSize.y}, {0, y});
+    Object& label = UiKit::element(row, "Label", {0.0f, 0.5f}, {680 - plateWidth, 64});
+    UiKit::label(label, text, 46, UiKit::kWhite, Align::Left);
+    Object& plate = UiKit::element(row, "Button", {1.0f, 0.5f}, {plateWidth, kSwitchSize.y});
+    kit.image(plate, kit.panel, kTrack);
+    plate.add<engine::Button>();
+    Object& caption = UiKit::stretched(plate, "Text", 18.0f);
+    auto& value =
+        UiKit::label(caption, "", 42, UiKit::kCyan, Align::Center, engine::FontRole::Body);
+    value.setRaycastTarget(false);
+    return value;
+}
+
+// "INTERFACE SCALE" with its percentage, and "CONTROLS", which opens the controls screen.
+void accessRows(Object& screen, Object& panel, const UiKit& kit, float y) {
+    auto& scale = plateRow(panel, kit, "Interface Scale", "INTERFACE SCALE", y, 200);
+    Object& scaleButton = *scale.object().parent();
+    auto& choice = scaleButton.add<InterfaceScaleChoice>();
+    choice.valueText = &scale;
+    UiKit::bindClick(*scaleButton.get<engine::Button>(), choice, "Next");
+
+    auto& controls = plateRow(panel, kit, "Controls", "CONTROLS", y - 130, 240);
+    controls.setText("CHANGE");
+    Object& controlsScreen = ControlsPanel::build(screen, kit);
+    engine::Ref<Object> ref(&controlsScreen);
+    controls.object().parent()->get<engine::Button>()->onClick().bind([ref] {
+        if (Object* o = ref.get()) o->setActive(true);
+    });
 }
 
 template <class Value>
@@ -219,6 +255,9 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     screen.setActive(false);
     Object& panel = *screen.find("Panel");
     scrollWhenTall(screen, panel);
+    // It scrolls, so a larger interface scale only has to leave room for its width.
+    screen.get<engine::RectTransform>()->setFitInParent(
+        0.0f, {kPanelSize.x + 2.0f * UiKit::kScreenMargin, 0.0f});
     auto& menu = screen.add<SettingsMenu>();
 
     // Captions 85 above their sliders; the switch rows 130 apart, so none crowds the next.
@@ -239,8 +278,9 @@ SettingsPanel SettingsPanel::build(Object& canvas, const UiKit& kit) {
     out.showFpsToggle = &toggleRow(panel, kit, "Show FPS", "SHOW FPS", -1230);
     renderScaleReadout(*out.showFpsToggle);
     menu.playerNameText = &nameRow(panel, kit, menu, -1360);
-    assistRows(panel, screen, kit, -1500);
-    visualRows(panel, kit, menu, -2075);
+    accessRows(screen, panel, kit, -1490);
+    assistRows(panel, screen, kit, -1760);
+    visualRows(panel, kit, menu, -2335);
 
     bindTo(out.qualitySlider->onValueChanged(), menu, &SettingsMenu::setQuality);
     bindTo(out.musicVolumeSlider->onValueChanged(), menu, &SettingsMenu::setMusicVolume);

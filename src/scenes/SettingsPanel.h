@@ -15,7 +15,8 @@ class UiKit;
 // The settings panel, "Settings" on the canvas, inactive until something opens it: the
 // quality slider with its preset's name, the music and effects volumes, the fullscreen,
 // reduced-motion and notifications switches, the "Show FPS" switch, the player's name (its
-// dialog is "Settings/Player Name") and CLOSE. It works on its own in any scene, and brings
+// dialog is "Settings/Player Name"), the interface scale, CONTROLS (its screen is
+// "Settings/Controls") and CLOSE. It works on its own in any scene, and brings
 // the frame-rate readout (FpsReadout) it switches, if there is none yet.
 struct SettingsPanel {
     engine::Object* panel = nullptr;

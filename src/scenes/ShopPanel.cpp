@@ -27,6 +27,7 @@ constexpr glm::vec2 kCenter{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kTileSize{450.0f, 300.0f};
 constexpr int kColumns = 2;
+constexpr glm::vec2 kLeastSize{1000, 1840};
 // A tile for sale; an owned one turns the palette's green.
 constexpr glm::vec4 kTileColor{0.55f, 0.45f, 1.0f, 1.0f};
 constexpr glm::vec4 kOwned{0.16f, 0.72f, 0.45f, 1.0f};
@@ -103,6 +104,8 @@ engine::TextLabel& buildDialog(Object& shop, const UiKit& kit, engine::Behaviour
 ShopPanel ShopPanel::build(engine::Scene& scene, Object& canvas, const UiKit& kit,
                            engine::Behaviour& owner) {
     Object& shop = UiKit::stretched(canvas, "Shop");
+    // The tiles do not scroll: a larger interface scale shrinks the shop back to its rows.
+    shop.get<engine::RectTransform>()->setFitInParent(0.0f, kLeastSize);
     // Hidden before its loader is added: the tiles are built when it is first shown.
     shop.setActive(false);
     shop.add<engine::CanvasGroup>();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/app/KeyBindings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Engine.h"
@@ -107,11 +108,11 @@ void buildQuestion(Object& splash, const UiKit& kit, SplashScreen& screen) {
     text.mouse = "Click one to go on to the menu; you can change it any time in SETTINGS.";
     text.touch = "Tap one to go on to the menu; you can change it any time in SETTINGS.";
     text.keys =
-        "Choose with the arrows, then press Enter to go on to the menu; you can change "
-        "it any time in SETTINGS.";
+        "Choose with {Up} and {Down}, then press {Confirm} to go on to the menu; you can "
+        "change it any time in SETTINGS.";
     text.pad =
-        "Choose with the d-pad, then press A to go on to the menu; you can change it any "
-        "time in SETTINGS.";
+        "Choose with {Up} and {Down}, then press {Confirm} to go on to the menu; you can "
+        "change it any time in SETTINGS.";
     UiKit::label(later, text.mouse, 34, glm::vec4(0.7f, 0.68f, 0.85f, 1.0f),
                  engine::TextLabel::Align::Center, engine::FontRole::Body)
         .setWrap(true);
@@ -174,6 +175,8 @@ void SplashScene::build(engine::Scene& scene, const UiKit& kit, int next) {
     auto& screen = splash.add<SplashScreen>();
     screen.menuScene = next;
     addIntroSound(scene.engine(), splash);
+    // The quality question's texts name the player's keys.
+    scene.engine().service<engine::KeyBindings>();
     buildTitle(splash);
     Decorations::loadingSpinner(splash, kit);
     buildQuestion(splash, kit, screen);

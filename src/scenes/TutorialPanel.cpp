@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/KeyBindings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Animator.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DeviceText.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/AnimationEvents.h"
 #include "scenes/UiKit.h"
@@ -53,8 +57,8 @@ engine::TextLabel& deviceLabel(Object& o, const ByDevice& t, float size, glm::ve
     return label;
 }
 
-constexpr ByDevice kGoOn{"CLICK TO GO ON", "TAP TO GO ON", "PRESS SPACE TO GO ON",
-                         "PRESS A TO GO ON"};
+constexpr ByDevice kGoOn{"CLICK TO GO ON", "TAP TO GO ON", "PRESS {Action} TO GO ON",
+                         "PRESS {Confirm} TO GO ON"};
 
 // A page card: an icon, a title and a few lines, over a dimmed game.
 Object& page(Object& tutorial, const UiKit& kit, const std::string& name,
@@ -115,8 +119,7 @@ void skipButton(Object& tutorial, const UiKit& kit) {
     caption.add<engine::DeviceText>();
     auto& text = *caption.get<engine::DeviceText>();
     text.mouse = text.touch = "SKIP";
-    text.keys = "SKIP (ESC)";
-    text.pad = "SKIP (B)";
+    text.keys = text.pad = "SKIP ({Back})";
     caption.get<engine::TextLabel>()->setAutoShrink(28.0f);
     skip.object().setActive(false);
 }
@@ -152,9 +155,13 @@ void startBanner(Object& canvas) {
 }  // namespace
 
 Object& TutorialPanel::build(Object& canvas, const UiKit& kit) {
+    // The texts name the player's keys, which must be read before the first one is pressed.
+    if (engine::Scene* scene = canvas.scene()) scene->engine().service<engine::KeyBindings>();
     startBanner(canvas);
 
     Object& tutorial = UiKit::stretched(canvas, "Tutorial");
+    // The widest line and the cards; a larger interface scale shrinks the pages back to them.
+    tutorial.get<engine::RectTransform>()->setFitInParent(0.0f, {1000, 1000});
     Object& tap = UiKit::stretched(tutorial, "Tap");
     kit.image(tap, engine::Sprite{}, kBackdrop);
     Object& finger = UiKit::element(tap, "Finger", {0.5f, 0.3f}, {200, 200});
@@ -171,13 +178,15 @@ Object& TutorialPanel::build(Object& canvas, const UiKit& kit) {
     auto& title =
         deviceLabel(steer,
                     {"HOLD THE MOUSE BUTTON\nAND SLIDE TO STEER", "HOLD AND SLIDE\nTO STEER",
-                     "HOLD LEFT / RIGHT\nOR A / D TO STEER", "PUSH THE STICK\nTO STEER"},
+                     "HOLD {SteerLeft} / {SteerRight}\nTO STEER", "PUSH THE STICK\nTO STEER"},
                     96, UiKit::kWhite);
     title.setShadow(UiKit::kShadow, {5.0f, -5.0f});
     title.setAutoShrink(60.0f);
     Object& go = UiKit::element(tap, "Hint", {0.5f, 0.5f}, {900, 90}, {0, -150});
-    deviceLabel(go, {"CLICK TO START", "TAP TO START", "PRESS SPACE TO START", "PRESS A TO START"},
-                58, UiKit::kYellow);
+    deviceLabel(
+        go,
+        {"CLICK TO START", "TAP TO START", "PRESS {Action} TO START", "PRESS {Confirm} TO START"},
+        58, UiKit::kYellow);
 
     page(tutorial, kit, "Information1", kit.arrow, UiKit::kMagenta, "NEAR MISSES",
          "Pass close to traffic to build a combo. The combo speeds up the game and the "

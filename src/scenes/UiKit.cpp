@@ -64,6 +64,10 @@ engine::UiImage& UiKit::image(engine::Object& o, const engine::Sprite& sprite,
 engine::Object& UiKit::dimmedPanel(engine::Object& parent, const std::string& name, glm::vec2 size,
                                    const std::string& title) const {
     engine::Object& screen = stretched(parent, name);
+    // A larger interface scale leaves the screen fewer canvas units than the panel has: the
+    // screen's content (the panel and anything placed from its centre) shrinks back to fit,
+    // while the dimming still covers the window.
+    screen.get<engine::RectTransform>()->setFitInParent(0.0f, size + 2.0f * kScreenMargin);
     screen.add<engine::CanvasGroup>();
     image(screen, engine::Sprite{}, kDim);
     engine::Object& panel = element(screen, "Panel", {0.5f, 0.5f}, size);

@@ -45,6 +45,8 @@ public:
     static constexpr glm::vec4 kGreen{0.25f, 1.0f, 0.5f, 1.0f};
     static constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.65f};
+    // Canvas units a panel keeps from the screen's edges when it shrinks to fit.
+    static constexpr float kScreenMargin = 16.0f;
 
     // An empty element placed at `anchor` (pivot there too), `position` from it.
     static engine::Object& element(engine::Object& parent, const std::string& name,

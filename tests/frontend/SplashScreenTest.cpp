@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "engine/app/HeadlessLoop.h"
+#include "engine/app/KeyBindings.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -116,7 +118,14 @@ TEST(SplashScreen, TheQuestionsLineNamesTheMenuAndTheControlInUse) {
     s.loop->actWith(engine::InputDevice::Keys);
     s.loop->step(1, kDt);
     EXPECT_EQ(line(),
-              "Choose with the arrows, then press Enter to go on to the menu; you can change it "
+              "Choose with UP and DOWN, then press ENTER to go on to the menu; you can change it "
+              "any time in SETTINGS.");
+    // It names the keys the player chose, as soon as they change.
+    s.engine->service<engine::KeyBindings>().bind(engine::KeyBindings::Command::Confirm,
+                                                  engine::KeyBindings::Device::Keys, SDLK_k);
+    s.loop->step(1, kDt);
+    EXPECT_EQ(line(),
+              "Choose with UP and DOWN, then press K to go on to the menu; you can change it "
               "any time in SETTINGS.");
     s.loop->actWith(engine::InputDevice::Touch);
     s.loop->step(1, kDt);

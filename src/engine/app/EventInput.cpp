@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/KeyBindings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -22,6 +23,11 @@ float axisValue(int value) {
 }
 
 }  // namespace
+
+EventInput::EventInput(Engine& engine) : engine_(engine) {
+    // Made now, so texts can name the keys before the first one is pressed.
+    engine_.service<KeyBindings>();
+}
 
 EventInput::~EventInput() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(controller(pad));
@@ -96,6 +102,36 @@ void EventInput::typed(const char* text) {
     text_.append(text, std::min(room, std::strlen(text)));
 }
 
+namespace {
+
+using Command = KeyBindings::Command;
+using Device = KeyBindings::Device;
+
+// The second keys of the default layout (A and D steer, the keypad's Enter confirms): they
+// work while their command keeps its default key and they give no other command.
+std::optional<Command> alias(const KeyBindings& b, SDL_Keycode sym) {
+    const Command c = sym == SDLK_a          ? Command::SteerLeft
+                      : sym == SDLK_d        ? Command::SteerRight
+                      : sym == SDLK_KP_ENTER ? Command::Confirm
+                                             : Command::Count;
+    if (c == Command::Count || b.commandOf(Device::Keys, sym)) return std::nullopt;
+    if (b.code(c, Device::Keys) != KeyBindings::defaultCode(c, Device::Keys)) return std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+KeyBindings& EventInput::bindings() {
+    KeyBindings& b = engine_.service<KeyBindings>();
+    // Nothing stays held by a key that now means something else.
+    if (b.revision() != bindingsRevision_) {
+        bindingsRevision_ = b.revision();
+        steerKeys_.reset();
+        dpad_.reset();
+    }
+    return b;
+}
+
 void EventInput::key(const SDL_Event& ev) {
     const bool down = ev.type == SDL_KEYDOWN;
     const bool repeat = ev.key.repeat != 0;
@@ -112,59 +148,65 @@ void EventInput::key(const SDL_Event& ev) {
         steerKeys_.reset();
         return;
     }
-    const int steer = sym == SDLK_LEFT    ? LeftArrow
-                      : sym == SDLK_a     ? KeyA
-                      : sym == SDLK_RIGHT ? RightArrow
-                      : sym == SDLK_d     ? KeyD
-                                          : -1;
-    if (steer >= 0) steerKeys_.set(static_cast<std::size_t>(steer), down);
+    KeyBindings& b = bindings();
+    if (down && b.capturing()) {
+        if (!repeat && b.offer(Device::Keys, sym)) acted_ = true;
+        return;
+    }
+    const std::optional<Command> bound = b.commandOf(Device::Keys, sym);
+    const std::optional<Command> second = bound ? std::nullopt : alias(b, sym);
+    const std::optional<Command> cmd = bound ? bound : second;
+    if (cmd == Command::SteerLeft) steerKeys_.set(second ? AliasLeft : BoundLeft, down);
+    if (cmd == Command::SteerRight) steerKeys_.set(second ? AliasRight : BoundRight, down);
     if (!down) return;
     if (!repeat) actWith(InputDevice::Keys);
-    // Held arrows and Tab walk a list; a held Enter or Backspace would skip through folders,
-    // and the actions happen once per press.
-    switch (sym) {
-        case SDLK_UP:
-            press(Key::Up);
-            break;
-        case SDLK_DOWN:
-            press(Key::Down);
-            break;
-        case SDLK_LEFT:
+    if (sym == SDLK_BACKSPACE && !repeat) press(Key::Backspace);
+    if (sym == SDLK_AC_BACK && !repeat) back_ = true;
+    if (cmd) command(*cmd, repeat, (ev.key.keysym.mod & KMOD_SHIFT) != 0);
+}
+
+void EventInput::command(KeyBindings::Command cmd, bool repeat, bool shift) {
+    // Held steering and Tab walk a list; a held Enter or Backspace would skip through
+    // folders, and the actions happen once per press.
+    switch (cmd) {
+        case Command::SteerLeft:
             press(Key::Left);
-            break;
-        case SDLK_RIGHT:
+            return;
+        case Command::SteerRight:
             press(Key::Right);
-            break;
-        case SDLK_TAB:
-            press((ev.key.keysym.mod & KMOD_SHIFT) ? Key::TabBack : Key::Tab);
-            break;
+            return;
+        case Command::Up:
+            press(Key::Up);
+            return;
+        case Command::Down:
+            press(Key::Down);
+            return;
+        case Command::NextControl:
+            press(shift ? Key::TabBack : Key::Tab);
+            return;
+        case Command::PreviousControl:
+            press(Key::TabBack);
+            return;
         default:
             break;
     }
     if (repeat) return;
-    switch (sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
+    switch (cmd) {
+        case Command::Confirm:
             press(Key::Enter);
             break;
-        case SDLK_BACKSPACE:
-            press(Key::Backspace);
-            break;
-        case SDLK_SPACE:
+        case Command::Action:
             press(Key::Action);
             break;
-        case SDLK_f:
+        case Command::Fire:
             press(Key::Fire);
             break;
-        case SDLK_p:
+        case Command::Pause:
             press(Key::Pause);
             break;
-        case SDLK_ESCAPE:
+        case Command::Back:
             back_ = true;
             press(Key::Pause);
-            break;
-        case SDLK_AC_BACK:
-            back_ = true;
             break;
         default:
             break;
@@ -172,49 +214,30 @@ void EventInput::key(const SDL_Event& ev) {
 }
 
 void EventInput::padButton(int button, bool down) {
-    const int dpad = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT    ? 0
-                     : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? 1
-                     : button == SDL_CONTROLLER_BUTTON_DPAD_DOWN  ? 2
-                     : button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? 3
-                                                                  : -1;
+    KeyBindings& b = bindings();
+    if (down && b.capturing()) {
+        if (b.offer(Device::Pad, button)) acted_ = true;
+        return;
+    }
+    const std::optional<Command> cmd = b.commandOf(Device::Pad, button);
+    // The d-pad steers as a stick does: left, right, down, up.
+    const int dpad = cmd == Command::SteerLeft    ? 0
+                     : cmd == Command::SteerRight ? 1
+                     : cmd == Command::Down       ? 2
+                     : cmd == Command::Up         ? 3
+                                                  : -1;
     if (dpad >= 0) dpad_.set(static_cast<std::size_t>(dpad), down);
     if (!down) return;
     actWith(InputDevice::Pad);
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            press(Key::Enter);
-            press(Key::Action);
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-            back_ = true;
-            break;
-        case SDL_CONTROLLER_BUTTON_X:
-            press(Key::Fire);
-            break;
-        case SDL_CONTROLLER_BUTTON_START:
-            press(Key::Pause);
-            break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            press(Key::TabBack);
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            press(Key::Tab);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            press(Key::Left);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            press(Key::Right);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            press(Key::Down);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            press(Key::Up);
-            break;
-        default:
-            break;
+    if (!cmd) return;
+    if (*cmd == Command::Back) {
+        // The pad's back is not a pause key: B leaves a panel but does not stop a run.
+        back_ = true;
+        return;
     }
+    // The pad's confirm button also works a screen without a panel.
+    if (*cmd == Command::Confirm) press(Key::Action);
+    command(*cmd, false, false);
 }
 
 void EventInput::padAxis(int axis, int value) {
@@ -314,8 +337,10 @@ Controls EventInput::take() {
     c.wheel = wheel_;
     c.back = back_;
     c.pressed = keys_;
-    if (steerKeys_[LeftArrow] || steerKeys_[KeyA]) c.heldKeys |= keySet(Key::SteerLeft);
-    if (steerKeys_[RightArrow] || steerKeys_[KeyD]) c.heldKeys |= keySet(Key::SteerRight);
+    // Keys held under bindings changed since the last event are let go of first.
+    bindings();
+    if (steerKeys_[BoundLeft] || steerKeys_[AliasLeft]) c.heldKeys |= keySet(Key::SteerLeft);
+    if (steerKeys_[BoundRight] || steerKeys_[AliasRight]) c.heldKeys |= keySet(Key::SteerRight);
     c.stick = stick_;
     c.device = device_;
     if (dpad_.any())

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "engine/app/KeyBindings.h"
 #include "engine/core/Input.h"
 
 union SDL_Event;
@@ -17,11 +18,12 @@ class Engine;
 
 // Turns the window's SDL events into one frame's input: the mouse is the finger and a touch
 // is a touch (its mouse echo is not counted again), keys and gamepad buttons by meaning, the
-// left stick, focus changes and the window's close. Gamepads come and go while it runs
+// left stick, focus changes and the window's close. Which key or button gives which command
+// is the player's choice (KeyBindings). Gamepads come and go while it runs
 // (SDL's own mapping database names their buttons); losing one tells the engine.
 class EventInput {
 public:
-    explicit EventInput(Engine& engine) : engine_(engine) {}
+    explicit EventInput(Engine& engine);
     ~EventInput();
     EventInput(const EventInput&) = delete;
     EventInput& operator=(const EventInput&) = delete;
@@ -36,11 +38,14 @@ public:
     bool userActed() const { return acted_; }
 
 private:
-    // The physical keys that steer, each tracked on its own so that letting go of one
-    // while another is held keeps steering.
-    enum Steer { LeftArrow, KeyA, RightArrow, KeyD, SteerCount };
+    // The keys that steer (the bound one and the default's second one), each tracked on its
+    // own so that letting go of one while another is held keeps steering.
+    enum Steer { BoundLeft, AliasLeft, BoundRight, AliasRight, SteerCount };
 
+    // The bindings, letting go of what is held when they changed.
+    KeyBindings& bindings();
     void key(const SDL_Event& ev);
+    void command(KeyBindings::Command cmd, bool repeat, bool shift);
     void typed(const char* text);
     void padButton(int button, bool down);
     void padAxis(int axis, int value);
@@ -67,6 +72,7 @@ private:
     bool back_ = false;
     KeySet keys_;
     std::bitset<SteerCount> steerKeys_;
+    int bindingsRevision_ = -1;
     float wheel_ = 0.0f;
     glm::vec2 pointer_{0.0f};
     // The finger that acts as the pointer until it lifts.

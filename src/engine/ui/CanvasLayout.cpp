@@ -38,9 +38,41 @@ glm::vec4 intersect(glm::vec4 a, glm::vec4 b) {
     return glm::vec4(lo, size);
 }
 
+// How far an element that asks to fit shrinks (with all inside it) so that it keeps its
+// margin inside a parent of `parentSize` and, stretched, still has its minimum size: per
+// axis its size at shrink k is span * parentSize / k + delta.
+float fitScale(const RectTransform& rect, glm::vec2 parentSize) {
+    float k = 1.0f;
+    const glm::vec2 span = rect.anchorMax() - rect.anchorMin();
+    const glm::vec2 delta = rect.sizeDelta();
+    const float margin = rect.fitMargin();
+    for (int i = 0; i < 2; ++i) {
+        const float p = parentSize[i];
+        if (p <= 0.0f) continue;
+        if (span[i] < 1.0f && delta[i] + 2.0f * margin > 0.0f)
+            k = std::min(k, (1.0f - span[i]) * p / (delta[i] + 2.0f * margin));
+        const float least = rect.minimumSize()[i];
+        if (span[i] > 0.0f && least > delta[i]) k = std::min(k, span[i] * p / (least - delta[i]));
+    }
+    return std::max(k, 0.05f);
+}
+
+// The parent's rectangle as a child that asks to fit sees it: centred on the parent, and
+// 1 / k times as large in units that are k times as large.
+UiNode fittedRoom(const UiNode& parent, float k) {
+    UiNode room = parent;
+    glm::mat3 m(k);
+    m[2] = glm::vec3((parent.min + parent.max) * 0.5f, 1.0f);
+    room.toScreen = parent.toScreen * m;
+    room.max = parent.size() / k * 0.5f;
+    room.min = -room.max;
+    room.pixelsPerUnit *= k;
+    return room;
+}
+
 }  // namespace
 
-void CanvasLayout::build(Canvas& canvas, glm::vec2 screen) {
+void CanvasLayout::build(Canvas& canvas, glm::vec2 screen, float interfaceScale) {
     nodes_.clear();
     scrollViews_.clear();
     Object& root = canvas.object();
@@ -48,7 +80,7 @@ void CanvasLayout::build(Canvas& canvas, glm::vec2 screen) {
     n.object = &root;
     n.canvas = &canvas;
     n.selectable = root.get<Selectable>();
-    n.pixelsPerUnit = canvas.scaleFactor(screen);
+    n.pixelsPerUnit = canvas.scaleFactor(screen) * std::max(interfaceScale, 0.1f);
     n.toScreen = glm::mat3(n.pixelsPerUnit);
     n.toScreen[2] = glm::vec3(0.0f, 0.0f, 1.0f);
     n.max = screen / n.pixelsPerUnit;
@@ -69,25 +101,29 @@ void CanvasLayout::visit(const UiNode& parent) {
         Object& c = o.child(i);
         // Nested canvases draw on their own.
         if (!c.activeInHierarchy() || c.get<Canvas>()) continue;
-        UiNode n = parent;
+        const auto* rect = c.get<RectTransform>();
+        const float k = rect && rect->fitMargin() >= 0.0f ? fitScale(*rect, parent.size()) : 1.0f;
+        const UiNode room = k < 1.0f ? fittedRoom(parent, k) : parent;
+        UiNode n = room;
         n.object = &c;
         n.selectable = c.get<Selectable>();
         const float press = n.selectable ? n.selectable->visualScale() : 1.0f;
-        const glm::vec2 psize = parent.size();
-        const auto* rect = c.get<RectTransform>();
+        const glm::vec2 psize = room.size();
         // The grid sizes its own element, so it runs before that element is placed.
         if (auto* grid = c.get<GridLayout>(); grid && grid->enabled())
             grid->apply(rect ? rect->sizeIn(psize).x : psize.x);
         if (rect) {
-            const glm::vec2 size = rect->sizeIn(psize);
+            glm::vec2 size = rect->sizeIn(psize);
+            if (rect->narrowMargin() >= 0.0f)
+                size.x = std::min(size.x, std::max(psize.x - 2.0f * rect->narrowMargin(), 1.0f));
             const glm::vec2 anchor =
-                parent.min + glm::mix(rect->anchorMin(), rect->anchorMax(), rect->pivot()) * psize;
-            n.toScreen = parent.toScreen * placement(c, anchor + rect->anchoredPosition(), press);
+                room.min + glm::mix(rect->anchorMin(), rect->anchorMax(), rect->pivot()) * psize;
+            n.toScreen = room.toScreen * placement(c, anchor + rect->anchoredPosition(), press);
             n.min = -rect->pivot() * size;
             n.max = (glm::vec2(1.0f) - rect->pivot()) * size;
         } else {
             // A plain object groups its children inside its parent's rectangle.
-            n.toScreen = parent.toScreen * placement(c, glm::vec2(c.localPosition()), press);
+            n.toScreen = room.toScreen * placement(c, glm::vec2(c.localPosition()), press);
         }
         if (auto* group = c.get<CanvasGroup>()) {
             n.alpha *= group->alpha();

@@ -13,10 +13,12 @@ class Object;
 class ScrollView;
 
 // Lays out one canvas for a screen: every active element, parents before children and
-// earlier siblings before later ones (the drawing order).
+// earlier siblings before later ones (the drawing order). `interfaceScale` enlarges every
+// element on the screen (the canvas gets fewer units); an element that would no longer fit
+// its parent and asks to fit shrinks back until it does.
 class CanvasLayout {
 public:
-    void build(Canvas& canvas, glm::vec2 screen);
+    void build(Canvas& canvas, glm::vec2 screen, float interfaceScale = 1.0f);
 
     const std::vector<UiNode>& nodes() const { return nodes_; }
     // The node of `object`, or nullptr when it is not laid out this frame.

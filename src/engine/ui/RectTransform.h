@@ -47,6 +47,21 @@ public:
     // Keeps the lower-left and upper-right corners at these offsets from their anchors.
     void setOffsets(glm::vec2 offsetMin, glm::vec2 offsetMax);
 
+    // Shrinks the element (and all inside it) uniformly when it would come closer than
+    // `margin` canvas units to its parent's edges or, stretched, be laid out smaller than
+    // `minimumSize`, as a larger interface scale makes it do. Negative margin: never.
+    float fitMargin() const { return fitMargin_; }
+    glm::vec2 minimumSize() const { return minimumSize_; }
+    void setFitInParent(float margin, glm::vec2 minimumSize = glm::vec2(0.0f)) {
+        fitMargin_ = margin;
+        minimumSize_ = minimumSize;
+    }
+
+    // Narrows the element (its height and what is inside keep their size) when it would come
+    // closer than `margin` canvas units to its parent's sides. Negative: never.
+    float narrowMargin() const { return narrowMargin_; }
+    void setNarrowToFit(float margin) { narrowMargin_ = margin; }
+
     // This rectangle's size inside a parent of `parentSize`.
     glm::vec2 sizeIn(glm::vec2 parentSize) const {
         return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
@@ -57,6 +72,9 @@ private:
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
+    float fitMargin_ = -1.0f;
+    glm::vec2 minimumSize_{0.0f};
+    float narrowMargin_ = -1.0f;
 };
 
 }  // namespace engine

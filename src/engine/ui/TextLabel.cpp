@@ -44,6 +44,33 @@ TextLayout TextLabel::fit(FontLibrary& fonts, glm::vec2 size, float pixelsPerUni
     return l;
 }
 
+TextLabel::Extent TextLabel::extent(FontLibrary& fonts, const UiNode& node) const {
+    const float ppu = node.pixelsPerUnit;
+    const TextLayout l = layout(fonts, node.size(), ppu);
+    Extent out;
+    if (l.lines.empty() || text_.empty()) return out;
+    const glm::vec2 room = node.size() * ppu;
+    std::string shown;
+    for (const auto& line : l.lines) shown += line.text;
+    std::string source = text_;
+    std::erase_if(source, [](char c) { return c == ' ' || c == '\n'; });
+    std::erase_if(shown, [](char c) { return c == ' ' || c == '\n'; });
+    out.whole = shown == source && l.width() <= room.x + 0.5f && l.height() <= room.y + 0.5f;
+    const glm::vec2 size = glm::vec2(l.width(), l.height()) / ppu;
+    const int column = static_cast<int>(align_) % 3;
+    const int row = static_cast<int>(align_) / 3;
+    const glm::vec2 mid = (node.min + node.max) * 0.5f;
+    const float x0 = column == 0   ? node.min.x
+                     : column == 1 ? mid.x - size.x * 0.5f
+                                   : node.max.x - size.x;
+    const float y0 = row == 0 ? node.max.y - size.y : row == 1 ? mid.y - size.y * 0.5f : node.min.y;
+    const glm::vec2 a = node.screenPoint({x0, y0});
+    const glm::vec2 b = node.screenPoint({x0 + size.x, y0 + size.y});
+    const glm::vec2 lo = glm::min(a, b);
+    out.box = glm::vec4(lo, glm::max(a, b) - lo);
+    return out;
+}
+
 void TextLabel::draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const {
     glm::vec4 color = drawColor(node);
     if (color.a <= 0.0f || text_.empty() || fontSize_ <= 0.0f) return;

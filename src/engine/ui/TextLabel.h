@@ -72,6 +72,14 @@ public:
     // every frame.
     const TextLayout& layout(FontLibrary& fonts, glm::vec2 size, float pixelsPerUnit) const;
 
+    // Where the text of a laid-out label lands: the screen box (x, y, width, height) of its
+    // lines, and whether all of it shows (not cut short, not spilling out of its rectangle).
+    struct Extent {
+        glm::vec4 box{0.0f};
+        bool whole = true;
+    };
+    Extent extent(FontLibrary& fonts, const UiNode& node) const;
+
     void draw(OverlayBuilder& out, const UiNode& node, UiSystem& ui) const override;
 
 private:

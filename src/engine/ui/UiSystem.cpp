@@ -36,7 +36,19 @@ void dropInactive(std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : EngineService(engine) {}
+UiSystem::UiSystem(Engine& engine) : EngineService(engine) {
+    setInterfaceScale(engine.settings().getFloat(kInterfaceScaleSetting, 1.0f));
+}
+
+float UiSystem::snapInterfaceScale(float scale) {
+    // A hand-edited or foreign value lands on a step the layouts were checked at.
+    if (!std::isfinite(scale)) return 1.0f;
+    return std::round(std::clamp(scale, 1.0f, 1.5f) * 4.0f) / 4.0f;
+}
+
+void UiSystem::setInterfaceScale(float scale) {
+    interfaceScale_ = snapInterfaceScale(scale);
+}
 
 UiSystem::~UiSystem() = default;
 
@@ -69,7 +81,8 @@ void UiSystem::relayout(glm::vec2 screen) {
         return a->sortOrder() < b->sortOrder();
     });
     layouts_.resize(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) layouts_[i].build(*order[i], screen);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        layouts_[i].build(*order[i], screen, interfaceScale_);
 }
 
 const std::vector<CanvasLayout>& UiSystem::layouts() {

@@ -38,6 +38,14 @@ public:
     void addAnimator(Animator& animator);
     void addPlayer(AnimationPlayer& player);
 
+    // How much larger than designed every text and control is drawn: 1 to 1.5, stored as
+    // "UiScale" and read when the interface starts.
+    static constexpr const char* kInterfaceScaleSetting = "UiScale";
+    float interfaceScale() const { return interfaceScale_; }
+    // Snaps to the nearest of 100, 125 and 150 %.
+    void setInterfaceScale(float scale);
+    static float snapInterfaceScale(float scale);
+
     // The spinner shown over everything while something loads.
     void setBusyIndicator(bool shown) { busy_ = shown; }
     bool busyIndicatorShown() const { return busy_; }
@@ -99,6 +107,7 @@ private:
     Press press_;
     FocusNavigator focus_;
     bool busy_ = false;
+    float interfaceScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/app/EventInput.h"
+#include "engine/app/KeyBindings.h"
 #include "engine/app/VirtualFinger.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -95,6 +96,33 @@ TEST(EventInput, AHeldKeyMovesTheFingerAcrossTheRoadAndLettingGoReleasesIt) {
         for (int i = 0; i < 120; ++i) last = run.frame();
         EXPECT_NEAR(last, -game::Spawner::platformWidth, 0.05f);
     }
+}
+
+// The player's own keys steer through the real input path; the keys they replaced and the
+// default's second keys no longer do, and a held key lets go when the bindings change.
+TEST(EventInput, RemappedKeysSteerTheCarAndTheOldOnesNoLonger) {
+    EventRun run;
+    auto& bindings = run.engine.service<engine::KeyBindings>();
+    using Command = engine::KeyBindings::Command;
+    ASSERT_TRUE(bindings.bind(Command::SteerRight, engine::KeyBindings::Device::Keys, SDLK_l));
+    const float carX = run.player().object().position().x;
+    run.key(SDLK_RIGHT, true);
+    run.key(SDLK_d, true);
+    EXPECT_TRUE(std::isnan(run.frame())) << "neither the old key nor its second steers";
+    run.key(SDLK_RIGHT, false);
+    run.key(SDLK_d, false);
+    run.key(SDLK_l, true);
+    for (int i = 0; i < 20; ++i) run.frame();
+    EXPECT_GT(run.player().object().position().x, carX + 0.5f);
+    bindings.resetToDefaults();
+    EXPECT_TRUE(std::isnan(run.frame())) << "L means nothing now; the hold lets go";
+    run.key(SDLK_l, false);
+    // Swapped onto steering left, the arrow keeps moving the car the other way.
+    ASSERT_TRUE(bindings.bind(Command::SteerLeft, engine::KeyBindings::Device::Keys, SDLK_RIGHT));
+    const float before = run.player().object().position().x;
+    run.key(SDLK_RIGHT, true);
+    for (int i = 0; i < 20; ++i) run.frame();
+    EXPECT_LT(run.player().object().position().x, before - 0.5f);
 }
 
 TEST(EventInput, StickPositionsMapToRoadPositions) {
