@@ -29,8 +29,14 @@ void AssistSettings::frameStep() {
 
 void AssistSettings::showSpeed(float speed) {
     for (std::size_t i = 0; i < speedMarks.size() && i < Assists::kSpeeds.size(); ++i)
-        if (engine::Object* mark = speedMarks[i].get())
-            mark->setActive(Assists::kSpeeds[i] == speed);
+        if (engine::Object* mark = speedMarks[i].get()) {
+            const bool chosen = Assists::kSpeeds[i] == speed;
+            mark->setActive(chosen);
+            // The lit plate carries the chosen speed's text: the plain one under it would
+            // only double it.
+            if (engine::Object* plain = mark->parent() ? mark->parent()->find("Text") : nullptr)
+                plain->setActive(!chosen);
+        }
 }
 
 void AssistSettings::setSpeed(float speed) {

@@ -37,7 +37,7 @@ void InterfaceScaleChoice::Next() {
 }
 
 std::string InterfaceScaleChoice::percent(float scale) {
-    return std::to_string(static_cast<int>(std::lround(scale * 100.0f))) + " %";
+    return std::to_string(static_cast<int>(std::lround(scale * 100.0f))) + "%";
 }
 
 void InterfaceScaleChoice::show() {

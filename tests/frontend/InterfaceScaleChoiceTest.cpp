@@ -17,7 +17,7 @@ TEST(InterfaceScaleChoice, StepsThroughItsThreeSizesAndIsStored) {
     run.click("Main/Settings Button");
     run.loop->step(2, MenuRun::kDt);
     const std::string value = "Settings/Panel/Interface Scale/Button/Text";
-    EXPECT_EQ(run.at(value).get<engine::TextLabel>()->text(), "125 %");
+    EXPECT_EQ(run.at(value).get<engine::TextLabel>()->text(), "125%");
     for (float expected : {1.5f, 1.0f, 1.25f, 1.5f}) {
         run.click("Settings/Panel/Interface Scale/Button");
         EXPECT_FLOAT_EQ(ui.interfaceScale(), expected);

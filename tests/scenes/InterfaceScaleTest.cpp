@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/TempDataDir.h"
@@ -59,6 +60,17 @@ bool overlap(glm::vec4 a, glm::vec4 b) {
 
 // Every text shown under `root`, where the layout puts it; texts scrolled out of their view
 // or faded out are not shown.
+// The screen box of the view of the scrolling panel `o` lies in; zero width: none.
+glm::vec4 scrollViewOf(engine::UiSystem& ui, const engine::Object& o) {
+    for (const engine::Object* p = o.parent(); p; p = p->parent()) {
+        const auto* scroll = p->get<engine::ScrollView>();
+        if (!scroll || !scroll->viewport()) continue;
+        if (const engine::UiNode* view = ui.nodeOf(scroll->viewport()->object()))
+            return view->screenBounds();
+    }
+    return glm::vec4(0.0f);
+}
+
 std::vector<PlacedText> textsUnder(engine::Engine& e, const engine::Object& root) {
     auto& ui = e.service<engine::UiSystem>();
     std::vector<PlacedText> out;
@@ -70,6 +82,10 @@ std::vector<PlacedText> textsUnder(engine::Engine& e, const engine::Object& root
             if (n.alpha * label->color().a < 0.05f) continue;
             const engine::TextLabel::Extent extent = label->extent(ui.fonts(), n);
             if (n.clip.z > 0.0f && !overlap(extent.box, n.clip)) continue;
+            // A scrolling panel's rows out of its view are scrolled to, not lost.
+            if (const glm::vec4 view = scrollViewOf(ui, *n.object); view.z > 0.0f &&
+                                                                    !inside(extent.box, view))
+                continue;
             out.push_back({pathOf(*n.object), label->text(), extent.box, extent.whole});
         }
     return out;
@@ -121,6 +137,13 @@ const std::vector<Session>& sessions() {
          {
              {"menu", [](auto&, auto& loop) { wait(loop, 1.0f); }, "Main"},
              {"settings", [](auto& e, auto& l) { show(e, l, "Settings"); }, "Settings"},
+             {"settings-end",
+              [](auto& e, auto& l) {
+                  // Flung past its last row, the panel settles with that row in view.
+                  canvasAt(e, "Settings").template get<engine::ScrollView>()->setScrollOffset(1e5f);
+                  wait(l, 1.5f);
+              },
+              "Settings"},
              {"controls", [](auto& e, auto& l) { show(e, l, "Settings/Controls"); },
               "Settings/Controls"},
              {"levels",
