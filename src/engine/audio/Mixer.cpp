@@ -145,6 +145,17 @@ void Mixer::mixStream(VoiceState& v, AudioStream& stream, float* out, std::size_
         const std::size_t need = std::min(last - first + 2, kStreamPass);
         const AudioStream::Read got = stream.read(first, need, streamFrames_.data(), wait);
         const std::size_t have = first + got.frames;
+        if (step == 1.0 && v.position == static_cast<double>(first)) {
+            // At its own speed from a whole frame the stream plays its frames as they are,
+            // up to the last one whose neighbour is in (or the end).
+            const std::size_t limit = got.ended ? have : std::max<std::size_t>(have, 1) - 1;
+            const std::size_t n = std::min(count, limit > first ? limit - first : 0);
+            for (std::size_t j = 0; j < n; ++j)
+                put(v, s[2 * j], s[2 * j + 1], gain, out + 2 * (i + j));
+            v.position += static_cast<double>(n);
+            i += n;
+            count -= n;
+        }
         for (; count > 0; --count, ++i) {
             const double pos = v.position;
             if (got.ended && pos >= static_cast<double>(have)) {
