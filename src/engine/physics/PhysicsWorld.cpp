@@ -276,8 +276,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         const Impl& impl;
     };
 
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB, all of
+    // it touched when made); a road holds a few dozen pairs, and Bullet takes more from the
+    // heap once a pool is used up.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
