@@ -203,9 +203,7 @@ public:
         for (int i = 0; i < objects.size(); ++i) {
             btCollisionObject& o = *objects[i];
             if (!o.getBroadphaseHandle()) continue;
-            if (stepped_ ? !o.isStaticOrKinematicObject()
-                         : !o.isStaticObject() || moved(o))
-                box(o);
+            if (stepped_ ? !o.isStaticOrKinematicObject() : !o.isStaticObject() || moved(o)) box(o);
         }
     }
     // A box for an object placed after the step, by following its body.
