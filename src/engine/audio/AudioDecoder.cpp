@@ -110,8 +110,8 @@ DecodeResult AudioDecoder::decodeWhole(const files::ReadOnlyFile& file,
     clip->sampleRate = sampleRate;
     const auto maxFrames = static_cast<std::size_t>(kMaxSeconds * sampleRate);
     std::string error;
-    if (auto samples = WavReader::read(file, sampleRate, maxFrames, cancel)) {
-        clip->samples = std::move(*samples);
+    if (auto values = WavReader::read16(file, sampleRate, maxFrames, cancel)) {
+        clip->pcm16 = std::move(*values);
     } else if (auto reader = openReader(file, path, sampleRate, cancel, error)) {
         error = readAll(*reader, sampleRate, cancel, clip->samples);
     }

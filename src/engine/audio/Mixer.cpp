@@ -57,11 +57,18 @@ void Mixer::mix(float* out, std::size_t frames, bool waitForStreams) {
     limiter_.process(out, frames);
 }
 
-void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
-    const AudioClip* clip = v.clip.get();
-    const std::size_t length = clip ? clip->frames() : 0;
-    const float* s = clip ? clip->samples.data() : nullptr;
-    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * busVolume(v.bus);
+namespace {
+
+float valueOf(float v) {
+    return v;
+}
+float valueOf(std::int16_t v) {
+    return AudioClip::toFloat(v);
+}
+
+template <class Sample>
+void playFrames(VoiceState& v, const Sample* s, std::size_t length, float gain, float* out,
+                std::size_t frames) {
     const double step = std::max(v.pitch, 0.0f);
     const std::size_t mask = VoiceState::kHistory - 1;
     double pos = v.position;
@@ -73,9 +80,9 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
         // interpolation would add nothing.
         const auto k = static_cast<std::size_t>(pos);
         for (const std::size_t n = std::min(frames, length - k); i < n; ++i) {
-            const float left = s[2 * (k + i)];
+            const float left = valueOf(s[2 * (k + i)]);
             out[2 * i] += left * gain;
-            out[2 * i + 1] += s[2 * (k + i) + 1] * gain;
+            out[2 * i + 1] += valueOf(s[2 * (k + i) + 1]) * gain;
             v.history[at] = left;
             at = (at + 1) & mask;
         }
@@ -94,8 +101,10 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
         const std::size_t k = static_cast<std::size_t>(pos);
         const std::size_t k1 = k + 1 < length ? k + 1 : (v.loop ? 0 : k);
         const float f = static_cast<float>(pos - static_cast<double>(k));
-        const float left = s[2 * k] + (s[2 * k1] - s[2 * k]) * f;
-        const float right = s[2 * k + 1] + (s[2 * k1 + 1] - s[2 * k + 1]) * f;
+        const float l0 = valueOf(s[2 * k]), l1 = valueOf(s[2 * k1]);
+        const float r0 = valueOf(s[2 * k + 1]), r1 = valueOf(s[2 * k1 + 1]);
+        const float left = l0 + (l1 - l0) * f;
+        const float right = r0 + (r1 - r0) * f;
         out[2 * i] += left * gain;
         out[2 * i + 1] += right * gain;
         v.history[at] = left;
@@ -111,6 +120,18 @@ void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
     } else {
         v.position = pos;
     }
+}
+
+}  // namespace
+
+void Mixer::mixVoice(VoiceState& v, float* out, std::size_t frames) {
+    const AudioClip* clip = v.clip.get();
+    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * busVolume(v.bus);
+    if (clip && !clip->pcm16.empty())
+        playFrames(v, clip->pcm16.data(), clip->frames(), gain, out, frames);
+    else
+        playFrames(v, clip ? clip->samples.data() : nullptr, clip ? clip->frames() : 0, gain, out,
+                   frames);
 }
 
 void Mixer::put(VoiceState& v, float left, float right, float gain, float* out) {
@@ -145,6 +166,17 @@ void Mixer::mixStream(VoiceState& v, AudioStream& stream, float* out, std::size_
         const std::size_t need = std::min(last - first + 2, kStreamPass);
         const AudioStream::Read got = stream.read(first, need, streamFrames_.data(), wait);
         const std::size_t have = first + got.frames;
+        if (step == 1.0 && v.position == static_cast<double>(first)) {
+            // At its own speed from a whole frame the stream plays its frames as they are,
+            // up to the last one whose neighbour is in (or the end).
+            const std::size_t limit = got.ended ? have : std::max<std::size_t>(have, 1) - 1;
+            const std::size_t n = std::min(count, limit > first ? limit - first : 0);
+            for (std::size_t j = 0; j < n; ++j)
+                put(v, s[2 * j], s[2 * j + 1], gain, out + 2 * (i + j));
+            v.position += static_cast<double>(n);
+            i += n;
+            count -= n;
+        }
         for (; count > 0; --count, ++i) {
             const double pos = v.position;
             if (got.ended && pos >= static_cast<double>(have)) {

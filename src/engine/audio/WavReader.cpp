@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Files.h"
 
 namespace engine {
@@ -42,6 +43,16 @@ bool cancelled(const std::atomic<bool>* cancel) {
 std::optional<std::vector<float>> WavReader::read(const files::ReadOnlyFile& open, int sampleRate,
                                                   std::size_t maxFrames,
                                                   const std::atomic<bool>* cancel) {
+    auto values = read16(open, sampleRate, maxFrames, cancel);
+    if (!values) return std::nullopt;
+    std::vector<float> out(values->size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = AudioClip::toFloat((*values)[i]);
+    return out;
+}
+
+std::optional<std::vector<std::int16_t>> WavReader::read16(const files::ReadOnlyFile& open,
+                                                           int sampleRate, std::size_t maxFrames,
+                                                           const std::atomic<bool>* cancel) {
     if (cancelled(cancel)) return std::nullopt;
     // Capped before a byte is read: a file far longer than the cap is left to the codecs,
     // which cut it there too.
@@ -65,10 +76,9 @@ std::optional<std::vector<float>> WavReader::read(const files::ReadOnlyFile& ope
             // Only whole frames count; a short file keeps what it has, as the codecs do.
             const std::size_t frames = std::min(held / kFrameBytes, maxFrames);
             if (frames == 0 || cancelled(cancel)) return std::nullopt;
-            std::vector<float> out(frames * kChannels);
+            std::vector<std::int16_t> out(frames * kChannels);
             for (std::size_t i = 0; i < out.size(); ++i)
-                out[i] = static_cast<float>(static_cast<std::int16_t>(le16(body + 2 * i))) *
-                         (1.0f / 32768.0f);
+                out[i] = static_cast<std::int16_t>(le16(body + 2 * i));
             return out;
         }
         if (end - body < static_cast<std::ptrdiff_t>(size) + (size & 1)) break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     static std::optional<std::vector<float>> read(const files::ReadOnlyFile& file, int sampleRate,
                                                   std::size_t maxFrames,
                                                   const std::atomic<bool>* cancel = nullptr);
+    // The same, as the file's own 16-bit values (a sample is value / 32768).
+    static std::optional<std::vector<std::int16_t>> read16(
+        const files::ReadOnlyFile& file, int sampleRate, std::size_t maxFrames,
+        const std::atomic<bool>* cancel = nullptr);
 };
 
 }  // namespace engine

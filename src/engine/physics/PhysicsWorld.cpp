@@ -163,7 +163,9 @@ public:
 
     // Full detection at the placements of now.
     void detectAll() {
+        stepped_ = true;
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        stepped_ = false;
         fresh_ = true;
         ++stamp_;
     }
@@ -181,7 +183,7 @@ public:
         // and new objects already have their pairs; pairs that drifted apart wait for the
         // full pass after the step.
         for (int i = 0; i < objects.size(); ++i)
-            if (moved(*objects[i])) box(*objects[i]);
+            if (moved(*objects[i]) && objects[i]->getBroadphaseHandle()) box(*objects[i]);
         btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
         const btNearCallback near = dispatcher_.getNearCallback();
         for (int i = 0; i < pairs.size(); ++i) {
@@ -194,11 +196,26 @@ public:
     }
 
     // Static colliders keep the box they were given when placed: only bodies, triggers and
-    // what code moved since the last detection get a new one.
+    // what code moved since the last detection get a new one. After a step only what the
+    // simulation moved needs one: the step's own detection boxed what code had moved.
     void updateAabbs() override {
         btCollisionObjectArray& objects = getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i)
-            if (!objects[i]->isStaticObject() || moved(*objects[i])) box(*objects[i]);
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject& o = *objects[i];
+            if (!o.getBroadphaseHandle()) continue;
+            if (stepped_ ? !o.isStaticOrKinematicObject() : !o.isStaticObject() || moved(o)) box(o);
+        }
+    }
+    // A box for an object placed after the step, by following its body.
+    void boxFollower(btCollisionObject& o) { box(o); }
+    // A body that nothing can touch (no solid shape) needs no place in the broadphase: its
+    // box would be remade every step for pairs the filter refuses anyway.
+    void dropProxy(btCollisionObject& o) {
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy) return;
+        getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, getDispatcher());
+        getBroadphase()->destroyProxy(proxy, getDispatcher());
+        o.setBroadphaseHandle(nullptr);
     }
     // Boxes computed since the last call.
     std::size_t takeBoxUpdates() { return std::exchange(boxUpdates_, 0); }
@@ -220,6 +237,8 @@ private:
     const std::array<std::uint32_t, 32>& layerMatrix_;
     // The manifolds match the placements after the last step.
     bool fresh_ = false;
+    // In the detection after a step, whose own detection boxed what code had moved.
+    bool stepped_ = false;
     // Numbers the time between two full detections; moved objects carry the current one.
     int stamp_ = 1;
     std::size_t boxUpdates_ = 0;
@@ -255,8 +274,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         const Impl& impl;
     };
 
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4.4 MB, all of
+    // it touched when made); a road holds a few dozen pairs, and Bullet takes more from the
+    // heap once a pool is used up.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -325,7 +354,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b.rigid->setCollisionShape(compound.get());
         b.compound = std::move(compound);
         configureBody(b);
+        addToWorld(b);
+    }
+
+    void addToWorld(BodyRecord& b) {
         world.addRigidBody(b.rigid.get());
+        if (b.solids.empty()) world.dropProxy(*b.rigid);
     }
 
     void insertCollider(Collider& c, std::uint64_t id) {
@@ -486,8 +520,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             }
             o.setPosition(p);
             o.setRotation(q);
-            // Read back: a parent's transform may round the values written.
-            b->syncedPosition = o.position();
+            // Read back: a parent's transform may round the values written. A root keeps the
+            // position as written, so its world matrix waits until someone asks for it.
+            b->syncedPosition = o.parent() ? o.position() : p;
             b->syncedRotation = o.rotation();
         }
         // Triggers riding on bodies follow them now, so they are where their bodies are
@@ -495,8 +530,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         for (auto& c : colliders) {
             if (!c->object || !c->body) continue;
             const btTransform t = ownTransform(*c->collider);
-            if (finite(toGlm(t.getOrigin())) && finite(toGlm(t.getRotation())))
-                c->object->setWorldTransform(t);
+            if (!finite(toGlm(t.getOrigin())) || !finite(toGlm(t.getRotation()))) continue;
+            const btTransform& now = c->object->getWorldTransform();
+            if (t.getOrigin() == now.getOrigin() && t.getBasis() == now.getBasis()) continue;
+            c->object->setWorldTransform(t);
+            world.boxFollower(*c->object);
         }
     }
 
@@ -662,7 +700,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     w.configureBody(b);
     b.rigid->setLinearVelocity(toBt(rb.velocity_));
     b.rigid->setAngularVelocity(toBt(rb.freezeRotation_ ? glm::vec3(0.0f) : rb.angularVelocity_));
-    w.world.addRigidBody(b.rigid.get());
+    w.addToWorld(b);
     b.rigid->applyCentralForce(toBt(rb.pendingForce_));
     b.rigid->applyTorque(toBt(rb.pendingTorque_));
     rb.pendingForce_ = glm::vec3(0.0f);
@@ -705,7 +743,7 @@ void PhysicsWorld::teleportBody(Rigidbody& rb) {
     b->syncedRotation = o.rotation();
     b->rigid->setWorldTransform(makeTransform(b->syncedPosition, b->syncedRotation));
     if (!rb.kinematic_) b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
-    impl_->world.updateSingleAabb(b->rigid.get());
+    if (b->rigid->getBroadphaseHandle()) impl_->world.updateSingleAabb(b->rigid.get());
     impl_->world.markMoved(*b->rigid);
 }
 

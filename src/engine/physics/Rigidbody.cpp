@@ -165,6 +165,10 @@ void Rigidbody::applySettings() {
     btRigidBody& rb = *record_->rigid;
     rb.setAngularFactor(freezeRotation_ ? 0.0f : 1.0f);
     if (freezeRotation_) rb.setAngularVelocity(btVector3(0, 0, 0));
+    // A body that cannot turn keeps no spin, so its gyroscopic push is nought: not worth the
+    // solver's work each step.
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(freezeRotation_ ? rb.getFlags() & ~gyroscopic : rb.getFlags() | gyroscopic);
     // Bullet scales every push, contacts and gravity too, by the linear factor.
     rb.setLinearFactor(btVector3(freezePosition_.x ? 0.0f : 1.0f, freezePosition_.y ? 0.0f : 1.0f,
                                  freezePosition_.z ? 0.0f : 1.0f));

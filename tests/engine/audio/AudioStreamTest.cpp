@@ -141,6 +141,30 @@ TEST_P(StreamedTrack, SoundsLikeTheWholeDecode) {
 INSTANTIATE_TEST_SUITE_P(Playback, StreamedTrack, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class SixteenBitClip : public ::testing::TestWithParam<Scenario> {};
+
+// An effect kept in its file's 16-bit values plays, sample for sample, as its float copy.
+TEST_P(SixteenBitClip, SoundsLikeItsFloatCopy) {
+    const auto tone = movingTone(1.5);
+    auto compact = std::make_shared<AudioClip>();
+    auto wide = std::make_shared<AudioClip>();
+    for (float v : tone->samples) {
+        const auto value = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+        compact->pcm16.push_back(value);
+        wide->samples.push_back(AudioClip::toFloat(value));
+    }
+    ASSERT_EQ(compact->frames(), wide->frames());
+    Player a(wide);
+    Player b(compact);
+    GetParam().run(a);
+    GetParam().run(b);
+    EXPECT_EQ(a.blocks, b.blocks);
+    EXPECT_EQ(a.checksum, b.checksum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Playback, SixteenBitClip, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A file cut short after the track was opened ends the track where its sound stops, as its
 // end would, with one log line; playing it again ends at once without trying it anew.
 TEST(StreamedTrack, EndsCleanlyWhereAFileIsCutShort) {

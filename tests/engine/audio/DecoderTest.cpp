@@ -20,7 +20,7 @@ namespace {
 
 double rms(const AudioClip& clip, std::size_t from, std::size_t to) {
     double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) sum += clip.samples[2 * i] * clip.samples[2 * i];
+    for (std::size_t i = from; i < to; ++i) sum += clip.sample(2 * i) * clip.sample(2 * i);
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 

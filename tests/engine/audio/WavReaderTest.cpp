@@ -97,9 +97,13 @@ TEST(WavReader, ReadsPlainStereoWavAsTheCodecsDoAndLeavesTheRestToThem) {
             EXPECT_EQ(here.has_value(), c.readHere);
             const DecodeResult decoded = AudioDecoder::decodeFile(file, kRate);
             ASSERT_TRUE(decoded.clip) << decoded.error;
-            EXPECT_EQ(decoded.clip->samples, viaCodecs(file));
+            // A file read here keeps its 16-bit values, the same samples in half the memory.
+            EXPECT_EQ(decoded.clip->pcm16.empty(), !c.readHere);
+            std::vector<float> samples(decoded.clip->frames() * AudioClip::kChannels);
+            for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = decoded.clip->sample(i);
+            EXPECT_EQ(samples, viaCodecs(file));
             if (here) {
-                EXPECT_EQ(*here, decoded.clip->samples);
+                EXPECT_EQ(*here, samples);
             }
         }
     }

@@ -179,3 +179,41 @@ TEST_F(PhysicsScene, ObjectsPlacedByCodeMeetBodiesAtRest) {
 }
 
 }  // namespace
+
+// A road piece that only moves costs no box while it has no collider; a trigger riding on it
+// still meets what it passes, and a solid shape added later collides as on any body.
+TEST_F(PhysicsScene, ABodyWithoutShapesMovesAtNoBoxCost) {
+    Object* g = nullptr;
+    Object* piece = nullptr;
+    build([&](Scene& s) {
+        g = &gate(s, {0, 5, 6});
+        piece = &s.create("Piece");
+        piece->setPosition({0, 5, 0});
+        auto& body = piece->add<Rigidbody>();
+        body.setUseGravity(false);
+        body.setFreezeRotation(true);
+    });
+    piece->add<Cruise>(glm::vec3(0, 0, 5));
+    steps(2);
+    steps(10);
+    EXPECT_EQ(world().boxUpdates(), 0u) << "nothing to touch, so no box";
+    EXPECT_NEAR(piece->position().z, 5.0f * 12 * 0.02f, 1e-4f);
+
+    Object& sensor = piece->createChild("Sensor");
+    sensor.setTag("Sensor");
+    sensor.add<SphereCollider>(0.5f).setTrigger(true);
+    sensor.add<ContactLog>();
+    steps(60);
+    ASSERT_EQ(g->get<ContactLog>()->triggers.size(), 1u);
+    EXPECT_EQ(g->get<ContactLog>()->triggers[0].otherTag, "Sensor");
+    EXPECT_EQ(world().boxUpdates(), 1u) << "the sensor's box, as it follows the piece";
+
+    piece->get<Cruise>()->setEnabled(false);
+    piece->get<Rigidbody>()->setVelocity(glm::vec3(0.0f));
+    piece->get<Rigidbody>()->setUseGravity(true);
+    piece->setPosition({0, 3, 0});
+    ground(scene());
+    piece->add<BoxCollider>(glm::vec3(1.0f));
+    steps(100);
+    EXPECT_NEAR(piece->position().y, 0.5f, 0.05f) << "a solid piece rests on the ground";
+}
