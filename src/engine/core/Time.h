@@ -19,6 +19,9 @@ struct Time {
     // Game seconds per real second: 1 normal, 0 paused.
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
+    // Game clock of the last physics step: what the bodies' positions show lags `time` by
+    // the game time not yet stepped.
+    double fixedTime = 0.0;
     // Longest real frame the clocks accept, in seconds.
     float maximumDeltaTime = 1.0f / 3.0f;
     // Frames per second the window loop aims for; -1 means the display's rate.
