@@ -94,8 +94,9 @@ TEST(BeatRoad, WavesNeverComeCloserThanTheSpacing) {
         for (std::size_t i = 1; i < traffic.size(); ++i)
             EXPECT_GE(traffic[i] - traffic[i - 1], rules().spacing - 1e-9);
         for (const BeatMap::Beat& b : map.beats) {
-            if (b.downbeat())
+            if (b.downbeat()) {
                 EXPECT_NE(std::find(traffic.begin(), traffic.end(), b.time), traffic.end());
+            }
         }
     }
 }
@@ -149,7 +150,9 @@ TEST(BeatRoad, TheRoadIsFairAndRepeatable) {
     EXPECT_GE(a.waves().front().time, 3.0);
     EXPECT_LE(a.waves().back().time, map.duration);
     for (const BeatRoad::Wave& w : a.waves()) {
-        if (w.kind == Kind::SpecialCar) EXPECT_TRUE(w.special != 0 && w.special != 13);
+        if (w.kind == Kind::SpecialCar) {
+            EXPECT_TRUE(w.special != 0 && w.special != 13);
+        }
     }
     EXPECT_GT(count(a, Kind::SpecialCar), 0);
 
