@@ -15,6 +15,7 @@ pkg_check_modules(FFTW REQUIRED IMPORTED_TARGET fftw3f)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
 
 # FFmpeg is linked by the media module alone (see the top CMakeLists.txt).
 # Only the engine sees these; game code reaches them through engine headers.
@@ -22,7 +23,7 @@ add_library(ruvelta_thirdparty INTERFACE)
 target_include_directories(ruvelta_thirdparty INTERFACE ${BULLET_INCLUDE_DIRS} /usr/include/stb)
 target_link_libraries(ruvelta_thirdparty INTERFACE
     SDL2::SDL2 ${BULLET_LIBRARIES} Freetype::Freetype Fontconfig::Fontconfig Threads::Threads
-    PkgConfig::TAGLIB PkgConfig::FFTW PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
+    PkgConfig::TAGLIB PkgConfig::FFTW PkgConfig::AUBIO PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
     ${CMAKE_DL_LIBS})
 
 # On X11 the window asks the server for its real size: without a window manager a refused

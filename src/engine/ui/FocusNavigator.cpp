@@ -59,8 +59,8 @@ void FocusNavigator::gather(const std::vector<CanvasLayout>& layouts) {
     controls_.clear();
     layout_ = nullptr;
     FocusScope* front = nullptr;
-    // The front layout is the top-most one with a control in it, and the panel in front the
-    // one around its top-most control: none when that control lies outside every panel (a
+    // The front layout is the top-most one with a control or a panel in it, and the panel in
+    // front the one around its top-most control: none when that control lies outside every panel (a
     // game's own buttons, or a screen that is not marked as a panel over one that is).
     for (auto l = layouts.rbegin(); l != layouts.rend() && !layout_; ++l) {
         for (const UiNode& n : l->nodes()) {
@@ -68,6 +68,15 @@ void FocusNavigator::gather(const std::vector<CanvasLayout>& layouts) {
             if (!s || !navigable(n, *s)) continue;
             layout_ = &*l;
             front = scopeOf(n.object);
+        }
+        // A panel whose controls have not shown yet (an ad's close button) still holds the
+        // focus, so nothing it covers is outlined or pressed.
+        if (!layout_ && !l->nodes().empty()) {
+            FocusScope* scope = l->nodes().front().object->get<FocusScope>();
+            if (scope && scope->enabled()) {
+                layout_ = &*l;
+                front = scope;
+            }
         }
     }
     if (layout_) {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
@@ -57,10 +58,22 @@ TEST(HouseAdView, CoversTheScreenCountsDownAndOffersCloseAfterTwoSeconds) {
     s.tap();
     EXPECT_EQ(s.gameClicks, 0) << "the ad takes every press";
     EXPECT_TRUE(ads.showing());
+    // Keys neither outline nor press the button of the game's panel under the ad.
+    s.find("Canvas")->add<FocusScope>();
+    for (Key k : {Key::Down, Key::Down, Key::Enter}) {
+        s.loop.pressKey(k);
+        s.loop.step(1, kDt);
+    }
+    EXPECT_EQ(s.engine.service<UiSystem>().focus().focused(), nullptr);
+    EXPECT_EQ(s.gameClicks, 0);
 
     s.loop.step(30, kDt);  // just past 2 s on screen
     EXPECT_EQ(s.text("HouseAd/Countdown/Seconds"), "3");
     ASSERT_TRUE(s.find("HouseAd/Close")->activeSelf());
+    s.loop.step(1, kDt);
+    const Selectable* focused = s.engine.service<UiSystem>().focus().focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->object().name(), "Close") << "the focus moves to the close button";
     s.tap("HouseAd/Close");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], Result::Skipped);
