@@ -33,8 +33,11 @@ bool isDay(const std::string& date) {
     return day && day->date == date;
 }
 
+// Sixteen hex digits, a dash and the size in bytes.
 bool isKey(std::string_view key) {
-    return key.size() == 16 && key.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return key.size() > 17 && key.size() < 40 && key[16] == '-' &&
+           key.substr(0, 16).find_first_not_of("0123456789abcdef") == std::string::npos &&
+           key.substr(17).find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -57,8 +60,10 @@ bool BeatBoard::KeyReader::step(std::size_t bytes) {
             break;
         }
         if (n == 0) {
-            char text[17];
-            std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+            // As the beat map's store names the track: the hash, then the size.
+            char text[48];
+            std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(hash_),
+                          static_cast<unsigned long long>(offset_));
             key_ = text;
             done_ = true;
             break;

@@ -16,8 +16,8 @@
 namespace game {
 
 // The player's best Beat Run of each track and difficulty, kept in "beatBoard.json" in the
-// data folder. A track is known by a hash of its bytes, so a file renamed or moved keeps its
-// results and an edited one starts afresh.
+// data folder. A track is known by a hash of its bytes and its size, the key its beat map is
+// stored under, so a file renamed or moved keeps its results and an edited one starts afresh.
 class BeatBoard {
 public:
     struct Entry {

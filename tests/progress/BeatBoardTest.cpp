@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "music/BeatMapStore.h"
 #include "platform/TempDataDir.h"
 #include "progress/BeatBoard.h"
 
@@ -23,7 +24,7 @@ void write(const fs::path& file, const std::string& text) {
 TEST(BeatBoard, KeepsTheBestOfEachTrackAndDifficulty) {
     TempDataDir dir;
     const fs::path file = dir.path / BeatBoard::kFile;
-    const std::string a = "00000000000000aa", b = "00000000000000bb";
+    const std::string a = "00000000000000aa-10", b = "00000000000000bb-10";
     {
         BeatBoard board(file);
         EXPECT_TRUE(board.record(a, "Easy", {300, 1, "2026-12-24"}));
@@ -54,16 +55,16 @@ TEST(BeatBoard, BadFilesAndEntriesFallBackSafely) {
     TempDataDir dir;
     const fs::path file = dir.path / BeatBoard::kFile;
     write(file, "{\"tracks\": [1, 2");
-    EXPECT_FALSE(BeatBoard(file).best("00000000000000aa", "Easy"));
+    EXPECT_FALSE(BeatBoard(file).best("00000000000000aa-10", "Easy"));
     write(file, R"({"tracks": {
-        "00000000000000aa": {"Easy": {"score": 10, "stars": 2, "date": "2026-12-24"},
+        "00000000000000aa-10": {"Easy": {"score": 10, "stars": 2, "date": "2026-12-24"},
                               "Hard": {"score": -1, "stars": 2, "date": "2026-12-24"}},
         "../../etc": {"Easy": {"score": 10, "stars": 2, "date": "2026-12-24"}},
-        "00000000000000bb": {"Easy": {"score": 10, "stars": 9, "date": "2026-12-24"}}}})");
+        "00000000000000bb-10": {"Easy": {"score": 10, "stars": 9, "date": "2026-12-24"}}}})");
     BeatBoard board(file);
-    EXPECT_EQ(board.best("00000000000000aa", "Easy")->score, 10);
-    EXPECT_FALSE(board.best("00000000000000aa", "Hard"));
-    EXPECT_FALSE(board.best("00000000000000bb", "Easy"));
+    EXPECT_EQ(board.best("00000000000000aa-10", "Easy")->score, 10);
+    EXPECT_FALSE(board.best("00000000000000aa-10", "Hard"));
+    EXPECT_FALSE(board.best("00000000000000bb-10", "Easy"));
 }
 
 // A track is known by its bytes: a copy elsewhere shares its key, a changed file does not,
@@ -78,7 +79,9 @@ TEST(BeatBoard, TracksAreKeyedByTheirBytes) {
     bytes[123456] ^= 1;
     write(dir.path / "c.ogg", bytes);
     const std::string key = BeatBoard::trackKey(dir.path / "a.ogg");
-    EXPECT_EQ(key.size(), 16u);
+    EXPECT_EQ(key, key.substr(0, 16) + "-300000");
+    // The key the track's beat map is stored under.
+    EXPECT_EQ(game::BeatMapStore::keyOf(engine::files::ReadOnlyFile(dir.path / "a.ogg")), key);
     EXPECT_EQ(BeatBoard::trackKey(dir.path / "moved" / "b.ogg"), key);
     EXPECT_NE(BeatBoard::trackKey(dir.path / "c.ogg"), key);
 
