@@ -17,6 +17,8 @@ using Section = BeatMap::Section;
 using SectionKind = BeatMap::SectionKind;
 
 constexpr int kWaveKinds = 40;
+// Sections whose energies lie closer than this are one energy.
+constexpr float kFlatEnergy = 0.05f;
 // A salt that keeps a Beat Run's plan apart from every other stream of the same seed.
 constexpr std::uint64_t kPlanSalt = 0x6265617472756eULL;
 
@@ -109,8 +111,18 @@ BeatRoad::BeatRoad(const BeatMap& map, const Rules& rules, std::uint64_t seed) {
 }
 
 void BeatRoad::planSpeed(const BeatMap& map, const Rules& rules) {
-    const auto speedOf = [&rules](float energy) {
-        const float e = std::clamp(std::isfinite(energy) ? energy : 0.5f, 0.0f, 1.0f);
+    // Measured against the track's own quietest and loudest sections, so that every song
+    // drives the whole range; a song of one energy drives the middle of it.
+    float least = 1.0f, most = 0.0f;
+    for (const Section& s : map.sections) {
+        if (!std::isfinite(s.energy)) continue;
+        least = std::min(least, s.energy);
+        most = std::max(most, s.energy);
+    }
+    const auto speedOf = [&](float energy) {
+        const float e = most - least < kFlatEnergy || !std::isfinite(energy)
+                            ? 0.5f
+                            : std::clamp((energy - least) / (most - least), 0.0f, 1.0f);
         return rules.speed.low + (rules.speed.high - rules.speed.low) * e;
     };
     knots_.clear();

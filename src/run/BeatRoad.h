@@ -39,7 +39,7 @@ public:
     };
 
     struct Rules {
-        // The speed at a section's energy 0 and 1.
+        // The speed of the track's quietest and loudest sections.
         SpeedRange speed;
         // Song seconds two traffic waves keep apart at least.
         double spacing = 0.6;

@@ -25,8 +25,9 @@ namespace {
 
 // A song that has gone this far back from where the road is has ended and started again.
 constexpr double kWrapBack = 1.0;
-// Of each frame's drift, the share the road makes up at once.
-constexpr double kEase = 0.5;
+// Of each frame's drift, the share the road makes up at once: small, since what the sound
+// device has played moves in steps of its buffer, and the road should not shake with them.
+constexpr double kEase = 0.05;
 
 }  // namespace
 
@@ -130,7 +131,7 @@ bool BeatRoadDriver::waitForSong() {
     return true;
 }
 
-void BeatRoadDriver::keepInStep(const engine::AudioVoice& v) {
+void BeatRoadDriver::keepInStep(engine::AudioVoice& v) {
     Game* game = Game::instance.get();
     const BeatRun::Song* song = BeatRun::active(engine());
     if (v.isPaused()) return;
@@ -143,7 +144,16 @@ void BeatRoadDriver::keepInStep(const engine::AudioVoice& v) {
         return;
     }
     const double drift = heard - songTime_;
-    songTime_ += std::abs(drift) > snapDrift ? drift : drift * kEase;
+    if (std::abs(drift) <= snapDrift) {
+        songTime_ += drift * kEase;
+        return;
+    }
+    // A stall of the frames (the clock takes at most a third of a second a frame) or of the
+    // sound: the music goes back into step with the road, as a jump of the road would
+    // throw its traffic into the car.
+    engine::Log::info("Beat Run: the music was ", drift, " s from the road; it plays on from ",
+                      songTime_, " s");
+    v.setTime(std::max(songTime_ + (time().time - time().fixedTime) * songRate(), 0.0));
 }
 
 void BeatRoadDriver::sendDueWaves() {

@@ -29,8 +29,8 @@ public:
     BeatRoad::Rules rules;
     // World units from where traffic appears to the car.
     float spawnDistance = 0.0f;
-    // Song seconds the road may drift from the music before it jumps back into step; below
-    // that it eases back over a few frames.
+    // Song seconds the road may drift from the music before the music is put back in step
+    // with it; below that the road eases back over a few frames.
     double snapDrift = 0.25;
     // Game seconds to wait for the song to start playing before the run is given up.
     double startLimit = 8.0;
@@ -55,7 +55,7 @@ private:
     // Song seconds per game second: the music's pitch over the time scale.
     double songRate() const;
     bool waitForSong();
-    void keepInStep(const engine::AudioVoice& voice);
+    void keepInStep(engine::AudioVoice& voice);
     void sendDueWaves();
     void watchArrivals(const engine::AudioVoice& voice);
     void recordResult();

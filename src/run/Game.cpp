@@ -178,6 +178,13 @@ void Game::startBeatRun(const LevelManager& levels) {
         if (auto* label = levelText->get<engine::TextLabel>())
             label->setText(std::string("Beat Run  ") + BeatRoad::name(song.difficulty));
     if (progressSlider) progressSlider->setRange(0.0f, static_cast<float>(song.map.duration));
+    // The win is the song's, not a level's.
+    engine::Object* canvas = engine().find("Canvas");
+    for (engine::Object* title :
+         {LevelCompletedText ? LevelCompletedText->find("Title") : nullptr,
+          canvas ? canvas->find("LoseMenu/Panel/Completed Title") : nullptr})
+        if (auto* label = title ? title->get<engine::TextLabel>() : nullptr)
+            label->setText("SONG COMPLETE");
 }
 
 void Game::applySettings() {

@@ -94,6 +94,8 @@ constexpr float kQuietBar = 0.35f;
 constexpr float kLoudBar = 0.7f;
 constexpr double kSpeedRamp = 2.0;
 constexpr float kJumpTopSpeed = 4800.0f;
+// No wave reaches the car before the song has played this long: time to settle on the road.
+constexpr double kBeatLeadIn = 3.0;
 
 std::shared_ptr<Material> glowMaterial(glm::vec3 color, float strength) {
     auto m = std::make_shared<Material>(Material::Shading::Unlit);
@@ -301,6 +303,7 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     beat.rules.loudBar = kLoudBar;
     beat.rules.ramp = kSpeedRamp;
     beat.rules.jumpTopSpeed = kJumpTopSpeed;
+    beat.rules.start = kBeatLeadIn;
 
     GameCanvas ui = GameCanvas::build(scene, content.ui, game, *player);
     BeatVisuals::build(scene, car, *ui.canvas);

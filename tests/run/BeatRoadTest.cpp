@@ -124,12 +124,13 @@ TEST(BeatRoad, DropsLiftAndBreaksGoQuiet) {
         for (const BeatRoad::Wave& w : road.waves())
             breakGems += w.time >= 4 * bar && w.time < 8 * bar;
         EXPECT_EQ(breakGems, 4);
+        // The quietest section drives the range's low end, the loudest its high one.
         EXPECT_NEAR(road.speedAt(bar), 4500.0f, 1.0f);
-        EXPECT_NEAR(road.speedAt(6 * bar), 3300.0f, 1.0f);
-        EXPECT_NEAR(road.speedAt(11 * bar), 5700.0f, 1.0f);
+        EXPECT_NEAR(road.speedAt(6 * bar), 3000.0f, 1.0f);
+        EXPECT_NEAR(road.speedAt(11 * bar), 6000.0f, 1.0f);
         // Between them the speed ramps, and the distance is its integral.
-        EXPECT_GT(road.speedAt(8 * bar + 0.5), 3300.0f);
-        EXPECT_LT(road.speedAt(8 * bar + 0.5), 5700.0f);
+        EXPECT_GT(road.speedAt(8 * bar + 0.5), 3000.0f);
+        EXPECT_LT(road.speedAt(8 * bar + 0.5), 6000.0f);
         const double step = 0.001;
         double sum = 0.0;
         for (double t = 0.0; t < 12 * bar; t += step) sum += road.speedAt(t + step / 2) * step;
