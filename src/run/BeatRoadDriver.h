@@ -40,6 +40,8 @@ public:
     void frameStep() override;
 
     const BeatRoad& road() const { return road_; }
+    // Song seconds the road has reached.
+    double songTime() const { return songTime_; }
 
 private:
     struct InFlight {

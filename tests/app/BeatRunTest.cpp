@@ -59,6 +59,7 @@ struct Played {
     int hits = 0;
     int score = 0;
     double seconds = 0.0;
+    double songSeconds = 0.0;
     std::optional<game::BeatBoard::Entry> best;
 };
 
@@ -98,6 +99,7 @@ Played play(const BeatMap& map, const fs::path& track, const Driver& driver, std
     out.hits = game::Player::instance->hits;
     out.score = game::Game::instance->score;
     out.seconds = engine.time().time;
+    out.songSeconds = game::Spawner::instance->object().get<game::BeatRoadDriver>()->songTime();
     out.best = game::BeatBoard(dir.path / game::BeatBoard::kFile)
                    .best(run.song->key, game::BeatRoad::name(run.song->difficulty));
     return out;
@@ -142,7 +144,7 @@ TEST(BeatRun, TheRunEndsWithTheSongOrTheCrash) {
     const fs::path track = builtInTrack("Neon Skyline");
     const Played cleared = play(handMadeMap(112.0f, 30.0), track, autopilot, 1, 50);
     EXPECT_TRUE(cleared.tally.cleared);
-    EXPECT_NEAR(cleared.seconds, 30.0, 8.0);
+    EXPECT_NEAR(cleared.songSeconds, 30.0, 0.1);
     const Played crashed = play(handMadeMap(112.0f, 1000.0), track, idle);
     EXPECT_TRUE(crashed.ended);
     EXPECT_FALSE(crashed.completed);
