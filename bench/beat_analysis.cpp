@@ -61,7 +61,22 @@ void BM_BuiltInTrackTempo(benchmark::State& state) {
         fs::remove_all(data);
         map = game::BeatAnalyser::analyseNow(track, data);
     }
-    state.SetLabel(track.stem().string());
+    // The sections as kind and first bar: N normal, D drop, B break.
+    std::string label = track.stem().string() + " ";
+    double signedSum = 0.0;
+    for (const auto& section : map ? map->sections : std::vector<game::BeatMap::Section>{}) {
+        int bar = 0;
+        for (const auto& beat : map->beats)
+            if (beat.time >= section.start) {
+                bar = beat.bar;
+                break;
+            }
+        label += section.kind == game::BeatMap::SectionKind::Drop    ? 'D'
+                 : section.kind == game::BeatMap::SectionKind::Break ? 'B'
+                                                                     : 'N';
+        label += std::to_string(bar) + " ";
+    }
+    state.SetLabel(label);
     const float made = madeAt(track);
     state.counters["bpm_made"] = made;
     state.counters["bpm_found"] = map ? map->bpm : 0.0f;
@@ -76,10 +91,14 @@ void BM_BuiltInTrackTempo(benchmark::State& state) {
     for (const auto& beat : map ? map->beats : std::vector<game::BeatMap::Beat>{}) {
         const double k = std::round(beat.time / period);
         worst = std::max(worst, std::abs(beat.time - k * period));
+        signedSum += beat.time - k * period;
         if ((static_cast<long>(k) % 4 == 0) != beat.downbeat()) ++wrongDownbeats;
     }
     state.counters["worst_beat_ms"] = worst * 1000.0;
     state.counters["wrong_downbeats"] = wrongDownbeats;
+    state.counters["mean_offset_ms"] =
+        map && !map->beats.empty() ? signedSum * 1000.0 / static_cast<double>(map->beats.size())
+                                   : 0.0;
     fs::remove_all(data);
 }
 BENCHMARK(BM_BuiltInTrackTempo)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -17,8 +17,10 @@ using engine::TempoTracker;
 constexpr float kBreakShare = 0.6f;
 constexpr float kDropJump = 0.15f;
 constexpr float kDropHold = 0.85f;
+// A drop is a moment, however long the loud part goes on.
+constexpr std::size_t kMaxDropBars = 16;
 // Shorter sections of a kind are no section of their own.
-constexpr int kMinSectionBars = 2;
+constexpr std::size_t kMinSectionBars = 2;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -91,6 +93,56 @@ double fitAt(const std::vector<std::pair<double, double>>& points, double at) {
     double sxy = 0, sxx = 0;
     for (const auto& [x, y] : points) sxy += (x - mx) * (y - my), sxx += (x - mx) * (x - mx);
     return sxx > 0.0 ? my + sxy / sxx * (at - mx) : my;
+}
+
+struct Bars {
+    std::vector<double> starts;
+    // Mean loudness, as a median over three bars: one loud or quiet bar alone changes nothing.
+    std::vector<float> level;
+};
+
+Bars barLevels(const BeatMap& map) {
+    Bars bars;
+    std::vector<float> loud;
+    std::vector<int> counts;
+    int bar = -1;
+    for (const auto& beat : map.beats) {
+        if (beat.bar != bar) {
+            bar = beat.bar;
+            bars.starts.push_back(beat.time);
+            loud.push_back(0.0f);
+            counts.push_back(0);
+        }
+        loud.back() += beat.loudness;
+        ++counts.back();
+    }
+    const std::size_t n = loud.size();
+    for (std::size_t b = 0; b < n; ++b) loud[b] /= static_cast<float>(counts[b]);
+    for (std::size_t b = 0; b < n; ++b)
+        bars.level.push_back(
+            medianOf3(loud[b > 0 ? b - 1 : b], loud[b], loud[b + 1 < n ? b + 1 : b]));
+    return bars;
+}
+
+std::vector<BeatMap::SectionKind> barKinds(const std::vector<float>& level) {
+    using Kind = BeatMap::SectionKind;
+    const std::size_t bars = level.size();
+    const auto usual = static_cast<float>(median(std::vector<double>(level.begin(), level.end())));
+    std::vector<Kind> kinds(bars, Kind::Normal);
+    for (std::size_t b = 0; b < bars; ++b) {
+        if (level[b] < kBreakShare * usual) kinds[b] = Kind::Break;
+    }
+    for (std::size_t b = 2; b + 1 < bars; ++b) {
+        // The jump lands on this bar, holds into the next and reaches at least the usual
+        // level: the music coming back after a break is a drop.
+        const float before = (level[b - 2] + level[b - 1]) / 2.0f;
+        const float after = std::min(level[b], level[b + 1]);
+        if (kinds[b - 1] == Kind::Drop || level[b] < usual || after - before < kDropJump) continue;
+        for (std::size_t d = b;
+             d < std::min(bars, b + kMaxDropBars) && level[d] >= kDropHold * level[b]; ++d)
+            kinds[d] = Kind::Drop;
+    }
+    return kinds;
 }
 
 }  // namespace
@@ -194,6 +246,7 @@ std::vector<double> BeatMapBuilder::grid(const TempoTracker& tracker, double per
     // its log ratio.
     const auto& on = tracker.onsets();
     const std::size_t n = on.size();
+    if (n == 0) return {};
     double mean = 0.0, square = 0.0;
     for (float v : on) mean += v, square += static_cast<double>(v) * v;
     mean /= static_cast<double>(n);
@@ -357,59 +410,25 @@ void BeatMapBuilder::fillBeats(const TempoTracker& tracker, const std::vector<do
 
 std::vector<BeatMap::Section> BeatMapBuilder::sections(const BeatMap& map) {
     using Kind = BeatMap::SectionKind;
-    // Per bar: its start and mean loudness.
-    std::vector<double> starts;
-    std::vector<float> loud;
-    std::vector<int> counts;
-    int bar = -1;
-    for (const auto& beat : map.beats) {
-        if (beat.bar != bar) {
-            bar = beat.bar;
-            starts.push_back(beat.time);
-            loud.push_back(0.0f);
-            counts.push_back(0);
-        }
-        loud.back() += beat.loudness;
-        ++counts.back();
-    }
-    const std::size_t bars = starts.size();
-    for (std::size_t b = 0; b < bars; ++b) loud[b] /= static_cast<float>(counts[b]);
-    // A median over three bars: one loud or quiet bar alone changes nothing.
-    std::vector<float> level(bars);
-    for (std::size_t b = 0; b < bars; ++b)
-        level[b] = medianOf3(loud[b > 0 ? b - 1 : b], loud[b], loud[b + 1 < bars ? b + 1 : b]);
-    std::vector<double> sorted(level.begin(), level.end());
-    const auto usual = static_cast<float>(median(sorted));
-
-    std::vector<Kind> kinds(bars, Kind::Normal);
-    for (std::size_t b = 0; b < bars; ++b) {
-        if (level[b] < kBreakShare * usual) kinds[b] = Kind::Break;
-    }
-    for (std::size_t b = 2; b + 1 < bars; ++b) {
-        // The jump lands on this bar, holds into the next and rises above the usual level: a
-        // return from a break to the usual level is no drop.
-        const float before = (level[b - 2] + level[b - 1]) / 2.0f;
-        const float after = std::min(level[b], level[b + 1]);
-        if (kinds[b - 1] == Kind::Drop || level[b] <= usual || after - before < kDropJump) continue;
-        for (std::size_t d = b; d < bars && level[d] >= kDropHold * level[b]; ++d)
-            kinds[d] = Kind::Drop;
-    }
+    const Bars bars = barLevels(map);
+    const std::vector<Kind> kinds = barKinds(bars.level);
+    const std::size_t count = kinds.size();
     // Runs of bars become sections; a drop or break too short to feel is normal road.
     std::vector<BeatMap::Section> out;
-    for (std::size_t b = 0; b < bars;) {
+    for (std::size_t b = 0; b < count;) {
         std::size_t end = b;
-        while (end < bars && kinds[end] == kinds[b]) ++end;
-        Kind kind = end - b >= kMinSectionBars ? kinds[b] : Kind::Normal;
-        const double start = out.empty() ? 0.0 : starts[b];
+        while (end < count && kinds[end] == kinds[b]) ++end;
+        const Kind kind = end - b >= kMinSectionBars ? kinds[b] : Kind::Normal;
+        const double until = end < count ? bars.starts[end] : map.duration;
         if (!out.empty() && out.back().kind == kind) {
-            out.back().end = end < bars ? starts[end] : map.duration;
+            out.back().end = until;
         } else {
-            if (!out.empty()) out.back().end = start;
-            out.push_back({start, end < bars ? starts[end] : map.duration, kind, 0.0f});
+            out.push_back({out.empty() ? 0.0 : bars.starts[b], until, kind, 0.0f});
         }
         b = end;
     }
-    if (!out.empty()) out.back().end = map.duration;
+    if (out.empty()) out.push_back({0.0, map.duration, Kind::Normal, 0.0f});
+    out.back().end = map.duration;
     for (auto& section : out) {
         float sum = 0.0f;
         int n = 0;

@@ -33,7 +33,7 @@ public:
     // and bass.
     static constexpr float kChangeWeight = 6.0f;
     // At least this share of the tracker's beats must lie on one steady grid.
-    static constexpr double kMinRegularShare = 0.5;
+    static constexpr double kMinRegularShare = 0.3;
     static constexpr double kMinBpm = 50.0;
     static constexpr double kMaxBpm = 250.0;
     // A beat moves to an onset at most this far from where the grid puts it, in seconds.

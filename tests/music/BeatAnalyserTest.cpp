@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <string>
@@ -237,10 +238,24 @@ TEST(BeatAnalyser, TheWorkerAnalysesTheNewestRequestAndReportsBrokenFiles) {
         EXPECT_FALSE(analyser.result());
         EXPECT_NE(analyser.error().find(name), std::string::npos) << analyser.error();
         EXPECT_TRUE(warnings.any(name));
-        std::string error;
-        EXPECT_FALSE(BeatAnalyser::analyseNow(folder.path / name, folder.data(), &error));
-        EXPECT_NE(error.find(name), std::string::npos);
+        std::string why;
+        EXPECT_FALSE(BeatAnalyser::analyseNow(folder.path / name, folder.data(), &why));
+        EXPECT_NE(why.find(name), std::string::npos);
     }
+    // A file cut off mid-stream gives the map of what there is.
+    write(folder.path / "whole.ogg", clicks(120, 20.0, 0.2, 0));
+    {
+        std::ifstream in(folder.path / "whole.ogg", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(folder.path / "cut.ogg", std::ios::binary)
+            << bytes.substr(0, bytes.size() / 2);
+    }
+    std::string error;
+    const auto cut = BeatAnalyser::analyseNow(folder.path / "cut.ogg", folder.data(), &error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_TRUE(cut->hasBeat());
+    EXPECT_GT(cut->duration, 2.0);
+    EXPECT_LT(cut->duration, 18.0);
     // Going away mid-analysis neither hangs nor leaves anything half-written behind.
     {
         BeatAnalyser leaving(folder.data());
@@ -262,9 +277,17 @@ TEST(BeatMapBuilder, SectionsFollowTheLoudnessOfBars) {
         {"one loud bar", {0.6f, 0.6f, 0.6f, 1.0f, 0.6f, 0.6f, 0.6f, 0.6f}, {Kind::Normal}},
         {"a break",
          {0.7f, 0.7f, 0.7f, 0.2f, 0.2f, 0.2f, 0.7f, 0.7f, 0.7f},
-         {Kind::Normal, Kind::Break, Kind::Normal}},
+         {Kind::Normal, Kind::Break, Kind::Drop}},
         {"a drop",
          {0.6f, 0.6f, 0.6f, 0.6f, 1.0f, 1.0f, 1.0f, 1.0f, 0.6f, 0.6f, 0.6f},
+         {Kind::Normal, Kind::Drop, Kind::Normal}},
+        // A drop is its first 16 bars, however long the loud part goes on.
+        {"a long loud part",
+         [] {
+             std::vector<float> bars(4, 0.7f);
+             bars.resize(28, 1.0f);
+             return bars;
+         }(),
          {Kind::Normal, Kind::Drop, Kind::Normal}},
     };
     for (const Case& c : cases) {
@@ -284,7 +307,8 @@ TEST(BeatMapBuilder, SectionsFollowTheLoudnessOfBars) {
         for (std::size_t i = 1; i < sections.size(); ++i)
             EXPECT_EQ(sections[i].start, sections[i - 1].end);
         if (c.kinds.size() == 3) {
-            EXPECT_EQ(sections[1].start, 3 * 2.0 + (c.kinds[1] == Kind::Drop ? 2.0 : 0.0));
+            EXPECT_EQ(sections[1].start, c.bars[3] < c.bars[4] ? 4 * 2.0 : 3 * 2.0);
+            EXPECT_GT(sections[1].energy, 0.0f);
         }
     }
 }
