@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/TempoTracker.h"
@@ -20,12 +22,13 @@ public:
     static constexpr std::size_t kMinBeats = 8;
     // Nor is a beat whose onsets stand less than this far above the track's mean onset.
     static constexpr double kMinSalience = 1.6;
-    // Seconds of each stretch a tempo is scored over; another tempo than the tracker's must
-    // score this much better to be taken.
+    // Seconds of each stretch a tempo is scored over.
     static constexpr double kScoreWindow = 4.0;
-    // Tempi tried around each one scored: steps of 0.2 %, six either way.
+    // Tempi tried around each one scored: steps of 0.1 %, twelve either way.
     static constexpr double kTempoStep = 0.001;
     static constexpr int kTempoSteps = 12;
+    // Another tempo than the tracker's must score this much better to be taken: noise
+    // scores within a few per cent of any tempo.
     static constexpr double kSwitchMargin = 1.05;
     // How hard the beat grid keeps to the period against the onsets.
     static constexpr double kTightness = 100.0;
