@@ -74,7 +74,8 @@ Object& trackRow(engine::Scene& scene, const UiKit& kit) {
 BeatRunPanel BeatRunPanel::build(engine::Scene& scene, Object& canvas, const UiKit& kit,
                                  BeatRunMenu& menu) {
     Object& screen = UiKit::stretched(canvas, "BeatRun");
-    kit.image(screen, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.92f));
+    // Darker than the level selector's: the menu's own buttons lie right under its foot.
+    kit.image(screen, engine::Sprite{}, glm::vec4(0.02f, 0.0f, 0.06f, 0.97f));
     Object& title = UiKit::element(screen, "Title", kTop, {900, 150}, {0, -70});
     UiKit::label(title, "BEAT RUN", 110, UiKit::kYellow);
     Object& hint = UiKit::element(screen, "Hint", kTop, {980, 60}, {0, -200});
