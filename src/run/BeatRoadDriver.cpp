@@ -69,8 +69,21 @@ double BeatRoadDriver::songRate() const {
     return scale > 0.0f ? (audio ? audio->getPitch() : 1.0f) / scale : 0.0;
 }
 
+void BeatRoadDriver::noteFrame() {
+    if (time().frameCount == frame_) return;
+    frame_ = time().frameCount;
+    before_ = now_;
+    now_ = {time().time, songRate()};
+}
+
+double BeatRoadDriver::songSecondsOver(double from, double to) const {
+    // This frame's game time went at this frame's rate, the time before it at the last one's.
+    const double split = std::clamp(before_.clock, from, to);
+    return (split - from) * before_.rate + (to - split) * now_.rate;
+}
+
 double BeatRoadDriver::heardSongTime(const engine::AudioVoice& v) const {
-    return v.time() - (time().time - time().fixedTime) * songRate();
+    return v.time() - songSecondsOver(time().fixedTime, time().time);
 }
 
 double BeatRoadDriver::roadAt(double t) const {
@@ -81,8 +94,9 @@ void BeatRoadDriver::physicsStep() {
     const Game* game = Game::instance.get();
     Spawner* spawner = Spawner::instance.get();
     if (!started_ || !spawner || (game && game->ended)) return;
+    noteFrame();
     const double dt = time().fixedDeltaTime;
-    songTime_ += dt * songRate();
+    songTime_ += songSecondsOver(time().fixedTime - dt, time().fixedTime);
     // Every road object moves speed x dt x dt in a step: the speed that covers the road the
     // song has reached.
     const double perStep = dt * dt;
@@ -94,6 +108,7 @@ void BeatRoadDriver::physicsStep() {
 
 void BeatRoadDriver::frameStep() {
     if (!BeatRun::active(engine())) return;
+    noteFrame();
     Game* game = Game::instance.get();
     if (!game) return;
     if (game->ended) {
@@ -153,7 +168,7 @@ void BeatRoadDriver::keepInStep(engine::AudioVoice& v) {
     // throw its traffic into the car.
     engine::Log::info("Beat Run: the music was ", drift, " s from the road; it plays on from ",
                       songTime_, " s");
-    v.setTime(std::max(songTime_ + (time().time - time().fixedTime) * songRate(), 0.0));
+    v.setTime(std::max(songTime_ + songSecondsOver(time().fixedTime, time().time), 0.0));
 }
 
 void BeatRoadDriver::sendDueWaves() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -51,7 +52,19 @@ private:
         double beat = 0.0;
     };
 
+    // The game clock at the end of a frame, and the song seconds per game second it ran at.
+    struct Pace {
+        double clock = 0.0;
+        double rate = 0.0;
+    };
+
     engine::AudioVoice* voice() const;
+    // Takes this frame's pace, at its first physics step or frame step: the music's pitch and
+    // the time scale as the frame began, before its contacts and behaviours change them.
+    void noteFrame();
+    // Song seconds the music played over the game time from `from` to `to`, within the last
+    // two frames.
+    double songSecondsOver(double from, double to) const;
     // Song seconds the music has played, as of the bodies' last physics step.
     double heardSongTime(const engine::AudioVoice& voice) const;
     // Song seconds per game second: the music's pitch over the time scale.
@@ -71,6 +84,9 @@ private:
     // last physics step).
     double songTime_ = 0.0;
     double moved_ = 0.0;
+    Pace before_;
+    Pace now_;
+    std::uint64_t frame_ = 0;
     bool started_ = false;
     bool recorded_ = false;
     double waited_ = 0.0;
