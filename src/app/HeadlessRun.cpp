@@ -70,7 +70,7 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     const Player* player = Player::instance.get();
     const int score = game ? game->score : 0;
     const int winning = game ? game->currentLevel.winningScore : 0;
-    const bool completed = game && winning > 0 && score >= winning;
+    const bool completed = game && winning > 0 && game->completed();
     const int hits = player ? player->hits : 0;
     const AudioManager* audio = AudioManager::instance.get();
 
@@ -95,14 +95,19 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     j["strong_boosts"] = stats.strongBoosts;
     j["beats"] = stats.beats;
     j["music_seconds"] = milliseconds(stats.musicSeconds);
-    j["track"] = audio && audio->currentMusic ? audio->currentMusic->name : "";
+    const BeatRun::Song* song = game ? BeatRun::active(game->engine()) : nullptr;
+    j["track"] = song ? song->title : audio && audio->currentMusic ? audio->currentMusic->name : "";
     j["upgrades"] = ownedUpgrades();
     j["car"] = player ? drivenCar(*player) : "";
     const RunStats::Spawned& s = stats.spawned;
-    j["spawned"] = {
-        {"lane_waves", s.laneWaves}, {"special", s.special},  {"obstacle_waves", s.obstacleWaves},
-        {"powerups", s.powerups},    {"gem_rows", s.gemRows}, {"boosters", s.boosters},
-        {"jump_pads", s.jumpPads},   {"gapless_waves", s.gaplessWaves}};
+    j["spawned"] = {{"lane_waves", s.laneWaves},
+                    {"special", s.special},
+                    {"obstacle_waves", s.obstacleWaves},
+                    {"powerups", s.powerups},
+                    {"gem_rows", s.gemRows},
+                    {"boosters", s.boosters},
+                    {"jump_pads", s.jumpPads},
+                    {"gapless_waves", s.gaplessWaves}};
     j["sounds"] = nlohmann::ordered_json::object();
     for (const auto& [name, plays] : stats.sounds) j["sounds"][name] = plays;
     if (!stats.crashedInto.empty()) j["crashed_into"] = stats.crashedInto;
@@ -113,6 +118,15 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
     if (game && game->assists.any())
         j["assists"] = {{"speed", std::round(game->assists.speed * 100.0) / 100.0},
                         {"shield", game->assists.shield}};
+    if (song) {
+        const BeatRun::Tally& t = game->engine().service<BeatRun>().tally;
+        j["beat"] = {{"bpm", std::round(song->map.bpm * 100.0) / 100.0},
+                     {"beats", song->map.beats.size()},
+                     {"waves", t.waves},
+                     {"on_beat", milliseconds(t.onBeatShare())},
+                     {"arrived", t.arrived},
+                     {"difficulty", BeatRoad::name(song->difficulty)}};
+    }
     // Last, so readers of the fields before it keep working.
     j["lost_view_frames"] = r.lostViewFrames;
     return j;
@@ -121,6 +135,9 @@ nlohmann::ordered_json line(const Played& r, double realSeconds, const RunStats&
 }  // namespace
 
 double HeadlessRun::bound(const Game* game) const {
+    // A Beat Run ends with its song; time scales up to six times over the music's pitch
+    // bound it all the same.
+    if (options_.beat) return std::min(options_.seconds, options_.beat->map.duration * 8.0 + 30.0);
     const int winning = game ? game->currentLevel.winningScore : 0;
     if (!options_.untilComplete) return options_.seconds;
     // A run with no score to reach, or none read yet, keeps an ordinary bound.
@@ -179,6 +196,7 @@ int HeadlessRun::run(std::ostream& out) {
             return 2;
         }
     }
+    if (options_.beat) engine.service<BeatRun>().song = options_.beat;
     if (DataManager* data = DataManager::instance.get(); data && options_.level > 0)
         data->playerData.currentLevel = options_.level;
     // The tracks decode in the background; that is loading, not the run's real time.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "run/BeatRun.h"
 
 namespace game {
 
@@ -33,10 +34,12 @@ public:
         // Ends each run when the level's winning score is reached, and bounds it by the time
         // that score takes plus a margin (or `seconds`, if less).
         bool untilComplete = false;
+        // The song of a Beat Run every run plays; none for level runs.
+        std::optional<BeatRun::Song> beat;
     };
 
     HeadlessRun(engine::EngineConfig config, Options options)
-        : config_(std::move(config)), options_(options) {}
+        : config_(std::move(config)), options_(std::move(options)) {}
 
     // Runs them all; returns the process exit code.
     int run(std::ostream& out);

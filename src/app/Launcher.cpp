@@ -2,6 +2,7 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +23,17 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowControl.h"
 #include "engine/app/WindowLoop.h"
+#include "engine/audio/AudioTags.h"
 #include "engine/core/CrashNote.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "frontend/SettingsMenu.h"
+#include "music/AudioManager.h"
+#include "music/BeatAnalyser.h"
 #include "music/MusicCommands.h"
 #include "platform/local/DesktopNotifications.h"
+#include "progress/BeatBoard.h"
 #include "progress/DailyChallenge.h"
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
@@ -114,6 +119,12 @@ bool checkOptions(LaunchOptions& o, const engine::CommandLine& cli) {
         problem = "--driver needs --autoplay";
     else if (o.untilComplete && !o.headless)
         problem = "--until-complete needs --headless";
+    else if (!BeatRoad::parseDifficulty(o.difficulty))
+        problem = "--difficulty wants easy, normal or hard";
+    else if (cli.given("--difficulty") && o.beat.empty())
+        problem = "--difficulty needs --beat";
+    else if (!o.beat.empty() && (o.daily || levelGiven))
+        problem = "--beat plays a song's own road: it goes with neither --daily nor --level";
     if (problem) std::fprintf(stderr, "ruvelta: %s\n", problem);
     return problem == nullptr;
 }
@@ -139,6 +150,41 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A built-in track's name, without its volume mark.
+std::string trackName(const std::filesystem::path& file) {
+    std::string name = file.stem().string();
+    name.resize(std::min(name.size(), name.find("(v-")));
+    return name;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The --beat track: a file, or the built-in track of that title; else nothing, with the
+// titles there are in `titles`.
+std::optional<std::filesystem::path> beatTrack(const std::string& given,
+                                               const std::filesystem::path& assetDir,
+                                               std::string& titles) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(given, ec)) return std::filesystem::path(given);
+    std::vector<std::filesystem::path> builtIn;
+    for (const auto& entry : std::filesystem::directory_iterator(assetDir / "Music", ec))
+        if (entry.is_regular_file(ec)) builtIn.push_back(entry.path());
+    std::sort(builtIn.begin(), builtIn.end());
+    for (const auto& file : builtIn) {
+        if (lowered(trackName(file)) == lowered(given)) return file;
+        titles += (titles.empty() ? "" : ", ") + trackName(file);
+    }
+    return std::nullopt;
+}
+
+// The Beat Run for the game scene just loaded, before its first frame.
+void startBeat(engine::Engine& engine, const std::optional<BeatRun::Song>& song) {
+    if (song) engine.service<BeatRun>().song = song;
+}
 
 // The day's challenge for the game scene just loaded, before its first frame.
 void startDaily(engine::Engine& engine, const std::string& date) {
@@ -218,6 +264,44 @@ public:
 constexpr int kWindowIconSize = 64;
 }  // namespace
 
+int Launcher::prepareBeat(const engine::EngineConfig& config) {
+    const LaunchOptions& o = options_;
+    if (o.beat.empty()) return 0;
+    std::string titles;
+    const auto track = beatTrack(o.beat, config.folders.assetDir, titles);
+    if (!track) {
+        std::fprintf(stderr, "ruvelta: --beat wants a music file or a built-in track (%s)\n",
+                     titles.c_str());
+        return 2;
+    }
+    std::string error;
+    const std::optional<BeatMap> map =
+        BeatAnalyser::analyseNow(*track, config.folders.dataDir, &error);
+    if (!map) {
+        std::fprintf(stderr, "ruvelta: cannot play %s: %s\n", track->string().c_str(),
+                     error.c_str());
+        return 1;
+    }
+    if (!map->hasBeat()) {
+        std::fprintf(stderr, "ruvelta: %s has no beat it can follow; pick another track\n",
+                     track->string().c_str());
+        return 1;
+    }
+    BeatRun::Song song;
+    song.track = *track;
+    const bool builtIn = track->parent_path() == config.folders.assetDir / "Music";
+    song.title = builtIn
+                     ? trackName(*track)
+                     : AudioManager::TrackTitle(engine::AudioTags::read(*track), track->string())
+                           .value_or(track->stem().string());
+    song.map = *map;
+    song.difficulty = *BeatRoad::parseDifficulty(o.difficulty);
+    song.key = BeatBoard::trackKey(*track);
+    song.seed = config.seed;
+    beatSong_ = std::move(song);
+    return 0;
+}
+
 int Launcher::screenshot() {
     LaunchOptions& o = options_;
     glm::ivec2 size{540, 960};
@@ -235,6 +319,7 @@ int Launcher::screenshot() {
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
     const RunLog log(config, "", "none (offscreen)");
     if (int code = storeMusicOption(o); code != 0) return code;
+    if (int code = prepareBeat(config); code != 0) return code;
     saveLevelOption(o, config);
     engine::Engine engine(config);
     registerScenes(engine);
@@ -249,6 +334,7 @@ int Launcher::screenshot() {
     engine.loadSceneNow(o.scene);
     playLevelInMemory(o.level);
     if (o.daily && o.scene == kGameScene) startDaily(engine, o.date);
+    if (o.scene == kGameScene) startBeat(engine, beatSong_);
     if (!engine.activeScene()) {
         std::fprintf(stderr, "ruvelta: there is no scene %d to render\n", o.scene);
         return 2;
@@ -276,6 +362,7 @@ int Launcher::headless() {
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
     const RunLog log(config, "none (headless)", "none (headless)");
     saveLevelOption(o, config);
+    if (int code = prepareBeat(config); code != 0) return code;
     HeadlessRun::Options run;
     run.level = o.level;
     run.seconds = o.seconds;
@@ -285,6 +372,9 @@ int Launcher::headless() {
     if (o.daily) run.daily = o.date;
     run.reaction = o.reaction;
     run.untilComplete = o.untilComplete;
+    run.beat = beatSong_;
+    // A Beat Run lasts its song unless told otherwise.
+    if (beatSong_ && !secondsGiven_) run.seconds = std::numeric_limits<double>::infinity();
     // Played until completion, the run is bounded by the level's own time unless told.
     if (o.untilComplete && !secondsGiven_) run.seconds = std::numeric_limits<double>::infinity();
     return HeadlessRun(config, run).run(std::cout);
@@ -306,6 +396,7 @@ int Launcher::window() {
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
     const RunLog log(config, "", "");
     saveLevelOption(chosen, config);
+    if (int code = prepareBeat(config); code != 0) return code;
     // Declared before the engine so that it closes after the engine is gone.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine(config);
@@ -342,9 +433,10 @@ int Launcher::window() {
     // The night shows while the first scene builds and the renderer starts.
     loop.showLaunchColor(SplashScene::kLaunchColor);
     // The attract mode skips the splash and its first-start question: it is a run to watch.
-    engine.loadSceneNow(o.autoplay || o.daily ? kGameScene : kSplashScene);
+    engine.loadSceneNow(o.autoplay || o.daily || beatSong_ ? kGameScene : kSplashScene);
     playLevelInMemory(o.level);
     if (o.daily) startDaily(engine, o.date);
+    startBeat(engine, beatSong_);
     Autopilot pilot(engine);
     pilot.tapsLoseMenu = true;
     if (o.reaction) pilot.driveAsHuman(*o.reaction, config.seed);
@@ -403,6 +495,10 @@ int Launcher::run(int argc, char** argv) {
                "Who drives with --autoplay: autopilot (default), or human[:REACTION], a person "
                "reacting REACTION seconds late (default 0.25, up to 2) with an unsteady aim, "
                "seeing only what is on screen");
+    cli.option("--beat", o.beat,
+               "Beat Run: the road laid out by this track's beats (a music file, or a built-in "
+               "track's title); also headless");
+    cli.option("--difficulty", o.difficulty, "Beat Run: easy, normal (default) or hard");
     cli.flag("--until-complete", o.untilComplete,
              "Headless: end each run at the level's winning score, bounded by the time it takes "
              "plus 10 s (or --seconds)");

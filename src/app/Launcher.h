@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "run/BeatRun.h"
+
 namespace game {
 
 // The game's command line: what to run (a window, a headless run, a screenshot or a
@@ -34,6 +37,9 @@ struct LaunchOptions {
     std::string driver = "autopilot";
     std::optional<double> reaction;
     bool untilComplete = false;
+    // A Beat Run's track: a music file or the title of a built-in track; and its difficulty.
+    std::string beat;
+    std::string difficulty = "Normal";
 };
 
 // Parses the command line and runs what it asks for.
@@ -42,12 +48,16 @@ public:
     int run(int argc, char** argv);
 
 private:
+    // Finds and analyses the --beat track into the song of the runs; an exit code when it
+    // cannot be played.
+    int prepareBeat(const engine::EngineConfig& config);
     int screenshot();
     int headless();
     int window();
 
     LaunchOptions options_;
     bool secondsGiven_ = false;
+    std::optional<BeatRun::Song> beatSong_;
 };
 
 }  // namespace game

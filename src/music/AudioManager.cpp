@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/TrackFolder.h"
@@ -201,6 +202,37 @@ void AudioManager::PlayChosenTrack(std::uint32_t pick) {
     }
     if (!currentMusic) engine::Log::warning("Audio: there are no built-in tracks to play");
     showBuiltInTitle(kDailyNote);
+    startAtOneTenth();
+}
+
+engine::Routine AudioManager::PlayTrackFile(std::string path) {
+    StopMusic();
+    for (const auto& file : engine().service<engine::AudioSystem>().assetFiles("Music")) {
+        std::error_code ec;
+        if (!std::filesystem::equivalent(file, path, ec)) continue;
+        std::string name = file.stem().string();
+        name.resize(std::min(name.size(), name.find(kVolumeMark)));
+        for (const auto& track : musicList)
+            if (track->name == name && waitForClip(*track)) currentMusic = track;
+        break;
+    }
+    if (currentMusic) {
+        showBuiltInTitle();
+    } else {
+        auto tempList = std::make_shared<SoundList>();
+        startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
+        const double startTime = time().time;
+        // Named, as in PlayRandomMusic.
+        auto loadedOrLate = [this, tempList, startTime] {
+            return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
+        };
+        co_await engine::waitUntil(loadedOrLate);
+        currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
+        if (!currentMusic) {
+            engine::Log::warning("Audio: ", path, " would not play");
+            co_return;
+        }
+    }
     startAtOneTenth();
 }
 

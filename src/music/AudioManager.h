@@ -79,6 +79,10 @@ public:
     // Stops the current music and starts the built-in track `pick` picks among them ordered
     // by name: the same track on every machine, whatever the player's own folder holds.
     void PlayChosenTrack(std::uint32_t pick);
+    // Stops the music and plays the track at `path`: the built-in one when the path is one of
+    // the "Music" asset files, else the file, streamed. Nothing plays (after one warning)
+    // when it does not decode; the caller runs the sequence.
+    engine::Routine PlayTrackFile(std::string path);
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "run/BeatRun.h"
 
 namespace game {
 
@@ -28,7 +29,15 @@ const DailyChallenge* DailyRun::active(const engine::Engine& engine) {
 
 DailyRun* DailyRun::playing(const engine::Behaviour& b) {
     DailyRun* run = b.engine().findService<DailyRun>();
-    return run && run->challenge ? run : nullptr;
+    if (run && run->challenge) return run;
+    // A Beat Run's road is the song's, whoever drives: it draws from the same streams.
+    return BeatRun::active(b.engine()) ? &b.engine().service<DailyRun>() : nullptr;
+}
+
+std::uint64_t DailyRun::roadSeed(const engine::Engine& engine) const {
+    if (challenge) return challenge->seed;
+    const BeatRun* beat = engine.findService<BeatRun>();
+    return beat ? beat->roadSeed() : 0;
 }
 
 engine::Random& DailyRun::road(const engine::Behaviour& b) {
@@ -42,7 +51,7 @@ engine::Random& DailyRun::scenery(const engine::Behaviour& b) {
 
 void DailyRun::restartRoad(const engine::Behaviour& b, std::uint64_t wave) {
     if (DailyRun* run = playing(b))
-        run->road_.setSeed(streamSeed(run->challenge->seed, kRoadSalt, wave));
+        run->road_.setSeed(streamSeed(run->roadSeed(b.engine()), kRoadSalt, wave));
 }
 
 void DailyRun::restartScenery(const engine::Behaviour& b) {

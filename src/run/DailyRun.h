@@ -18,7 +18,8 @@ namespace game {
 // spawner, the road objects and the scenery draw from them, apart from the draws that
 // depend on play, so that every driver meets the same road. In a normal run the road draws
 // from the engine's random as everything else does; the scenery keeps its own stream in
-// every run, so that what it lays out at the start never shifts the first waves.
+// every run, so that what it lays out at the start never shifts the first waves. A Beat Run's
+// road draws from these streams too, seeded by its song.
 class DailyRun : public engine::EngineService {
 public:
     explicit DailyRun(engine::Engine& engine) : engine::EngineService(engine) {}
@@ -43,7 +44,9 @@ public:
     static void restartScenery(const engine::Behaviour& b);
 
 private:
+    // The day's challenge or a Beat Run, whose road streams are their own.
     static DailyRun* playing(const engine::Behaviour& b);
+    std::uint64_t roadSeed(const engine::Engine& engine) const;
 
     engine::Random road_;
     engine::Random scenery_;

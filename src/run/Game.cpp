@@ -2,6 +2,7 @@
 #include "run/Game.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Assert.h"
@@ -21,6 +22,7 @@
 #include "music/AudioManager.h"
 #include "progress/DataManager.h"
 #include "progress/LevelLoader.h"
+#include "run/BeatRun.h"
 #include "run/DailyRun.h"
 #include "run/EnvironmentGenerator.h"
 #include "run/Player.h"
@@ -133,8 +135,11 @@ void Game::start() {
     }
     // The day's challenge is its own mode: its level and track come from the day, not the record.
     const DailyChallenge* daily = DailyRun::active(e);
+    const BeatRun::Song* beat = BeatRun::active(e);
     if (AudioManager* audio = AudioManager::instance.get()) {
-        if (daily)
+        if (beat)
+            startRoutine(audio->PlayTrackFile(beat->track.string()));
+        else if (daily)
             audio->PlayChosenTrack(daily->track);
         else
             startRoutine(audio->PlayRandomMusic());
@@ -147,7 +152,9 @@ void Game::start() {
     applySettings();
     if (qualitySlider) qualitySlider->setValue(quality(settings()));
 
-    if (LevelManager* levels = LevelManager::instance.get()) {
+    if (LevelManager* levels = LevelManager::instance.get(); levels && beat) {
+        startBeatRun(*levels);
+    } else if (levels) {
         const int saved =
             DataManager::instance ? DataManager::instance->playerData.currentLevel : 1;
         const int id = daily ? daily->level : saved;
@@ -158,11 +165,11 @@ void Game::start() {
     if (auto* c = colorAdjustments.get()) c->colorFilter = currentLevel.levelColor;
     if (auto* b = bloom.get()) b->tint = currentLevel.bloomColor;
     if (environmentColor) environmentColor->setColor("_BaseColor", currentLevel.environmentColor);
-    if (engine::Object* levelText = e.find("LevelText"))
+    if (engine::Object* levelText = e.find("LevelText"); levelText && !beat)
         if (auto* label = levelText->get<engine::TextLabel>())
             label->setText((daily ? "Daily " + daily->date + "  Level " : std::string("Level ")) +
                            std::to_string(currentLevel.id));
-    if (progressSlider)
+    if (progressSlider && !beat)
         progressSlider->setRange(0.0f, static_cast<float>(currentLevel.winningScore));
     randomEventInitializingScore = random().range(100, 1199);
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
@@ -172,6 +179,26 @@ void Game::start() {
             Kochs[static_cast<std::size_t>(random().range(0, static_cast<int>(Kochs.size()) - 1))];
         if (koch) e.instantiate(*koch, koch->position(), koch->rotation());
     }
+}
+
+void Game::startBeatRun(const LevelManager& levels) {
+    const BeatRun::Song& song = *BeatRun::active(engine());
+    const auto [first, last] =
+        BeatRoad::levelBand(song.difficulty, static_cast<int>(levels.levels.size()));
+    currentLevel = levels.getLevel((first + last) / 2);
+    // Won by the song's end, not by a score.
+    currentLevel.winningScore = std::numeric_limits<int>::max();
+    if (engine::Object* levelText = engine().find("LevelText"))
+        if (auto* label = levelText->get<engine::TextLabel>())
+            label->setText(std::string("Beat Run  ") + BeatRoad::name(song.difficulty));
+    if (progressSlider) progressSlider->setRange(0.0f, static_cast<float>(song.map.duration));
+    // The win is the song's, not a level's.
+    engine::Object* canvas = engine().find("Canvas");
+    for (engine::Object* title :
+         {LevelCompletedText ? LevelCompletedText->find("Title") : nullptr,
+          canvas ? canvas->find("LoseMenu/Panel/Completed Title") : nullptr})
+        if (auto* label = title ? title->get<engine::TextLabel>() : nullptr)
+            label->setText("SONG COMPLETE");
 }
 
 void Game::applySettings() {
@@ -286,6 +313,16 @@ engine::Routine Game::CompleteLevel() {
     }
     DestroyAllEnemies();
     if (player) player->EnableSlowmo();
+    celebrate();
+    // Three seconds of real time while slow motion lasts.
+    co_await engine::wait(time().timeScale * 3.0);
+    player = Player::instance.get();
+    if (player && !ended && time().timeScale == player->slowMotionScale) player->DisableSlowmo();
+    DestroyAllEnemies();
+    if (id == 1) invoke("CallEnd", 1.0);
+}
+
+void Game::celebrate() {
     if (LevelCompletedText) LevelCompletedText->setActive(true);
     if (RocketTrail) {
         for (float x : kRocketXs) {
@@ -296,12 +333,20 @@ engine::Routine Game::CompleteLevel() {
     }
     addCameraStress(0.8f);
     playSound("WinSound");
-    // Three seconds of real time while slow motion lasts.
-    co_await engine::wait(time().timeScale * 3.0);
-    player = Player::instance.get();
-    if (player && !ended && time().timeScale == player->slowMotionScale) player->DisableSlowmo();
+}
+
+bool Game::completed() const {
+    return songCleared || score >= currentLevel.winningScore;
+}
+
+void Game::ClearSong() {
+    if (ended) return;
+    songCleared = true;
     DestroyAllEnemies();
-    if (id == 1) invoke("CallEnd", 1.0);
+    // The song is over; the result shows in the quiet after it.
+    if (AudioManager* audio = AudioManager::instance.get()) audio->StopMusic();
+    celebrate();
+    if (Player* player = Player::instance.get()) player->ShowResult();
 }
 
 void Game::CallEnd() {

@@ -55,6 +55,8 @@ public:
 
     // The one stop flag of a run; set by the car's crash, never reset within the scene.
     bool ended = false;
+    // A Beat Run's car was still on the road when its song ended: the run is won.
+    bool songCleared = false;
     bool showNextLevelButton = false;
     engine::Ref<engine::TextLabel> scoreText;
     int score = 0;
@@ -109,6 +111,12 @@ public:
     void Pause();
     void Resume();
     void DestroyAllEnemies();
+    // Whether the run has reached its goal: the level's winning score, or in a Beat Run the
+    // end of its song.
+    bool completed() const;
+    // A Beat Run survived to its song's end: the road clears, the win is celebrated and the
+    // result shows, as a crash would show it but with the car unharmed.
+    void ClearSong();
     void PlayButtonClickSound();
     void PlayStoreOpenSound();
     void PlayTripleGemsAd();
@@ -119,6 +127,10 @@ public:
 
 private:
     void startCompleteLevel();
+    // Fireworks, the completed text, a shake and the win sound.
+    void celebrate();
+    // The Beat Run's level look, numbers and track in place of the saved level's.
+    void startBeatRun(const LevelManager& levels);
     void scoreClock();
     void loopingEvent();
     void addCameraStress(float stress);

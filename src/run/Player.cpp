@@ -593,9 +593,7 @@ void Player::DisableCircleEffect() {
 }
 
 void Player::End() {
-    engine::Engine& e = engine();
-    Game* game = Game::instance.get();
-    if (game) game->ended = true;
+    if (Game* game = Game::instance.get()) game->ended = true;
     EnableSlowmo();
     if (rb) rb->setFreezeRotation(false);
     setPitch(0.75f);
@@ -610,8 +608,15 @@ void Player::End() {
         rb->addTorque({a * 1000.0f, 0.0f, b * 1000.0f});
     }
     Explode();
+    ShowResult();
+}
+
+void Player::ShowResult() {
+    engine::Engine& e = engine();
+    Game* game = Game::instance.get();
+    if (game) game->ended = true;
     const int score = game ? game->score : 0;
-    const bool completed = game && score >= game->currentLevel.winningScore;
+    const bool completed = game && game->completed();
     if (canvasAnimator) canvasAnimator->play("LevelEndUIAnimation");
     engine::Object* menu = loseMenu(e);
     setShown(menu, true);

@@ -134,7 +134,11 @@ public:
     void StartCircleEffect();
     void DisableCircleEffect();
 
+    // The crash that ends the run, then its result.
     void End();
+    // The lose menu of a run that has ended, with its score, gems and stars; the record is
+    // saved and the run reported.
+    void ShowResult();
     void ShowLoseUI();
 
 private:

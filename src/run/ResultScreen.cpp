@@ -11,6 +11,7 @@
 #include "music/AudioManager.h"
 #include "progress/DataManager.h"
 #include "progress/LevelManager.h"
+#include "run/BeatRun.h"
 #include "run/DailyRun.h"
 #include "run/Game.h"
 #include "run/Player.h"
@@ -37,10 +38,10 @@ void setShown(const engine::Ref<engine::Object>& o, bool on) {
 }
 
 // The next level exists and the player has opened it, by this run or an earlier one. The
-// day's challenge has no next level.
+// day's challenge and a Beat Run have no next level.
 bool nextLevelOpen(const Game& game, engine::Engine& e) {
     if (game.showNextLevelButton) return true;
-    if (DailyRun::active(e)) return false;
+    if (DailyRun::active(e) || BeatRun::active(e)) return false;
     const DataManager* data = DataManager::instance.get();
     const LevelManager* levels = LevelManager::instance.get();
     if (!data || !levels) return false;

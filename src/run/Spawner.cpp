@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "run/BeatRun.h"
 #include "run/DailyRun.h"
 #include "run/Enemy.h"
 #include "run/Game.h"
@@ -61,12 +62,12 @@ void Spawner::start() {
     lanes = {-w * 0.75f, -w * 0.25f, w * 0.25f, w * 0.75f};
     freeLanes_.reserve(lanes.size());
     waves_ = 0;
-    Spawn();
+    if (!BeatRun::active(engine())) Spawn();
 }
 
 void Spawner::frameStep() {
     const Game* g = Game::instance.get();
-    if (g && g->ended) return;
+    if ((g && g->ended) || BeatRun::active(engine())) return;
     const float dt = time().deltaTime;
     const Player* player = Player::instance.get();
     const float slowMotion = player ? player->slowMotionScale : 0.75f;
@@ -154,7 +155,12 @@ void Spawner::spawnSpecialCar() {
     if (count == 0) return;
     const int k =
         std::min(steps(g ? g->score : 0, g ? g->currentLevel.newEnmiesUnlockRate : 0), count);
-    const int index = k <= 1 ? 0 : road().range(0, k - 1);
+    spawnSpecial(k <= 1 ? 0 : road().range(0, k - 1));
+}
+
+void Spawner::spawnSpecial(int index) {
+    if (index < 0 || index >= static_cast<int>(specialEnemies.size())) return;
+    const Game* g = Game::instance.get();
     const engine::Object* car = specialEnemies[static_cast<std::size_t>(index)].get();
     if (!car) return;
     place(*car, glm::vec3(0.0f));
@@ -219,7 +225,8 @@ void Spawner::SpawnGems() {
         const float fn = static_cast<float>(n);
         const float s = straight ? x : (x < kDiagonalTurn ? fn : -fn);
         // Along the template's axes, so that a reused gem, which has spun, lines up too.
-        const glm::vec3 at = base + axes * glm::vec3(s, 0.0f, kGemRowFront - kGemSpacing * fn);
+        const glm::vec3 at = base + axes * glm::vec3(s, 0.0f, kGemRowFront - kGemSpacing * fn) -
+                             glm::vec3(0.0f, 0.0f, nearer_);
         engine::Object* reused = nullptr;
         while (!reused && !gems_cache.empty()) {
             reused = gems_cache.front().get();
@@ -229,8 +236,9 @@ void Spawner::SpawnGems() {
             reused->setPosition(at);
             reused->setActive(true);
         } else {
-            engine().instantiate(*original, at, original->rotation());
+            reused = &engine().instantiate(*original, at, original->rotation());
         }
+        if (!lead_) lead_ = reused;
     }
 }
 
@@ -240,6 +248,61 @@ void Spawner::SpawnBooster() {
     place(*booster, {road().range(0.2f - platformWidth, platformWidth - 0.2f), 0.0f, 0.0f});
 }
 
+engine::Object* Spawner::SpawnBeatWave(const BeatRoad::Wave& wave, std::uint64_t number,
+                                       float nearer) {
+    using Kind = BeatRoad::Kind;
+    DailyRun::restartRoad(*this, number);
+    wave_.clear();
+    lead_ = {};
+    nearer_ = nearer;
+    switch (wave.kind) {
+        case Kind::LaneTraffic:
+            RunStats::sent(engine(), &RunStats::Spawned::laneWaves);
+            SpawnCars();
+            break;
+        case Kind::Obstacles:
+            spawnObstacles();
+            break;
+        case Kind::SpecialCar:
+            spawnSpecial(wave.special);
+            break;
+        case Kind::Powerup:
+            RunStats::sent(engine(), &RunStats::Spawned::powerups);
+            if (engine::Object* p = pick(powerUps))
+                place(*p, {road().range(-platformWidth, platformWidth), 0.0f, 0.0f});
+            break;
+        case Kind::GemRow:
+            SpawnGems();
+            break;
+        case Kind::Booster:
+            SpawnBooster();
+            break;
+        case Kind::JumpPad:
+            spawnJumpPad(wave.special);
+            break;
+    }
+    checkWindow();
+    nearer_ = 0.0f;
+    return lead_.get();
+}
+
+void Spawner::spawnJumpPad(int jumper) {
+    const engine::Object* car = jumper >= 0 && jumper < static_cast<int>(specialEnemies.size())
+                                    ? specialEnemies[static_cast<std::size_t>(jumper)].get()
+                                    : nullptr;
+    const Enemy* part = car ? movingPart(*car) : nullptr;
+    if (!part || part->jumpStrength <= 0.0f || !jumpPad || !defaultEnemy) return;
+    // The pad's template lies before its car's; alone, it reaches the car on the beat itself.
+    const float ahead = defaultEnemy->position().z - jumpPad->position().z;
+    engine::Object& pad =
+        place(*jumpPad, {road().range(1.0f - platformWidth, platformWidth - 1.0f), 0.0f, ahead});
+    const Game* g = Game::instance.get();
+    const bool firstLevel = g && g->currentLevel.id == 1;
+    RunStats::sent(engine(), &RunStats::Spawned::jumpPads);
+    pad.setName(
+        jumpPadName(firstLevel ? part->jumpStrength * kLevelOneJumpBonus : part->jumpStrength));
+}
+
 engine::Random& Spawner::road() const {
     return DailyRun::road(*this);
 }
@@ -247,8 +310,12 @@ engine::Random& Spawner::road() const {
 engine::Object& Spawner::place(const engine::Object& original, glm::vec3 offset) {
     const glm::quat q = original.rotation();
     RunStats::placed(engine(), original.name(), offset.x);
-    engine::Object& copy = engine().instantiate(original, original.position() + q * offset, q);
+    // A Beat Run's shift is along the road, whatever way the template is turned.
+    const glm::vec3 at = original.position() + q * offset - glm::vec3(0.0f, 0.0f, nearer_);
+    engine::Object& copy = engine().instantiate(original, at, q);
     if (engine().findService<RunStats>()) wave_.emplace_back(&copy);
+    // A special car's cars move, not the template's root that holds them.
+    if (!lead_) lead_ = copy.childCount() > 0 && !copy.get<Enemy>() ? &copy.child(0) : &copy;
     return copy;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "run/BeatRoad.h"
 
 namespace engine {
 class Object;
@@ -71,6 +72,11 @@ public:
     void SpawnGems();
     void SpawnBooster();
 
+    // Beat Run: the driver sends the waves instead of the timers and owns the speed. Sends
+    // `wave` (its `number`th) `nearer` world units nearer the car than the templates stand,
+    // and returns the object whose arrival marks the wave's, when one was placed.
+    engine::Object* SpawnBeatWave(const BeatRoad::Wave& wave, std::uint64_t number, float nearer);
+
     // The moving-object component a special car's template carries: on the template, or on
     // its first child when it has children.
     static Enemy* movingPart(const engine::Object& carTemplate);
@@ -81,6 +87,9 @@ public:
 
 private:
     void spawnSpecialCar();
+    void spawnSpecial(int index);
+    // A pad on its own, reaching the car where traffic would, with the jumping car's strength.
+    void spawnJumpPad(int jumper);
     void spawnObstacles();
     void speedStep();
     void shortenInterval();
@@ -98,6 +107,9 @@ private:
     std::uint64_t waves_ = 0;
     // Traffic placed by the wave being sent, when the run's counters are kept.
     std::vector<engine::Ref<engine::Object>> wave_;
+    // A Beat Run wave's shift towards the car (world units) and its first moving object.
+    float nearer_ = 0.0f;
+    engine::Ref<engine::Object> lead_;
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "music/CameraBeat.h"
+#include "run/BeatRoadDriver.h"
 #include "run/EngineBed.h"
 #include "run/Game.h"
 #include "run/Player.h"
@@ -89,6 +90,15 @@ constexpr float kRocketSpeed = 34.0f;
 constexpr float kFingerAhead = 8.0f;
 constexpr float kKeyCrossSeconds = 0.7f;
 constexpr float kStickDeadZone = 0.15f;
+// Beat Run: a bar below this loudness carries one wave, one this loud or louder a wave on
+// every beat (the spacing allowing); the speed eases to a new section's over this many song
+// seconds; above this speed a jumping car's pad gives its hop too late (see the pad's lead).
+constexpr float kQuietBar = 0.35f;
+constexpr float kLoudBar = 0.7f;
+constexpr double kSpeedRamp = 2.0;
+constexpr float kJumpTopSpeed = 4800.0f;
+// No wave reaches the car before the song has played this long: time to settle on the road.
+constexpr double kBeatLeadIn = 3.0;
 
 std::shared_ptr<Material> glowMaterial(glm::vec3 color, float strength) {
     auto m = std::make_shared<Material>(Material::Shading::Unlit);
@@ -290,7 +300,14 @@ void GameScene::build(engine::Scene& scene, const SceneContent& content) {
     addTemplates(scene, *player);
     addBackground(scene, camera);
     Scenery::build(scene, content.library, look.environmentMaterial);
-    TrafficTemplates::build(scene, content.library, car);
+    Spawner& spawner = TrafficTemplates::build(scene, content.library, car);
+    auto& beat = spawner.object().add<BeatRoadDriver>();
+    beat.spawnDistance = TrafficTemplates::kSpawnZ - car.position().z;
+    beat.rules.quietBar = kQuietBar;
+    beat.rules.loudBar = kLoudBar;
+    beat.rules.ramp = kSpeedRamp;
+    beat.rules.jumpTopSpeed = kJumpTopSpeed;
+    beat.rules.start = kBeatLeadIn;
 
     GameCanvas ui = GameCanvas::build(scene, content.ui, game, *player);
     BeatVisuals::build(scene, car, *ui.canvas);

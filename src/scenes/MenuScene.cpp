@@ -18,11 +18,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/BackKey.h"
+#include "frontend/BeatRunMenu.h"
 #include "frontend/DailyChallengeEntry.h"
 #include "frontend/GemBalance.h"
 #include "frontend/Menu.h"
 #include "music/CameraBeat.h"
 #include "platform/DailyRewardsScreen.h"
+#include "scenes/BeatRunPanel.h"
 #include "scenes/CaptionLine.h"
 #include "scenes/DailyRewardsPanel.h"
 #include "scenes/Decorations.h"
@@ -159,8 +161,11 @@ void buildButtons(Object& main, Object& canvas, const UiKit& kit, Menu& menu,
     playOnClick(play, fades, "Menu Out");
 
     auto& daily = kit.button(main, "Daily Challenge Button", "DAILY CHALLENGE", UiKit::kMagenta,
-                             kBottom, {660, 110}, {0, 190});
+                             kBottom, {440, 110}, {-235, 190});
     UiKit::bindClick(daily, main.add<DailyChallengeEntry>(), "StartDailyChallenge");
+    auto& beat = kit.button(main, "Beat Run Button", "BEAT RUN", UiKit::kYellow, kBottom,
+                            {440, 110}, {235, 190});
+    UiKit::bindClick(beat, beat.object().add<BeatRunMenu>(), "Open");
 
     auto& garage =
         kit.button(main, "Garage Button", "GARAGE", UiKit::kCyan, kBottom, {440, 130}, {-235, 580});
@@ -273,11 +278,14 @@ void MenuScene::build(engine::Scene& scene, const SceneContent& content) {
     buildShop(scene, canvas, content.ui, menu);
     buildQuitQuestion(canvas, content.ui, menu, back);
     DailyRewardsPanel::build(scene, canvas, main, content.ui);
+    if (auto* beat = main.find("Beat Run Button"))
+        BeatRunPanel::build(scene, canvas, content.ui, *beat->get<BeatRunMenu>());
 
     back.canvas = &canvas;
     back.panels = {
         {"ReviewReminder", "Panel/Later"},
         {"LevelSelector", "CloseButton"},
+        {"BeatRun", "CloseButton"},
         {"Settings", ""},
         {"Settings/Player Name", "Panel/Cancel"},
         {"Settings/Controls", "Panel/Back"},

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEncoder.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Files.h"
 #include "platform/HostileFiles.h"
@@ -75,6 +77,11 @@ TEST(Launcher, OptionsOutsideWhatTheyAcceptExitTwoWithOneLine) {
         {"--driver human:2.5", "--driver"},
         {"--driver human:nan", "--driver"},
         {"--driver human:0.25s", "--driver"},
+        {"--difficulty insane", "--difficulty"},
+        {"--difficulty hard", "--difficulty"},
+        {"--beat 'No Such Song'", "--beat"},
+        {"--beat 'Neon Skyline' --level 3", "--beat"},
+        {"--beat 'Neon Skyline' --daily", "--beat"},
     };
     TempDataDir dir;
     for (const Row& row : rows) {
@@ -109,6 +116,39 @@ TEST(Launcher, OptionsOutsideWhatTheyAcceptExitTwoWithOneLine) {
 }
 
 // Naming the autopilot is the same as naming no driver: the same line, with no driver in it.
+// A Beat Run from the command line: its line names the song and carries the beat; a track
+// that does not decode or has no beat exits 1 with one line saying so.
+TEST(Launcher, ABeatRunPlaysItsSongOrSaysWhyNot) {
+    TempDataDir dir;
+    const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
+    const Ran ran = ruvelta(
+        dir, "--headless --autoplay --beat 'neon skyline' --difficulty easy --seconds 25" + data);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const nlohmann::json line = nlohmann::json::parse(ran.out);
+    EXPECT_EQ(line["track"], "Neon Skyline");
+    const nlohmann::json& beat = line["beat"];
+    EXPECT_NEAR(beat["bpm"].get<double>(), 112.0, 1.0);
+    EXPECT_GT(beat["beats"].get<int>(), 200);
+    EXPECT_GT(beat["waves"].get<int>(), 10);
+    EXPECT_GE(beat["on_beat"].get<double>(), 0.98);
+    EXPECT_EQ(beat["difficulty"], "Easy");
+    EXPECT_TRUE(engine::files::exists(dir.path / "data" / "beatmaps"));
+
+    std::ofstream(dir.path / "broken.ogg", std::ios::binary) << "OggS not really a track";
+    engine::AudioClip quiet;
+    quiet.samples.assign(48000 * 2 * 4, 0.0f);
+    ASSERT_EQ(engine::AudioEncoder::encodeFile(quiet, dir.path / "quiet.ogg"), "");
+    for (const auto& [file, said] :
+         {std::pair{"broken.ogg", "cannot play"}, {"quiet.ogg", "has no beat it can follow"}}) {
+        SCOPED_TRACE(file);
+        const Ran bad = ruvelta(
+            dir, "--headless --autoplay --beat '" + (dir.path / file).string() + "'" + data);
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_NE(bad.err.find(said), std::string::npos) << bad.err;
+    }
+}
+
 TEST(Launcher, TheAutopilotNamedOrNotDrivesTheSameRun) {
     TempDataDir dir;
     std::vector<nlohmann::json> lines;

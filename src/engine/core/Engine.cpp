@@ -52,6 +52,7 @@ void Engine::frame(float realDeltaTime) {
     physicsAccumulator_ += frameDelta;
     while (time_.timeScale > 0.0f && physicsAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime) {
         physicsAccumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime = time_.time - physicsAccumulator_;
         runStarts();
         inPhysicsStep_ = true;
         time_.deltaTime = time_.fixedDeltaTime;

@@ -22,6 +22,9 @@ struct Time {
     // game for a player who needs one. Game time = real time × timeScale × clockRate.
     float clockRate = 1.0f;
     float fixedDeltaTime = 0.02f;
+    // Game clock of the last physics step: what the bodies' positions show lags `time` by
+    // the game time not yet stepped.
+    double fixedTime = 0.0;
     // Longest real frame the clocks accept, in seconds.
     float maximumDeltaTime = 1.0f / 3.0f;
     // Frames per second the window loop aims for; -1 means the display's rate.

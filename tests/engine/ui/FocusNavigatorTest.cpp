@@ -38,21 +38,21 @@ TEST(FocusNavigator, TheMenuStartsOnPlayAndTheArrowsGoToTheNearestButton) {
     // The first key shows the focus where it is.
     EXPECT_EQ(walk(e, *run.loop, {Key::Down}), std::vector<std::string>{"Play Button"});
     EXPECT_TRUE(e.service<engine::UiSystem>().focus().highlightShown());
-    EXPECT_EQ(walk(e, *run.loop,
-                   {Key::Down, Key::Down, Key::Down, Key::Down, Key::Up, Key::Right, Key::Up,
-                    Key::Left, Key::Up, Key::Up, Key::Down}),
-              (std::vector<std::string>{"Garage Button", "Leaderboard Button",
-                                        "Daily Challenge Button", "Settings Button",
-                                        "Daily Challenge Button", "Achievements Button",
-                                        "Music Button", "Garage Button", "Play Button",
-                                        "Shop Button", "Play Button"}));
+    EXPECT_EQ(
+        walk(e, *run.loop,
+             {Key::Down, Key::Down, Key::Down, Key::Down, Key::Up, Key::Right, Key::Up, Key::Left,
+              Key::Up, Key::Up, Key::Down}),
+        (std::vector<std::string>{"Garage Button", "Leaderboard Button", "Daily Challenge Button",
+                                  "Settings Button", "Daily Challenge Button", "Beat Run Button",
+                                  "Achievements Button", "Leaderboard Button", "Garage Button",
+                                  "Play Button", "Garage Button"}));
     EXPECT_EQ(walk(e, *run.loop,
                    {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab,
                     Key::Tab, Key::TabBack}),
-              (std::vector<std::string>{"Daily Challenge Button", "Garage Button", "Music Button",
-                                        "Leaderboard Button", "Achievements Button",
+              (std::vector<std::string>{"Music Button", "Leaderboard Button", "Achievements Button",
                                         "Settings Button", "Shop Button", "Rewards Button",
-                                        "Play Button", "Rewards Button"}));
+                                        "Play Button", "Daily Challenge Button", "Beat Run Button",
+                                        "Daily Challenge Button"}));
     // A pointer press hides the highlight again.
     run.tap("Main/Tagline");
     EXPECT_FALSE(e.service<engine::UiSystem>().focus().highlightShown());
