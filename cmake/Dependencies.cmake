@@ -25,10 +25,13 @@ add_library(ruvelta_thirdparty INTERFACE)
 target_include_directories(ruvelta_thirdparty INTERFACE ${BULLET_INCLUDE_DIRS} /usr/include/stb)
 target_link_libraries(ruvelta_thirdparty INTERFACE
     SDL2::SDL2 ${BULLET_LIBRARIES} Freetype::Freetype Fontconfig::Fontconfig Threads::Threads
-    PkgConfig::TAGLIB PkgConfig::FFTW PkgConfig::AUBIO PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
+    PkgConfig::TAGLIB PkgConfig::FFTW PkgConfig::EPOXY PkgConfig::EGL CLI11::CLI11
     ${CMAKE_DL_LIBS})
 
 target_link_libraries(ruvelta_thirdparty INTERFACE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI)
+# aubio brings the codecs' libraries with it: its header only, the library opened when a track
+# is first analysed (engine/audio/AubioLibrary).
+target_include_directories(ruvelta_thirdparty INTERFACE ${AUBIO_INCLUDE_DIRS})
 
 # On X11 the window asks the server for its real size: without a window manager a refused
 # fullscreen request leaves SDL reporting the screen's size for a window that kept its own.

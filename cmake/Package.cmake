@@ -35,13 +35,14 @@ This package holds the built-in sound effects and the six synthwave music
 tracks of Ruvelta, an arcade driving game on a neon road at night where the
 music sets the pace. They are the same on every architecture.")
 
-# Depends are what dpkg-shlibdeps finds in the binaries plus the fonts the game opens by
-# name through fontconfig. The GL and EGL libraries and Mesa's drivers are opened at run
+# Depends are what dpkg-shlibdeps finds in the binaries plus what the game opens by name:
+# aubio for the beat analysis (opened on first use, so shlibdeps cannot see it) and the
+# fonts, through fontconfig. The GL and EGL libraries and Mesa's drivers are opened at run
 # time, and the desktop tools are run only for the reminder and a web page: a system may
 # bring its own (another GL vendor) or go without, and the game says so when one is missing.
 set(CPACK_DEBIAN_RUVELTA_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUVELTA_PACKAGE_DEPENDS
-    "ruvelta-data (= ${PROJECT_VERSION}), fonts-league-spartan, fonts-lato, fonts-dejavu-core, fonts-droid-fallback")
+    "ruvelta-data (= ${PROJECT_VERSION}), libaubio5, fonts-league-spartan, fonts-lato, fonts-dejavu-core, fonts-droid-fallback")
 # Faces for the scripts the interface faces lack, found through fontconfig when a title needs
 # them: Noto for most scripts, a small face with Korean, a monochrome emoji face. The Noto
 # Chinese, Japanese and Korean set is large, so it is only suggested.

@@ -264,16 +264,20 @@ public:
 constexpr int kWindowIconSize = 64;
 }  // namespace
 
+int Launcher::findBeat(const engine::EngineConfig& config) {
+    if (options_.beat.empty()) return 0;
+    std::string titles;
+    beatTrack_ = beatTrack(options_.beat, config.folders.assetDir, titles);
+    if (beatTrack_) return 0;
+    std::fprintf(stderr, "ruvelta: --beat wants a music file or a built-in track (%s)\n",
+                 titles.c_str());
+    return 2;
+}
+
 int Launcher::prepareBeat(const engine::EngineConfig& config) {
     const LaunchOptions& o = options_;
-    if (o.beat.empty()) return 0;
-    std::string titles;
-    const auto track = beatTrack(o.beat, config.folders.assetDir, titles);
-    if (!track) {
-        std::fprintf(stderr, "ruvelta: --beat wants a music file or a built-in track (%s)\n",
-                     titles.c_str());
-        return 2;
-    }
+    if (!beatTrack_) return 0;
+    const std::filesystem::path* track = &*beatTrack_;
     std::string error;
     const std::optional<BeatMap> map =
         BeatAnalyser::analyseNow(*track, config.folders.dataDir, &error);
@@ -317,6 +321,7 @@ int Launcher::screenshot() {
     const engine::EngineConfig config = engineConfig(o);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+    if (int code = findBeat(config); code != 0) return code;
     const RunLog log(config, "", "none (offscreen)");
     if (int code = storeMusicOption(o); code != 0) return code;
     if (int code = prepareBeat(config); code != 0) return code;
@@ -360,6 +365,7 @@ int Launcher::headless() {
     const engine::EngineConfig config = engineConfig(o);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+    if (int code = findBeat(config); code != 0) return code;
     const RunLog log(config, "none (headless)", "none (headless)");
     saveLevelOption(o, config);
     if (int code = prepareBeat(config); code != 0) return code;
@@ -394,6 +400,7 @@ int Launcher::window() {
     const engine::EngineConfig config = engineConfig(chosen);
     const auto lock = holdDataFolder(config.folders.dataDir);
     if (!lock) return engine::DataFolderLock::kInUseExitStatus;
+    if (int code = findBeat(config); code != 0) return code;
     const RunLog log(config, "", "");
     saveLevelOption(chosen, config);
     if (int code = prepareBeat(config); code != 0) return code;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -48,8 +49,10 @@ public:
     int run(int argc, char** argv);
 
 private:
-    // Finds and analyses the --beat track into the song of the runs; an exit code when it
-    // cannot be played.
+    // Finds the --beat track, before the run's log starts: an unknown one is a usage error.
+    int findBeat(const engine::EngineConfig& config);
+    // Analyses the --beat track into the song of the runs; an exit code when it cannot be
+    // played.
     int prepareBeat(const engine::EngineConfig& config);
     int screenshot();
     int headless();
@@ -57,6 +60,7 @@ private:
 
     LaunchOptions options_;
     bool secondsGiven_ = false;
+    std::optional<std::filesystem::path> beatTrack_;
     std::optional<BeatRun::Song> beatSong_;
 };
 

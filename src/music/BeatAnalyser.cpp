@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AubioLibrary.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/TempoTracker.h"
 #include "engine/core/Log.h"
@@ -169,7 +170,8 @@ std::optional<BeatMap> BeatAnalyser::decode(const engine::files::ReadOnlyFile& f
     if (!error.empty()) return std::nullopt;
     engine::TempoTracker tracker(kRate);
     if (!tracker.valid()) {
-        error = "the tempo tracker cannot be made";
+        const std::string why = engine::AubioLibrary::error();
+        error = why.empty() ? "the tempo tracker cannot be made" : why;
         return std::nullopt;
     }
     const double expected = std::min(reader.duration(), engine::AudioDecoder::kMaxSeconds);

@@ -164,7 +164,10 @@ TEST(BeatRun, EveryDriverMeetsTheSameRoad) {
     ASSERT_GE(a.road.size(), 60u);
     EXPECT_EQ(a.road, again.road);
     const std::size_t n = std::min(a.road.size(), b.road.size());
-    ASSERT_GE(n, 40u);
+    // A shield picked up drops the idle car's spare shields to the one a car holds, so it
+    // meets a few dozen waves before its crash: enough to compare.
+    ASSERT_GE(n, 20u) << "the idle car met " << b.road.size() << " waves, took " << b.hits
+                      << " hits and ran " << b.seconds << " s";
     EXPECT_EQ(std::vector<std::string>(a.road.begin(), a.road.begin() + n),
               std::vector<std::string>(b.road.begin(), b.road.begin() + n));
     EXPECT_NE(a.hits, b.hits);

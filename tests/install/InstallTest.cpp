@@ -260,7 +260,8 @@ TEST(Install, BuildsTheGameAndItsDataAsDebianPackagesThatLintianAccepts) {
     const std::string depends = field(game, "Depends");
     EXPECT_NE(depends.find("ruvelta-data (= " RUVELTA_PROJECT_VERSION ")"), std::string::npos)
         << depends;
-    EXPECT_NE(depends.find("fonts-dejavu-core"), std::string::npos) << depends;
+    for (const char* p : {"fonts-dejavu-core", "libaubio5"})
+        EXPECT_NE(depends.find(p), std::string::npos) << p << ": " << depends;
     const std::string recommends = field(game, "Recommends");
     for (const char* p : {"libgl1-mesa-dri", "systemd", "libglib2.0-bin", "xdg-utils"}) {
         EXPECT_NE(recommends.find(p), std::string::npos) << p << ": " << recommends;

@@ -83,8 +83,8 @@ std::vector<PlacedText> textsUnder(engine::Engine& e, const engine::Object& root
             const engine::TextLabel::Extent extent = label->extent(ui.fonts(), n);
             if (n.clip.z > 0.0f && !overlap(extent.box, n.clip)) continue;
             // A scrolling panel's rows out of its view are scrolled to, not lost.
-            if (const glm::vec4 view = scrollViewOf(ui, *n.object); view.z > 0.0f &&
-                                                                    !inside(extent.box, view))
+            if (const glm::vec4 view = scrollViewOf(ui, *n.object);
+                view.z > 0.0f && !inside(extent.box, view))
                 continue;
             out.push_back({pathOf(*n.object), label->text(), extent.box, extent.whole});
         }

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/audio/TempoTracker.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/audio/AubioLibrary.h"
 
 namespace engine {
 
 // aubio's objects for one tracker: its tempo follower, and a phase vocoder with a spectral
 // flux of our own for the envelopes (the follower keeps its own to itself).
 struct TempoTracker::Aubio {
+    const AubioLibrary* lib = AubioLibrary::get();
     aubio_tempo_t* tempo = nullptr;
     aubio_pvoc_t* pvoc = nullptr;
     aubio_specdesc_t* flux = nullptr;
@@ -21,25 +22,27 @@ struct TempoTracker::Aubio {
 
     bool valid() const { return tempo && pvoc && flux && hop && beat && onset && spectrum; }
     ~Aubio() {
-        if (tempo) del_aubio_tempo(tempo);
-        if (pvoc) del_aubio_pvoc(pvoc);
-        if (flux) del_aubio_specdesc(flux);
-        if (hop) del_fvec(hop);
-        if (beat) del_fvec(beat);
-        if (onset) del_fvec(onset);
-        if (spectrum) del_cvec(spectrum);
+        if (tempo) lib->delTempo(tempo);
+        if (pvoc) lib->delPvoc(pvoc);
+        if (flux) lib->delSpecdesc(flux);
+        if (hop) lib->delFvec(hop);
+        if (beat) lib->delFvec(beat);
+        if (onset) lib->delFvec(onset);
+        if (spectrum) lib->delCvec(spectrum);
     }
 };
 
 TempoTracker::TempoTracker(int sampleRate) : sampleRate_(sampleRate), aubio_(new Aubio) {
     const auto rate = static_cast<uint_t>(std::max(sampleRate, 1));
-    aubio_->tempo = new_aubio_tempo("default", kWindow, kHop, rate);
-    aubio_->pvoc = new_aubio_pvoc(kWindow, kHop);
-    aubio_->flux = new_aubio_specdesc("specflux", kWindow);
-    aubio_->hop = new_fvec(kHop);
-    aubio_->beat = new_fvec(2);
-    aubio_->onset = new_fvec(1);
-    aubio_->spectrum = new_cvec(kWindow);
+    if (const AubioLibrary* lib = aubio_->lib) {
+        aubio_->tempo = lib->newTempo("default", kWindow, kHop, rate);
+        aubio_->pvoc = lib->newPvoc(kWindow, kHop);
+        aubio_->flux = lib->newSpecdesc("specflux", kWindow);
+        aubio_->hop = lib->newFvec(kHop);
+        aubio_->beat = lib->newFvec(2);
+        aubio_->onset = lib->newFvec(1);
+        aubio_->spectrum = lib->newCvec(kWindow);
+    }
     pending_.reserve(kHop);
     for (int b = 0; b <= kBands; ++b) {
         const float hz = kLowHz * std::pow(kBandsTopHz / kLowHz, static_cast<float>(b) / kBands);
@@ -68,11 +71,11 @@ void TempoTracker::analyseHop() {
     pending_.clear();
     fed_ += kHop;
 
-    aubio_tempo_do(aubio_->tempo, aubio_->hop, aubio_->beat);
-    if (aubio_->beat->data[0] != 0.0f) beats_.push_back(aubio_tempo_get_last_s(aubio_->tempo));
+    aubio_->lib->tempoDo(aubio_->tempo, aubio_->hop, aubio_->beat);
+    if (aubio_->beat->data[0] != 0.0f) beats_.push_back(aubio_->lib->tempoLastS(aubio_->tempo));
 
-    aubio_pvoc_do(aubio_->pvoc, aubio_->hop, aubio_->spectrum);
-    aubio_specdesc_do(aubio_->flux, aubio_->spectrum, aubio_->onset);
+    aubio_->lib->pvocDo(aubio_->pvoc, aubio_->hop, aubio_->spectrum);
+    aubio_->lib->specdescDo(aubio_->flux, aubio_->spectrum, aubio_->onset);
     const auto lowBins = static_cast<uint_t>(
         std::ceil(kLowHz * static_cast<float>(kWindow) / static_cast<float>(sampleRate_)));
     float low = 0.0f;
@@ -91,11 +94,11 @@ void TempoTracker::analyseHop() {
 }
 
 float TempoTracker::bpm() const {
-    return valid() && !beats_.empty() ? aubio_tempo_get_bpm(aubio_->tempo) : 0.0f;
+    return valid() && !beats_.empty() ? aubio_->lib->tempoBpm(aubio_->tempo) : 0.0f;
 }
 
 float TempoTracker::confidence() const {
-    return valid() ? aubio_tempo_get_confidence(aubio_->tempo) : 0.0f;
+    return valid() ? aubio_->lib->tempoConfidence(aubio_->tempo) : 0.0f;
 }
 
 }  // namespace engine
