@@ -194,10 +194,15 @@ void FocusNavigator::update(const std::vector<CanvasLayout>& layouts, const Inpu
     // Until the player moves it, the focus follows the main action, which may show a few
     // frames after its panel (a list filled when it opens, buttons a result screen reveals).
     if (!moved_ || focusedIndex() < 0) focus_ = Ref<Selectable>(mainAction());
+    if (pressed_) {
+        pressed_ = false;
+        scrollIntoView(layouts);
+    }
     const KeySet keys = in.keysPressed() & ~scope->ownKeys;
     if (has(keys, Key::Enter) || has(keys, Key::Action)) {
         visible_ = true;
         if (Selectable* s = focus_.get()) s->submit();
+        pressed_ = true;
         return;
     }
     const bool moving = has(keys, Key::Up) || has(keys, Key::Down) || has(keys, Key::Left) ||

@@ -55,6 +55,9 @@ private:
     bool visible_ = false;
     // The player has moved the focus on the panel in front.
     bool moved_ = false;
+    // A control pressed by key may change the layout around it (a larger interface scale):
+    // it is scrolled back into view on the next frame.
+    bool pressed_ = false;
 };
 
 }  // namespace engine

@@ -201,3 +201,29 @@ TEST(FocusNavigator, TheCornerButtonsLieAbovePlayAndOpenTheirScreensOnTheirMainA
 }
 
 }  // namespace
+
+// A key press that grows the interface leaves the pressed control in view of its scrolling
+// panel, so the player still sees where the focus is.
+TEST(FocusNavigator, TheControlAKeyPressedStaysInViewWhenTheInterfaceGrows) {
+    MenuRun run;
+    engine::Engine& e = *run.engine;
+    e.input().setScreenSize({800, 600});
+    walk(e, *run.loop, {Key::TabBack, Key::TabBack, Key::TabBack, Key::TabBack, Key::Enter});
+    run.loop->step(1);
+    engine::Object& scale = run.at("Settings/Panel/Interface Scale/Button");
+    auto& ui = e.service<engine::UiSystem>();
+    auto onScale = [&] {
+        const engine::Selectable* s = ui.focus().focused();
+        return s && &s->object() == &scale;
+    };
+    for (int i = 0; i < 20 && !onScale(); ++i) walk(e, *run.loop, {Key::Down});
+    ASSERT_TRUE(onScale());
+    walk(e, *run.loop, {Key::Enter, Key::Enter});
+    run.loop->step(2);
+    ASSERT_FLOAT_EQ(ui.interfaceScale(), 1.5f);
+    const engine::UiNode* node = ui.nodeOf(scale);
+    ASSERT_NE(node, nullptr);
+    const glm::vec4 b = node->screenBounds();
+    EXPECT_GE(b.y, 0.0f);
+    EXPECT_LE(b.y + b.w, 600.0f);
+}
