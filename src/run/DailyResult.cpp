@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "music/AudioManager.h"
 #include "platform/Clipboard.h"
@@ -38,6 +39,9 @@ DailyResult::DailyResult() {
 void DailyResult::onEnable() {
     const bool daily = DailyRun::active(engine()) != nullptr;
     if (engine::Object* c = content.get()) c->setActive(daily);
+    engine::Object* screen = object().parent();
+    if (auto* rect = daily && screen ? screen->get<engine::RectTransform>() : nullptr)
+        rect->setFitInParent(rect->fitMargin(), glm::max(rect->minimumSize(), screenWithBoard));
     if (daily && !recorded_) showBoard();
 }
 

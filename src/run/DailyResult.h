@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -28,6 +29,9 @@ public:
     DailyResult();
 
     engine::Ref<engine::Object> content;
+    // The least room the result screen keeps while the board shows under its panel, so a
+    // screen shrunk to fit a larger interface never lays the board over the panel's buttons.
+    glm::vec2 screenWithBoard{0.0f};
     engine::Ref<engine::TextLabel> todayText;
     engine::Ref<engine::TextLabel> weekText;
     engine::Ref<engine::TextLabel> shareText;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "run/DailyResult.h"
 #include "scenes/UiKit.h"
@@ -28,8 +29,14 @@ engine::TextLabel& line(engine::Object& box, const char* name, glm::vec2 at, glm
 void DailyBoardPanel::build(engine::Object& loseMenu, const UiKit& kit) {
     // Under the result panel, in the screen's lower margin, kept low so a short landscape
     // window still shows it whole.
-    engine::Object& board = UiKit::element(loseMenu, "DailyBoard", kBottom, {900, 250}, {0, 8});
+    constexpr glm::vec2 kBoardSize{900, 250};
+    constexpr float kBoardLift = 8.0f;
+    engine::Object& board =
+        UiKit::element(loseMenu, "DailyBoard", kBottom, kBoardSize, {0, kBoardLift});
     auto& result = board.add<DailyResult>();
+    // The panel sits in the middle: the board's room is kept below it and above it alike.
+    result.screenWithBoard = loseMenu.get<engine::RectTransform>()->minimumSize() +
+                             glm::vec2(0.0f, 2.0f * (kBoardSize.y + kBoardLift));
     engine::Object& box = UiKit::stretched(board, "Content");
     kit.image(box, kit.panel, kBackdrop);
     result.content = &box;
