@@ -219,21 +219,27 @@ engine::Routine AudioManager::PlayTrackFile(std::string path) {
     if (currentMusic) {
         showBuiltInTitle();
     } else {
-        auto tempList = std::make_shared<SoundList>();
-        startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
-        const double startTime = time().time;
-        // Named, as in PlayRandomMusic.
-        auto loadedOrLate = [this, tempList, startTime] {
-            return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
-        };
-        co_await engine::waitUntil(loadedOrLate);
-        currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
+        co_await LoadExternalTrack(path);
         if (!currentMusic) {
             engine::Log::warning("Audio: ", path, " would not play");
             co_return;
         }
     }
     startAtOneTenth();
+}
+
+engine::Routine AudioManager::LoadExternalTrack(std::string path) {
+    auto tempList = std::make_shared<SoundList>();
+    startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
+    const double startTime = time().time;
+    // A named condition: GCC 12 destroys a lambda written inside co_await twice, which
+    // would drop a reference to tempList too many.
+    auto loadedOrLate = [this, tempList, startTime] {
+        return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
+    };
+    co_await engine::waitUntil(loadedOrLate);
+    // An empty record means the file did not decode: no reason to wait any longer.
+    currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
 }
 
 void AudioManager::startAtOneTenth() {
@@ -249,17 +255,7 @@ engine::Routine AudioManager::PlayRandomMusic() {
             freshPick(static_cast<int>(externalMusicList.size()),
                       static_cast<int>(last - externalMusicList.begin())))];
         lastExternal_ = path;
-        auto tempList = std::make_shared<SoundList>();
-        startRoutine(LoadAudioFileIntoList(path, 1, defaultMusicVolume, tempList));
-        const double startTime = time().time;
-        // A named condition: GCC 12 destroys a lambda written inside co_await twice, which
-        // would drop a reference to tempList too many.
-        auto loadedOrLate = [this, tempList, startTime] {
-            return tempList->size() == 1 || time().time - startTime > kExternalLoadLimit;
-        };
-        co_await engine::waitUntil(loadedOrLate);
-        // An empty record means the file did not decode: no reason to wait any longer.
-        currentMusic = tempList->size() == 1 ? tempList->front() : nullptr;
+        co_await LoadExternalTrack(path);
         if (!currentMusic) {
             currentMusic = randomBuiltInTrack();
             showBuiltInTitle(kFallbackNote);

@@ -83,6 +83,9 @@ public:
     // the "Music" asset files, else the file, streamed. Nothing plays (after one warning)
     // when it does not decode; the caller runs the sequence.
     engine::Routine PlayTrackFile(std::string path);
+    // Decodes the player's file at `path` into the current music, given up on after
+    // kExternalLoadLimit; no current music when it would not decode in time.
+    engine::Routine LoadExternalTrack(std::string path);
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();

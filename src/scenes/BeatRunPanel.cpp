@@ -7,9 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/GridLayout.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiImage.h"
 #include "frontend/BeatRunMenu.h"
 #include "scenes/UiKit.h"
@@ -95,22 +93,9 @@ BeatRunPanel BeatRunPanel::build(engine::Scene& scene, Object& canvas, const UiK
     menu.otherColor = kOtherDifficulty;
 
     Object& view = UiKit::element(screen, "Scroll View", kCenter, {980, 1180}, {0, -60});
-    kit.image(view, kit.panel, glm::vec4(0.08f, 0.04f, 0.18f, 0.85f));
-    Object& viewport = UiKit::stretched(view, "Viewport", 16.0f);
-    viewport.add<engine::RectMask>();
-    Object& content = viewport.createChild("Content");
-    auto& rect = content.add<engine::RectTransform>();
-    rect.setAnchors({0, 1}, {1, 1});
-    rect.setPivot({0.5f, 1});
-    rect.setSizeDelta({0, 0});
-    auto& grid = content.add<engine::GridLayout>();
-    grid.setColumns(1);
-    grid.setCellSize(kRow);
-    grid.setSpacing({0, 18});
+    auto& grid = kit.scrollingGrid(view, 1, kRow, {0, 18});
     grid.setPadding({9, 9, 9, 9});
-    auto& scroll = view.add<engine::ScrollView>();
-    scroll.setViewport(engine::Ref<engine::RectTransform>(viewport.get<engine::RectTransform>()));
-    scroll.setContent(engine::Ref<engine::RectTransform>(&rect));
+    Object& content = grid.object();
 
     Object& status = UiKit::element(screen, "Status", kBottom, {980, 110}, {0, 195});
     auto& line = UiKit::label(status, "", 38, UiKit::kWhite, Align::Center, engine::FontRole::Body);

@@ -10,9 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/GridLayout.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiImage.h"
 #include "progress/LevelLoader.h"
 #include "scenes/UiKit.h"
@@ -101,21 +99,7 @@ LevelSelectorPanel LevelSelectorPanel::build(engine::Scene& scene, Object& canva
     auto& viewRect = *view.get<engine::RectTransform>();
     viewRect.setAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
     viewRect.setOffsets({-490, kViewBottom}, {490, -kViewTop});
-    kit.image(view, kit.panel, glm::vec4(0.08f, 0.04f, 0.18f, 0.85f));
-    Object& viewport = UiKit::stretched(view, "Viewport", 16.0f);
-    viewport.add<engine::RectMask>();
-    Object& content = viewport.createChild("Content");
-    auto& rect = content.add<engine::RectTransform>();
-    rect.setAnchors({0, 1}, {1, 1});
-    rect.setPivot({0.5f, 1});
-    rect.setSizeDelta({0, 0});
-    auto& grid = content.add<engine::GridLayout>();
-    grid.setColumns(4);
-    grid.setCellSize(kCell);
-    grid.setSpacing({24, 24});
-    auto& scroll = view.add<engine::ScrollView>();
-    scroll.setViewport(engine::Ref<engine::RectTransform>(viewport.get<engine::RectTransform>()));
-    scroll.setContent(engine::Ref<engine::RectTransform>(&rect));
+    Object& content = kit.scrollingGrid(view, 4, kCell, {24, 24}).object();
     auto& loader = content.add<LevelLoader>();
     loader.LevelButton = &levelButton(scene, kit);
     loader.nextColor = UiKit::kYellow;

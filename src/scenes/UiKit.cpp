@@ -5,7 +5,10 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteArt.h"
 #include "engine/ui/UiImage.h"
@@ -87,6 +90,26 @@ engine::Button& UiKit::button(engine::Object& parent, const std::string& name,
     engine::Object& text = stretched(o, "Text", 12.0f);
     label(text, caption, size.y * 0.46f, kInk).setRaycastTarget(false);
     return button;
+}
+
+engine::GridLayout& UiKit::scrollingGrid(engine::Object& view, int columns, glm::vec2 cell,
+                                         glm::vec2 spacing) const {
+    image(view, panel, glm::vec4(0.08f, 0.04f, 0.18f, 0.85f));
+    engine::Object& viewport = stretched(view, "Viewport", 16.0f);
+    viewport.add<engine::RectMask>();
+    engine::Object& content = viewport.createChild("Content");
+    auto& rect = content.add<engine::RectTransform>();
+    rect.setAnchors({0, 1}, {1, 1});
+    rect.setPivot({0.5f, 1});
+    rect.setSizeDelta({0, 0});
+    auto& grid = content.add<engine::GridLayout>();
+    grid.setColumns(columns);
+    grid.setCellSize(cell);
+    grid.setSpacing(spacing);
+    auto& scroll = view.add<engine::ScrollView>();
+    scroll.setViewport(engine::Ref<engine::RectTransform>(viewport.get<engine::RectTransform>()));
+    scroll.setContent(engine::Ref<engine::RectTransform>(&rect));
+    return grid;
 }
 
 void UiKit::bindClick(engine::Button& button, engine::Behaviour& target, const char* method) {

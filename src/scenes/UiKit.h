@@ -12,6 +12,7 @@
 namespace engine {
 class Behaviour;
 class Button;
+class GridLayout;
 class Object;
 class Slider;
 class UiImage;
@@ -70,6 +71,10 @@ public:
     engine::Button& button(engine::Object& parent, const std::string& name,
                            const std::string& caption, glm::vec4 color, glm::vec2 anchor,
                            glm::vec2 size, glm::vec2 position) const;
+    // A list on a dark plate filling `view`, scrolled under the finger: a grid of `columns`
+    // cells of `cell` in a masked "Viewport", its "Content" growing downwards.
+    engine::GridLayout& scrollingGrid(engine::Object& view, int columns, glm::vec2 cell,
+                                      glm::vec2 spacing) const;
     // Clicks call `method` on `target` by name, for as long as the target lives.
     static void bindClick(engine::Button& button, engine::Behaviour& target, const char* method);
     // Clicks hide `o`.
