@@ -38,11 +38,11 @@ std::uint32_t nominal(Font* face, std::uint32_t c) {
     return face->glyphIndex(c);
 }
 
-const TextLayout::Line& oneLine(const std::string& text) {
-    static TextLayout l;
-    l = TextLayout::build(fonts(), FontRole::Body, kSize, text, 1e9f, false);
+// A copy: a line kept from one call stays valid through the next.
+TextLayout::Line oneLine(const std::string& text) {
+    const TextLayout l = TextLayout::build(fonts(), FontRole::Body, kSize, text, 1e9f, false);
     EXPECT_EQ(l.lines.size(), 1u) << text;
-    return l.lines.front();
+    return l.lines.empty() ? TextLayout::Line{} : l.lines.front();
 }
 
 std::vector<std::uint32_t> ids(const TextLayout::Line& line) {
