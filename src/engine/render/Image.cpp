@@ -19,8 +19,7 @@
 
 namespace engine {
 
-std::shared_ptr<Image> Image::decode(const std::uint8_t* data, std::size_t size,
-                                     std::string* error) {
+std::shared_ptr<Image> Image::decode(const std::uint8_t* data, std::size_t size, std::string* error) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
         if (error) *error = "no image data";
         return nullptr;
