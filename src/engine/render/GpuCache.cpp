@@ -11,27 +11,37 @@ namespace engine {
 namespace {
 constexpr int kFloatsPerVertex = 12;
 
-// The next smaller level of an RGBA picture: each pixel the mean of the 2x2 under it. Level
-// sizes round down, so an odd side's last row or column is left out; a side of 1 stays 1.
-std::vector<std::uint8_t> halve(const std::uint8_t* from, int w, int h, int& outW, int& outH) {
+// The next smaller level of a picture of `n` channels: each pixel the mean of the 2x2 under
+// it. Level sizes round down, so an odd side's last row or column is left out; a side of 1
+// stays 1.
+std::vector<std::uint8_t> halve(const std::uint8_t* from, int w, int h, std::size_t n, int& outW,
+                                int& outH) {
     outW = std::max(w / 2, 1);
     outH = std::max(h / 2, 1);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * n);
     for (int y = 0; y < outH; ++y) {
         const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
         for (int x = 0; x < outW; ++x) {
             const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
-            const std::size_t a = (static_cast<std::size_t>(y0) * w + x0) * 4;
-            const std::size_t b = (static_cast<std::size_t>(y0) * w + x1) * 4;
-            const std::size_t c = (static_cast<std::size_t>(y1) * w + x0) * 4;
-            const std::size_t d = (static_cast<std::size_t>(y1) * w + x1) * 4;
-            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * outW + x) * 4];
-            for (int k = 0; k < 4; ++k)
+            const std::size_t a = (static_cast<std::size_t>(y0) * w + x0) * n;
+            const std::size_t b = (static_cast<std::size_t>(y0) * w + x1) * n;
+            const std::size_t c = (static_cast<std::size_t>(y1) * w + x0) * n;
+            const std::size_t d = (static_cast<std::size_t>(y1) * w + x1) * n;
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * outW + x) * n];
+            for (std::size_t k = 0; k < n; ++k)
                 p[k] = static_cast<std::uint8_t>(
                     (from[a + k] + from[b + k] + from[c + k] + from[d + k] + 2) / 4);
         }
     }
     return out;
+}
+
+GLenum pixelFormat(const Image& image) {
+    return image.format == Image::Format::Coverage ? GL_RED : GL_RGBA;
+}
+
+GLint internalFormat(const Image& image) {
+    return image.format == Image::Format::Coverage ? GL_R8 : GL_RGBA8;
 }
 
 // Every smaller level of the bound texture, made here: a software renderer builds the
@@ -42,9 +52,9 @@ void uploadMipmaps(const Image& image) {
     int w = image.width, h = image.height;
     for (int i = 1; w > 1 || h > 1; ++i) {
         int nextW = 0, nextH = 0;
-        level = halve(from, w, h, nextW, nextH);
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nextW, nextH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.data());
+        level = halve(from, w, h, image.bytesPerPixel(), nextW, nextH);
+        glTexImage2D(GL_TEXTURE_2D, i, internalFormat(image), nextW, nextH, 0, pixelFormat(image),
+                     GL_UNSIGNED_BYTE, level.data());
         from = level.data();
         w = nextW;
         h = nextH;
@@ -130,8 +140,7 @@ void GpuCache::upload(const Mesh& mesh, GpuMesh& gpu) {
 }
 
 unsigned GpuCache::texture(const std::shared_ptr<const Image>& image) {
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4)
+    if (!image || image->width <= 0 || image->height <= 0 || image->rgba.size() < image->byteSize())
         return 0;
     auto it = textures_.find(image.get());
     if (it != textures_.end() && it->second.source.lock() != image) {
@@ -146,8 +155,14 @@ unsigned GpuCache::texture(const std::shared_ptr<const Image>& image) {
     if (!entry.id) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat(*image), image->width, image->height, 0,
+                 pixelFormat(*image), GL_UNSIGNED_BYTE, image->rgba.data());
+    if (image->format == Image::Format::Coverage) {
+        // A quarter of the memory of white RGBA, sampled the same.
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int c = 0; c < 4; ++c)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
+    }
     if (image->mipmaps) uploadMipmaps(*image);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     image->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -173,8 +188,8 @@ bool GpuCache::updateRows(const Image& image, TextureEntry& entry) {
     if (last >= first) {
         glBindTexture(GL_TEXTURE_2D, entry.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, image.pixel(0, first));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1,
+                        pixelFormat(image), GL_UNSIGNED_BYTE, image.pixel(0, first));
     }
     entry.version = image.version;
     return true;

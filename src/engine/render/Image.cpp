@@ -48,7 +48,7 @@ std::shared_ptr<Image> Image::decode(const std::uint8_t* data, std::size_t size,
 }
 
 bool Image::savePng(const std::filesystem::path& path, std::string* error) const {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+    if (width <= 0 || height <= 0 || rgba.size() < byteSize()) {
         if (error) *error = "empty picture";
         return false;
     }
@@ -58,7 +58,9 @@ bool Image::savePng(const std::filesystem::path& path, std::string* error) const
         auto* p = static_cast<const std::uint8_t*>(data);
         out->insert(out->end(), p, p + size);
     };
-    if (!stbi_write_png_to_func(append, &bytes, width, height, 4, rgba.data(), width * 4)) {
+    const int channels = static_cast<int>(bytesPerPixel());
+    if (!stbi_write_png_to_func(append, &bytes, width, height, channels, rgba.data(),
+                                width * channels)) {
         if (error) *error = "PNG encoding failed";
         return false;
     }

@@ -15,12 +15,8 @@ GlyphAtlas::GlyphAtlas(int size) : size_(size) {
 }
 
 void GlyphAtlas::reset() {
-    image_ = std::make_shared<Image>(size_, size_);
+    image_ = std::make_shared<Image>(size_, size_, Image::Format::Coverage);
     image_->mipmaps = false;
-    for (std::size_t i = 0; i < image_->rgba.size(); i += 4) {
-        image_->rgba[i] = image_->rgba[i + 1] = image_->rgba[i + 2] = 255;
-        image_->rgba[i + 3] = 0;
-    }
     image_->touch();
     ++generation_;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
@@ -42,12 +38,9 @@ GlyphAtlas::Insert GlyphAtlas::insert(int width, int height, const std::uint8_t*
     }
     if (shelfY_ + h > size_) return Insert::Full;
     const int x0 = shelfX_ + kPadding, y0 = shelfY_ + kPadding;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::size_t at = (static_cast<std::size_t>(y0 + y) * size_ + x0 + x) * 4 + 3;
-            image_->rgba[at] = rows[y * pitch + x];
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows + static_cast<std::ptrdiff_t>(y) * pitch, width,
+                    image_->rgba.begin() + static_cast<std::ptrdiff_t>(y0 + y) * size_ + x0);
     image_->touchRows(y0, y0 + height);
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);

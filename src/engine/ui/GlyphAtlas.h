@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// One picture holding rasterised glyphs: white pixels whose alpha is the coverage, packed
+// One coverage picture holding rasterised glyphs (drawn white, the coverage as alpha), packed
 // in shelves. When it is full it starts over with a new picture (batches already made keep
 // the old one) and a new generation, so cached glyphs know to rasterise again.
 class GlyphAtlas {

@@ -159,6 +159,48 @@ TEST_F(Drawing, OverlayBlendsOverTheFrameInsideItsClipRect) {
     EXPECT_EQ(renderer().stats().overlayDrawCalls, 1);
 }
 
+// Glyphs live in a one-byte coverage picture: it must draw as white with that alpha, so the
+// vertex colour alone tints it.
+TEST_F(Drawing, ACoveragePictureDrawsAsWhiteWithItsAlpha) {
+    struct Glyphs : EngineService, OverlaySource {
+        using EngineService::EngineService;
+        std::shared_ptr<Image> picture = [] {
+            auto image = std::make_shared<Image>(2, 1, Image::Format::Coverage);
+            image->rgba = {128, 0};
+            image->mipmaps = false;
+            return image;
+        }();
+        void appendOverlay(OverlayDrawList& list, glm::vec2 screen) override {
+            // The left half reads the first texel's middle, the right half the second's.
+            for (int half = 0; half < 2; ++half) {
+                const auto base = static_cast<std::uint32_t>(list.vertices.size());
+                const float x0 = screen.x * 0.5f * half, x1 = x0 + screen.x * 0.5f;
+                const glm::vec2 uv{0.25f + 0.5f * half, 0.5f};
+                const glm::vec4 c{0, 1, 0, 1};
+                for (glm::vec2 p : {glm::vec2(x0, 0), glm::vec2(x1, 0), glm::vec2(x1, screen.y),
+                                    glm::vec2(x0, screen.y)})
+                    list.vertices.push_back({p, uv, c});
+                list.indices.insert(list.indices.end(),
+                                    {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+            list.batches.push_back({picture, 0, 12, {}});
+        }
+    };
+    start([](Scene& s) {
+        s.create("Quad").add<MeshRenderer>(quad(3.0f),
+                                           Material::make(Material::Shading::Unlit, {1, 0, 0, 1}));
+    });
+    engine().service<Glyphs>();
+    Image img = frame();
+    const std::uint8_t* covered = img.pixel(10, 32);
+    const std::uint8_t* bare = img.pixel(50, 32);
+    EXPECT_GT(bare[0], 220);
+    EXPECT_LT(bare[1], 3);
+    EXPECT_NEAR(covered[0], bare[0] / 2, 4);
+    EXPECT_NEAR(covered[1], 128, 4);
+    EXPECT_LT(covered[2], 3);
+}
+
 // Headless runs build the same scenes: every renderer component must be inert there.
 TEST(Headless, RendererComponentsRunWithoutAnyGlContext) {
     Engine e;

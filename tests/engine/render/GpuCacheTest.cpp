@@ -18,7 +18,8 @@ protected:
         std::vector<std::uint8_t> out(like.rgba.size());
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        glGetTexImage(GL_TEXTURE_2D, 0, like.format == Image::Format::Coverage ? GL_RED : GL_RGBA,
+                      GL_UNSIGNED_BYTE, out.data());
         return out;
     }
 };

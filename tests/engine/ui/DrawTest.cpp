@@ -81,7 +81,8 @@ TEST(Draw, LabelsDrawGlyphsFromTheAtlasInsideTheirRectangle) {
     // The glyphs are in the atlas picture: some pixels are covered.
     const Image& atlas = *list.batches[0].image;
     int covered = 0;
-    for (std::size_t i = 3; i < atlas.rgba.size(); i += 4) covered += atlas.rgba[i] > 128;
+    ASSERT_EQ(atlas.format, Image::Format::Coverage);
+    for (std::uint8_t alpha : atlas.rgba) covered += alpha > 128;
     EXPECT_GT(covered, 500);
 }
 
