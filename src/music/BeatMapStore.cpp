@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/ContentHash.h"
 #include "engine/core/JsonStore.h"
 
 namespace game {
@@ -101,27 +102,22 @@ std::optional<std::string> BeatMapStore::keyOf(const engine::files::ReadOnlyFile
         if (error) *error = "not a readable file: " + file.error();
         return std::nullopt;
     }
-    std::uint64_t hash = 14695981039346656037ull;
+    engine::ContentHash hash;
     std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
-    std::uint64_t offset = 0;
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             if (error) *error = "cancelled";
             return std::nullopt;
         }
-        const std::ptrdiff_t got = file.readAt(chunk.data(), chunk.size(), offset);
+        const std::ptrdiff_t got = file.readAt(chunk.data(), chunk.size(), hash.size());
         if (got < 0) {
             if (error) *error = "cannot read the file";
             return std::nullopt;
         }
         if (got == 0) break;
-        for (std::ptrdiff_t i = 0; i < got; ++i) hash = (hash ^ chunk[i]) * 1099511628211ull;
-        offset += static_cast<std::uint64_t>(got);
+        hash.add(chunk.data(), static_cast<std::size_t>(got));
     }
-    char key[48];
-    std::snprintf(key, sizeof key, "%016llx-%llu", static_cast<unsigned long long>(hash),
-                  static_cast<unsigned long long>(offset));
-    return std::string(key);
+    return hash.key();
 }
 
 std::filesystem::path BeatMapStore::fileOf(const std::string& key) const {

@@ -16,9 +16,6 @@ namespace game {
 
 namespace {
 
-// FNV-1a, 64 bits: cheap, well known and the same on every machine.
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
 constexpr std::size_t kChunk = 64 * 1024;
 
 int count(const nlohmann::json& value, const char* name) {
@@ -43,7 +40,7 @@ bool isKey(std::string_view key) {
 }  // namespace
 
 BeatBoard::KeyReader::KeyReader(const std::filesystem::path& track)
-    : file_(std::make_unique<engine::files::ReadOnlyFile>(track)), hash_(kFnvOffset) {
+    : file_(std::make_unique<engine::files::ReadOnlyFile>(track)) {
     if (!file_->isOpen()) {
         error_ = track.string() + ": " + file_->error();
         done_ = true;
@@ -53,24 +50,20 @@ BeatBoard::KeyReader::KeyReader(const std::filesystem::path& track)
 bool BeatBoard::KeyReader::step(std::size_t bytes) {
     std::array<std::uint8_t, kChunk> buffer;
     while (!done_ && bytes > 0) {
-        const std::ptrdiff_t n = file_->readAt(buffer.data(), std::min(bytes, kChunk), offset_);
+        const std::ptrdiff_t n =
+            file_->readAt(buffer.data(), std::min(bytes, kChunk), hash_.size());
         if (n < 0) {
             error_ = std::string("cannot read it: ") + std::strerror(errno);
             done_ = true;
             break;
         }
         if (n == 0) {
-            // As the beat map's store names the track: the hash, then the size.
-            char text[48];
-            std::snprintf(text, sizeof text, "%016llx-%llu", static_cast<unsigned long long>(hash_),
-                          static_cast<unsigned long long>(offset_));
-            key_ = text;
+            // As the beat map's store names the track.
+            key_ = hash_.key();
             done_ = true;
             break;
         }
-        for (std::ptrdiff_t i = 0; i < n; ++i)
-            hash_ = (hash_ ^ buffer[static_cast<std::size_t>(i)]) * kFnvPrime;
-        offset_ += static_cast<std::uint64_t>(n);
+        hash_.add(buffer.data(), static_cast<std::size_t>(n));
         bytes -= std::min(bytes, static_cast<std::size_t>(n));
     }
     if (done_) file_.reset();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ContentHash.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonStore.h"
 
@@ -44,8 +45,7 @@ public:
 
     private:
         std::unique_ptr<engine::files::ReadOnlyFile> file_;
-        std::uint64_t hash_;
-        std::uint64_t offset_ = 0;
+        engine::ContentHash hash_;
         bool done_ = false;
         std::string key_;
         std::string error_;
