@@ -524,16 +524,20 @@ void Renderer::drawBatch(const Batch& batch, Frame& frame) {
     setMaterialUniforms(*meshProgram_, m, frame, false);
     meshProgram_->set("uLit", m.shading == Material::Shading::Lit ? 1 : 0);
     meshProgram_->set("uCutoff", std::clamp(m.getFloat("_cutoff", 1.0f), 0.0f, 1.0f));
-    glBindVertexArray(batch.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    std::size_t base = batch.first * sizeof(glm::mat4);
+    drawInstances(batch);
+    stats_.triangles += std::uint64_t(batch.mesh->indexCount / 3) * batch.count;
+}
+
+void Renderer::drawInstances(const Batch& batch) {
+    glBindVertexArray(batch.mesh->vao);
+    const std::size_t base = batch.first * sizeof(glm::mat4);
     for (unsigned c = 0; c < 4; ++c)
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                               reinterpret_cast<const void*>(base + c * sizeof(glm::vec4)));
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indexCount),
                             GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
-    stats_.triangles += std::uint64_t(batch.mesh->indexCount / 3) * batch.count;
 }
 
 void Renderer::drawOutlineMask(Frame& frame) {
@@ -555,14 +559,7 @@ void Renderer::drawOutlineMask(Frame& frame) {
     for (const Batch& batch : outlinedBatches_) {
         maskProgram_->set("uCutoff",
                           std::clamp(batch.material->getFloat("_cutoff", 1.0f), 0.0f, 1.0f));
-        glBindVertexArray(batch.mesh->vao);
-        const std::size_t base = batch.first * sizeof(glm::mat4);
-        for (unsigned c = 0; c < 4; ++c)
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                  reinterpret_cast<const void*>(base + c * sizeof(glm::vec4)));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indexCount),
-                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
-        ++stats_.drawCalls;
+        drawInstances(batch);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);

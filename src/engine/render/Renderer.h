@@ -123,6 +123,8 @@ private:
     void drawBackground(const std::shared_ptr<const Image>& image, glm::vec2 anchor);
     void drawMeshes(Frame& frame);
     void drawBatch(const Batch& batch, Frame& frame);
+    // The batch's placements from the bound instance buffer, with its mesh.
+    void drawInstances(const Batch& batch);
     void drawEffects(Frame& frame);
     void drawOutlineMask(Frame& frame);
     void setMaterialUniforms(GlProgram& program, const Material& material, const Frame& frame,

@@ -5,34 +5,17 @@
 
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vLocal;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vLocal = aPosition;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
+namespace {
+
+// The dissolve's noise, shared by the surface and the outline's mask so they fade in alike.
+const std::string kDissolveHash = R"(
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 )";
-
-const char* const kMeshFragment = R"(
+const std::string kMeshFragmentSource = R"(
 in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vNormal;
@@ -54,12 +37,7 @@ uniform vec3 uCameraPosition;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
-float hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-void main() {
+)" + kDissolveHash + R"(void main() {
     vec4 base = uBaseColor * vColor;
     if (uUseTexture == 1) base *= texture(uTexture, vUv);
     if (uCutoff < 1.0 && hash(floor(vLocal * 12.0)) >= uCutoff) discard;
@@ -91,22 +69,49 @@ void main() {
     fragColor = vec4(color, base.a);
 }
 )";
-
-const char* const kMaskFragment = R"(
+const std::string kMaskFragmentSource = R"(
 in vec3 vLocal;
 uniform float uCutoff;
 out vec4 fragColor;
-float hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-void main() {
+)" + kDissolveHash + R"(void main() {
     // The same dissolve as the surface, so a car still fading in is outlined as it shows.
     if (uCutoff < 1.0 && hash(floor(vLocal * 12.0)) >= uCutoff) discard;
     fragColor = vec4(1.0);
 }
 )";
+
+}  // namespace
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vLocal;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vLocal = aPosition;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = kMeshFragmentSource.c_str();
+
+const char* const kMaskFragment = kMaskFragmentSource.c_str();
 
 const char* const kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
