@@ -152,12 +152,6 @@ private:
 };
 
 // A built-in track's name, without its volume mark.
-std::string trackName(const std::filesystem::path& file) {
-    std::string name = file.stem().string();
-    name.resize(std::min(name.size(), name.find("(v-")));
-    return name;
-}
-
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -175,8 +169,8 @@ std::optional<std::filesystem::path> beatTrack(const std::string& given,
         if (entry.is_regular_file(ec)) builtIn.push_back(entry.path());
     std::sort(builtIn.begin(), builtIn.end());
     for (const auto& file : builtIn) {
-        if (lowered(trackName(file)) == lowered(given)) return file;
-        titles += (titles.empty() ? "" : ", ") + trackName(file);
+        if (lowered(AudioManager::BuiltInTitle(file)) == lowered(given)) return file;
+        titles += (titles.empty() ? "" : ", ") + AudioManager::BuiltInTitle(file);
     }
     return std::nullopt;
 }
@@ -295,7 +289,7 @@ int Launcher::prepareBeat(const engine::EngineConfig& config) {
     song.track = *track;
     const bool builtIn = track->parent_path() == config.folders.assetDir / "Music";
     song.title = builtIn
-                     ? trackName(*track)
+                     ? AudioManager::BuiltInTitle(*track)
                      : AudioManager::TrackTitle(engine::AudioTags::read(*track), track->string())
                            .value_or(track->stem().string());
     song.map = *map;

@@ -28,19 +28,8 @@ constexpr int kGameScene = 2;
 // Characters of a title a row shows; longer ones end in "…".
 constexpr std::size_t kTitleChars = 40;
 
-// A built-in track's title: its file's name without the volume mark.
-std::string builtInTitle(const std::filesystem::path& file) {
-    std::string name = file.stem().string();
-    name.resize(std::min(name.size(), name.find("(v-")));
-    return name;
-}
-
-std::string shortened(std::string text) {
-    if (text.size() <= kTitleChars) return text;
-    std::size_t cut = kTitleChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    return text + "…";
+std::string shortened(const std::string& text) {
+    return AudioManager::Shortened(text, kTitleChars);
 }
 
 void setText(engine::Object& row, const char* child, const std::string& text) {
@@ -111,7 +100,7 @@ void BeatRunMenu::choose(BeatRoad::Difficulty d) {
 void BeatRunMenu::listTracks() {
     tracks_.clear();
     for (const auto& file : engine().service<engine::AudioSystem>().assetFiles("Music"))
-        tracks_.push_back({file, builtInTitle(file), true, "", std::nullopt, {}});
+        tracks_.push_back({file, AudioManager::BuiltInTitle(file), true, "", std::nullopt, {}});
     const std::string folder = settings().getString("ExternalMusicPath", "");
     if (folder.empty()) return;
     std::string error;

@@ -210,8 +210,7 @@ engine::Routine AudioManager::PlayTrackFile(std::string path) {
     for (const auto& file : engine().service<engine::AudioSystem>().assetFiles("Music")) {
         std::error_code ec;
         if (!std::filesystem::equivalent(file, path, ec)) continue;
-        std::string name = file.stem().string();
-        name.resize(std::min(name.size(), name.find(kVolumeMark)));
+        const std::string name = BuiltInTitle(file);
         for (const auto& track : musicList)
             if (track->name == name && waitForClip(*track)) currentMusic = track;
         break;
@@ -325,12 +324,18 @@ std::optional<std::string> AudioManager::TrackTitle(const engine::AudioTags::Inf
     return Shortened(std::filesystem::path(path).stem().string());
 }
 
-std::string AudioManager::Shortened(std::string text) {
-    if (text.size() <= kMaxTitleChars) return text;
-    std::size_t cut = kMaxTitleChars;
+std::string AudioManager::Shortened(std::string text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t cut = most;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text.resize(cut);
     return text + "…";
+}
+
+std::string AudioManager::BuiltInTitle(const std::filesystem::path& file) {
+    std::string name = file.stem().string();
+    name.resize(std::min(name.size(), name.find(kVolumeMark)));
+    return name;
 }
 
 void AudioManager::showTrackInfo(const std::string& path, const engine::AudioTags::Info& tags) {

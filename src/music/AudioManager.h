@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,10 +123,12 @@ public:
     // cannot be read.
     static std::optional<std::string> TrackTitle(const engine::AudioTags::Info& tags,
                                                  const std::string& path);
-    // `text` cut at a character boundary to kMaxTitleChars bytes, with "…" when cut: a title
-    // of any length lays out within a frame.
-    static std::string Shortened(std::string text);
+    // `text` cut at a character boundary to `most` bytes, with "…" when cut: a title of any
+    // length lays out within a frame.
     static constexpr std::size_t kMaxTitleChars = 300;
+    static std::string Shortened(std::string text, std::size_t most = kMaxTitleChars);
+    // A built-in track's title: its file's name without the volume mark.
+    static std::string BuiltInTitle(const std::filesystem::path& file);
     // What the card says under the title when a built-in track stands in for the player's.
     static constexpr const char* kFallbackNote = "Your track would not play";
     // ... and in the day's challenge, whose track is the same for everyone.
