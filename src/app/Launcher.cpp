@@ -271,30 +271,29 @@ int Launcher::findBeat(const engine::EngineConfig& config) {
 int Launcher::prepareBeat(const engine::EngineConfig& config) {
     const LaunchOptions& o = options_;
     if (!beatTrack_) return 0;
-    const std::filesystem::path* track = &*beatTrack_;
+    const std::filesystem::path& track = *beatTrack_;
     std::string error;
     const std::optional<BeatMap> map =
-        BeatAnalyser::analyseNow(*track, config.folders.dataDir, &error);
+        BeatAnalyser::analyseNow(track, config.folders.dataDir, &error);
     if (!map) {
-        std::fprintf(stderr, "ruvelta: cannot play %s: %s\n", track->string().c_str(),
+        std::fprintf(stderr, "ruvelta: cannot play %s: %s\n", track.string().c_str(),
                      error.c_str());
         return 1;
     }
     if (!map->hasBeat()) {
         std::fprintf(stderr, "ruvelta: %s has no beat it can follow; pick another track\n",
-                     track->string().c_str());
+                     track.string().c_str());
         return 1;
     }
     BeatRun::Song song;
-    song.track = *track;
-    const bool builtIn = track->parent_path() == config.folders.assetDir / "Music";
-    song.title = builtIn
-                     ? AudioManager::BuiltInTitle(*track)
-                     : AudioManager::TrackTitle(engine::AudioTags::read(*track), track->string())
-                           .value_or(track->stem().string());
+    song.track = track;
+    const bool builtIn = track.parent_path() == config.folders.assetDir / "Music";
+    song.title = builtIn ? AudioManager::BuiltInTitle(track)
+                         : AudioManager::TrackTitle(engine::AudioTags::read(track), track.string())
+                               .value_or(track.stem().string());
     song.map = *map;
     song.difficulty = *BeatRoad::parseDifficulty(o.difficulty);
-    song.key = BeatBoard::trackKey(*track);
+    song.key = BeatBoard::trackKey(track);
     song.seed = config.seed;
     beatSong_ = std::move(song);
     return 0;
